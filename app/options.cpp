@@ -1,0 +1,86 @@
+#include "app/options.h"
+
+#include <fmt/format.h>
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace app {
+
+ParseResult ParseOptions(int argc, const char* const* argv, const std::string& defaultAssets) {
+    Options o;
+    o.assetsDir = defaultAssets;
+    CLI::App cli{"Runshot: a runner-shooter. Drag to steer; your guns fire on their own."};
+    cli.add_flag("--headless", o.headless, "No window and no audio device; fixed frame steps");
+    cli.add_option("--data-dir", o.dataDir,
+                   "Folder for settings and analytics (default $XDG_DATA_HOME/runshot)");
+    cli.add_option("--assets", o.assetsDir, "Assets folder (levels and data files)");
+    cli.add_option("--levels", o.levelsDir,
+                   "Read 'Level N.json' from this folder instead of the packaged one");
+    cli.add_option("--level", o.level, "Play this level number instead of the stored one")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--remote-config", o.remoteConfig, "Remote-config JSON file to use");
+    cli.add_option("--seed", o.seed, "Seed of the random numbers");
+    cli.add_option("--dt", o.dt, "Seconds of game time per headless frame")->check(CLI::Range(0.0001, 1.0));
+    cli.add_flag("--autoplay", o.autoplay, "A built-in player plays the level");
+    cli.add_option("--steer", o.steerFile, "Steering script: lines 'SECONDS X'")->check(CLI::ExistingFile);
+    cli.add_option("--until", o.until, "End at the player's stop, after the tally, or at the reload")
+        ->check(CLI::IsMember({"stop", "tally", "reload"}));
+    cli.add_option("--max-seconds", o.maxSeconds, "End after this many seconds of game time")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--runs", o.runs, "With --autoplay: play this many levels in a row")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--report", o.report,
+                   "Write a JSON report at exit to this file ('-' for standard output)");
+    cli.add_option("--screenshot", o.screenshot, "Write the last frame as a PNG file");
+    cli.add_option("--width", o.width, "Window width in pixels")->check(CLI::Range(64, 8192));
+    cli.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(64, 8192));
+
+    ParseResult result;
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        result.exitCode = 0;
+        result.message = cli.help();
+        return result;
+    } catch (const CLI::ParseError& e) {
+        result.exitCode = 2;
+        result.message = fmt::format("runshot: {}\nRun with --help for the options.", e.what());
+        return result;
+    }
+    result.options = std::move(o);
+    return result;
+}
+
+bool ReadSteerFile(const std::string& path, std::vector<SteerPoint>& out, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = fmt::format("{}: cannot be read", path);
+        return false;
+    }
+    std::vector<SteerPoint> points;
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        const auto first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos || line[first] == '#') continue;
+        std::istringstream fields(line);
+        SteerPoint p;
+        std::string rest;
+        if (!(fields >> p.seconds >> p.x) || (fields >> rest) || p.seconds < 0.0) {
+            error = fmt::format("{}:{}: expected 'SECONDS X' with SECONDS >= 0, found \"{}\"", path, number,
+                                line);
+            return false;
+        }
+        points.push_back(p);
+    }
+    std::stable_sort(points.begin(), points.end(),
+                     [](const SteerPoint& a, const SteerPoint& b) { return a.seconds < b.seconds; });
+    out = std::move(points);
+    return true;
+}
+
+}  // namespace app

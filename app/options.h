@@ -1,0 +1,49 @@
+#pragma once
+// The program's command line.
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace app {
+
+struct SteerPoint {
+    double seconds = 0.0;
+    float x = 0.0f;
+};
+
+struct Options {
+    bool headless = false;
+    std::optional<std::string> dataDir;
+    std::string assetsDir;
+    std::optional<std::string> levelsDir;
+    std::optional<int> level;
+    std::optional<std::string> remoteConfig;
+    unsigned long long seed = 1;
+    float dt = 1.0f / 60.0f;
+    bool autoplay = false;
+    std::optional<std::string> steerFile;
+    std::vector<SteerPoint> steer;
+    std::optional<std::string> until;  // "stop", "tally" or "reload"
+    std::optional<double> maxSeconds;
+    int runs = 1;
+    std::optional<std::string> report;  // a file, or "-" for stdout
+    std::optional<std::string> screenshot;
+    int width = 540;
+    int height = 960;
+};
+
+struct ParseResult {
+    std::optional<Options> options;  // set when the program should run
+    int exitCode = 0;                // otherwise: 0 after --help, 2 for a bad command line
+    std::string message;             // help text or the error
+};
+
+// `defaultAssets` is the packaged assets folder, used when --assets is absent.
+ParseResult ParseOptions(int argc, const char* const* argv, const std::string& defaultAssets);
+
+// Reads the lines "SECONDS X" of a steering file. Blank lines and lines starting with '#' are
+// skipped. An error names the file and the line.
+bool ReadSteerFile(const std::string& path, std::vector<SteerPoint>& out, std::string& error);
+
+}  // namespace app

@@ -1,0 +1,23 @@
+#include "platform/component.h"
+
+#include "platform/game_object.h"
+
+namespace platform {
+
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
+Scene& Component::scene() const {
+    return gameObject_->scene();
+}
+const std::string& Component::name() const {
+    return gameObject_->name();
+}
+const std::string& Component::tag() const {
+    return gameObject_->tag();
+}
+bool Component::CompareTag(const std::string& t) const {
+    return gameObject_->CompareTag(t);
+}
+
+}  // namespace platform

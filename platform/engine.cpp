@@ -1,0 +1,52 @@
+#include "platform/engine.h"
+
+#include "platform/log.h"
+
+namespace platform {
+
+Engine::Engine(const EngineConfig& config)
+    : resources_(config.assetsDir), haptics_(std::make_unique<SilentHaptics>()) {
+    if (config.dataDir) {
+        std::error_code ec;
+        std::filesystem::create_directories(*config.dataDir, ec);
+        if (ec) Log::Warning("data folder {} could not be made: {}", config.dataDir->string(), ec.message());
+        settings_ = OpenSettingsFile(*config.dataDir / "settings.db");
+        analytics_.SetFile(*config.dataDir / "analytics.jsonl");
+    } else {
+        settings_ = std::make_unique<MemorySettingsStore>();
+    }
+    if (config.remoteConfigFile) remoteConfig_.LoadFile(*config.remoteConfigFile);
+    scenes_ = std::make_unique<SceneManager>(services(), config.seed);
+}
+
+Engine::~Engine() {
+    scenes_.reset();
+}
+
+Services Engine::services() {
+    Services s;
+    s.settings = settings_.get();
+    s.remoteConfig = &remoteConfig_;
+    s.analytics = &analytics_;
+    s.resources = &resources_;
+    s.haptics = haptics_.get();
+    s.templates = &templates_;
+    s.scenes = scenes_.get();
+    return s;
+}
+
+int Engine::RunHeadless(float frameSeconds, double maxSeconds, const std::function<bool()>& stop) {
+    int frames = 0;
+    const double start = scene().time().time;
+    const double startReal = scene().time().unscaledTime;
+    // Game time decides; a cap on real time ends a run that is paused for good.
+    while (scene().time().time - start < maxSeconds - 1e-9 &&
+           scene().time().unscaledTime - startReal < 4.0 * maxSeconds + 1.0) {
+        scenes_->Frame(frameSeconds);
+        ++frames;
+        if (stop && stop()) break;
+    }
+    return frames;
+}
+
+}  // namespace platform

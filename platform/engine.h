@@ -1,0 +1,62 @@
+#pragma once
+// The engine as a whole: its services, its templates and its scenes, put together for the
+// program (files in the data folder) or for tests (everything in memory).
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/analytics.h"
+#include "platform/haptics.h"
+#include "platform/remote_config.h"
+#include "platform/resources.h"
+#include "platform/scene_manager.h"
+#include "platform/settings_store.h"
+#include "platform/templates.h"
+
+namespace platform {
+
+struct EngineConfig {
+    uint64_t seed = 1;
+    // Assets folder (levels and data files); resources resolve below it.
+    std::filesystem::path assetsDir = "assets";
+    // Data folder for settings.db and analytics.jsonl; unset keeps everything in memory.
+    std::optional<std::filesystem::path> dataDir;
+    // Remote-config JSON file; unset means every default.
+    std::optional<std::filesystem::path> remoteConfigFile;
+};
+
+class Engine {
+  public:
+    explicit Engine(const EngineConfig& config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    SettingsStore& settings() { return *settings_; }
+    RemoteConfig& remoteConfig() { return remoteConfig_; }
+    Analytics& analytics() { return analytics_; }
+    Resources& resources() { return resources_; }
+    Haptics& haptics() { return *haptics_; }
+    TemplateLibrary& templates() { return templates_; }
+    SceneManager& scenes() { return *scenes_; }
+    Scene& scene() { return scenes_->scene(); }
+    Services services();
+
+    // Runs frames of `frameSeconds` of real time each until `stop` says so or `maxSeconds` of game
+    // time have passed (a paused game ends after four times that in real time). Returns the frames.
+    int RunHeadless(float frameSeconds, double maxSeconds, const std::function<bool()>& stop = {});
+
+  private:
+    std::unique_ptr<SettingsStore> settings_;
+    RemoteConfig remoteConfig_;
+    Analytics analytics_;
+    Resources resources_;
+    std::unique_ptr<Haptics> haptics_;
+    TemplateLibrary templates_;
+    std::unique_ptr<SceneManager> scenes_;
+};
+
+}  // namespace platform

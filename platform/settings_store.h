@@ -1,0 +1,59 @@
+#pragma once
+// Persistent player settings: typed int, float and text values under string keys.
+// A value is read back only with the type it was written with; any other read
+// returns the caller's default, as the common engines' player-prefs stores do.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace platform {
+
+// One stored value; the alternative is its type.
+using SettingValue = std::variant<int, float, std::string>;
+
+class SettingsStore {
+  public:
+    virtual ~SettingsStore() = default;
+
+    int GetInt(const std::string& key, int defaultValue = 0) const;
+    void SetInt(const std::string& key, int value);
+    float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
+    void SetFloat(const std::string& key, float value);
+    std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+    void SetString(const std::string& key, const std::string& value);
+
+    // True whatever the type of the stored value.
+    virtual bool HasKey(const std::string& key) const = 0;
+    virtual void DeleteKey(const std::string& key) = 0;
+    virtual void DeleteAll() = 0;
+
+  protected:
+    // Backends store and fetch tagged values; the typed rules live above.
+    virtual std::optional<SettingValue> Read(const std::string& key) const = 0;
+    virtual void Write(const std::string& key, const SettingValue& value) = 0;
+};
+
+// Keeps everything in memory; for tests and as a fallback when no file can be used.
+class MemorySettingsStore : public SettingsStore {
+  public:
+    bool HasKey(const std::string& key) const override;
+    void DeleteKey(const std::string& key) override;
+    void DeleteAll() override;
+
+  protected:
+    std::optional<SettingValue> Read(const std::string& key) const override;
+    void Write(const std::string& key, const SettingValue& value) override;
+
+  private:
+    std::map<std::string, SettingValue> values_;
+};
+
+// The file-backed store used by the game (SQLite, defined in the backend so that
+// this header stays free of it). Never fails: a corrupt file is moved aside and a
+// fresh store started, with a warning.
+std::unique_ptr<SettingsStore> OpenSettingsFile(const std::filesystem::path& file);
+
+}  // namespace platform

@@ -1,0 +1,78 @@
+// The program's command line and its steering scripts.
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+namespace {
+
+app::ParseResult Parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "runshot");
+    return app::ParseOptions(static_cast<int>(args.size()), args.data(), "/packaged/assets");
+}
+
+TEST(Options, ReadsTheContract) {
+    auto r =
+        Parse({"--headless", "--data-dir", "/tmp/d", "--level", "3", "--seed", "9", "--dt", "0.02", "--until",
+               "tally", "--max-seconds", "30", "--report", "-", "--width", "720", "--height", "1280"});
+    ASSERT_TRUE(r.options);
+    const app::Options& o = *r.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.level, 3);
+    EXPECT_EQ(o.seed, 9u);
+    EXPECT_FLOAT_EQ(o.dt, 0.02f);
+    EXPECT_EQ(o.until, "tally");
+    EXPECT_EQ(o.maxSeconds, 30.0);
+    EXPECT_EQ(o.report, "-");
+    EXPECT_EQ(o.assetsDir, "/packaged/assets");
+    EXPECT_EQ(o.width, 720);
+
+    auto defaults = Parse({});
+    ASSERT_TRUE(defaults.options);
+    EXPECT_FALSE(defaults.options->maxSeconds);
+    EXPECT_FLOAT_EQ(defaults.options->dt, 1.0f / 60.0f);
+}
+
+TEST(Options, BadCommandLinesExitWithTwo) {
+    const std::vector<std::vector<const char*>> bad = {
+        {"--until", "forever"},
+        {"--level", "-1"},
+        {"--dt", "0"},
+        {"--bogus"},
+        {"--max-seconds", "soon"},
+        {"--steer", "/no/such/file"},
+    };
+    for (const auto& args : bad) {
+        auto r = Parse(args);
+        EXPECT_FALSE(r.options) << args[0];
+        EXPECT_EQ(r.exitCode, 2) << args[0];
+        EXPECT_FALSE(r.message.empty());
+    }
+    auto help = Parse({"--help"});
+    EXPECT_FALSE(help.options);
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.message.find("--steer"), std::string::npos);
+}
+
+TEST(Options, SteerFile) {
+    const auto path = std::filesystem::temp_directory_path() / "runshot_steer_test.txt";
+    { std::ofstream(path) << "# time x\n0 0\n\n2.5 -1.5\n1 2\n"; }
+    std::vector<app::SteerPoint> points;
+    std::string error;
+    ASSERT_TRUE(app::ReadSteerFile(path.string(), points, error)) << error;
+    ASSERT_EQ(points.size(), 3u);
+    EXPECT_EQ(points[1].seconds, 1.0);  // sorted by time
+    EXPECT_FLOAT_EQ(points[2].x, -1.5f);
+
+    { std::ofstream(path) << "0 0\n1 left\n"; }
+    EXPECT_FALSE(app::ReadSteerFile(path.string(), points, error));
+    EXPECT_NE(error.find(":2:"), std::string::npos) << error;
+    EXPECT_EQ(points.size(), 3u);  // untouched on error
+    std::filesystem::remove(path);
+}
+
+}  // namespace
