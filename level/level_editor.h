@@ -1,0 +1,45 @@
+#pragma once
+// Turns a level's records into scene objects under the level parent, and empties it again.
+#include <memory>
+
+#include "level/level_data.h"
+#include "platform/behaviour.h"
+#include "platform/object.h"
+#include "platform/transform.h"
+
+namespace Corvane::Tools::LevelEditor {
+
+class LevelEditor : public platform::Behaviour {
+  public:
+    std::shared_ptr<const LevelData> levelData;
+    platform::Ref<platform::Transform> levelParent;
+
+    const std::shared_ptr<const LevelData>& GetLevelData() const { return levelData; }
+    void SetLevelData(std::shared_ptr<const LevelData> data) { levelData = std::move(data); }
+
+    // Clears the level parent, then creates every record's object under it.
+    void LoadData();
+    // Destroys everything under the level parent, at once.
+    void Clear();
+
+    // Two-step confirmation of the authoring tools.
+    void SaveDataSure() {
+        SaveSure = true;
+        ClearSure = false;
+    }
+    void NotSure() { SaveSure = false; }
+    void SaveData() { SaveSure = false; }
+    void ClearQuestion() {
+        SaveSure = false;
+        ClearSure = true;
+    }
+    void ClearNot() { ClearSure = false; }
+    bool saveSure() const { return SaveSure; }
+    bool clearSure() const { return ClearSure; }
+
+  private:
+    bool SaveSure = false;
+    bool ClearSure = false;
+};
+
+}  // namespace Corvane::Tools::LevelEditor

@@ -1,0 +1,182 @@
+// Level records, level files and building a level under the level parent.
+#include "level/level_editor.h"
+
+#include <gtest/gtest.h>
+
+#include "level/i_level_object.h"
+#include "platform/log.h"
+#include "platform/scene.h"
+#include "platform/templates.h"
+
+using namespace Corvane::Tools::LevelEditor;
+using namespace platform;
+
+namespace {
+
+// A level actor whose parameter record sits on a child object, as several templates have it.
+class Pad : public Behaviour, public ILevelObject {
+  public:
+    struct PrefabData {
+        float Multiplier = 1.0f;
+        int Lane = 0;
+        static constexpr auto Fields() {
+            return std::make_tuple(Field("Multiplier", &PrefabData::Multiplier),
+                                   Field("Lane", &PrefabData::Lane));
+        }
+    };
+    PrefabData Data;
+    bool activeWhenLoaded = false;
+    glm::vec3 positionWhenLoaded{0.0f};
+
+    std::string SaveParameters() override { return SaveRecordParameters(Data); }
+    void LoadParameters(const std::string& json) override {
+        activeWhenLoaded = gameObject().activeInHierarchy();
+        positionWhenLoaded = transform().parent()->localPosition();
+        LoadRecordParameters(json, Data, gameObject().name());
+    }
+};
+
+struct LevelFixture : ::testing::Test {
+    TemplateLibrary templates;
+    std::unique_ptr<Scene> scene;
+    LevelEditor* editor = nullptr;
+    Transform* parent = nullptr;
+
+    void SetUp() override {
+        templates.Register("Pad", [](GameObject& root) {
+            root.transform().SetLocalPosition({0, 7, 0});
+            GameObject& body = root.scene().CreateGameObject("Body", &root.transform());
+            body.transform().SetLocalPosition({0, 1, 0});
+            GameObject& grandchild = root.scene().CreateGameObject("Deep", &body.transform());
+            grandchild.transform().SetLocalPosition({0, 2, 0});
+            root.scene()
+                .CreateGameObject("Second", &root.transform())
+                .transform()
+                .SetLocalPosition({5, 0, 0});
+            body.AddComponent<Pad>().Data.Lane = 2;  // authored value
+        });
+        templates.Register("Plain", [](GameObject&) {});
+        Services services;
+        services.templates = &templates;
+        scene = std::make_unique<Scene>(services);
+        GameObject& level = scene->CreateGameObject("Level");
+        level.transform().SetPosition({0, 10, 0});
+        parent = &level.transform();
+        editor = &scene->CreateGameObject("LevelEditor").AddComponent<LevelEditor>();
+        editor->levelParent = parent;
+    }
+
+    std::shared_ptr<LevelData> Parse(const std::string& text) {
+        auto data = std::make_shared<LevelData>();
+        auto r = LevelData::Parse(text, "Level 0.json", *data, &templates);
+        EXPECT_TRUE(r.ok()) << r.error();
+        return data;
+    }
+};
+
+const char* kLevel = R"({ "levelObjects": [
+  { "Object": "Pad", "ActiveSelf": false,
+    "ParametersJSON": "{\n    \"Multiplier\": -2.0,\n    \"Unknown\": 3\n}",
+    "RootTransfrom": { "LocalPosition": {"x": -1.65, "y": 0, "z": 30},
+                       "LocalRotation": {"x": 0, "y": 0, "z": 0, "w": 1},
+                       "LocalScale":    {"x": 2, "y": 2, "z": 2} },
+    "ChildTransfrom": { "LocalPosition": {"x": 0, "y": 0.5, "z": 0},
+                        "LocalRotation": {"x": 0, "y": 0, "z": 0, "w": 1},
+                        "LocalScale":    {"x": 1, "y": 1, "z": 1} } },
+  { "Object": "Plain", "ActiveSelf": true, "ParametersJSON": "",
+    "RootTransfrom": { "LocalPosition": {"x": 0, "y": 0, "z": 60},
+                       "LocalRotation": {"x": 0, "y": 0, "z": 0, "w": 1},
+                       "LocalScale":    {"x": 1, "y": 1, "z": 1} } } ] })";
+
+TEST_F(LevelFixture, LoadBuildsRecordsInOrderWithParametersBeforePose) {
+    editor->SetLevelData(Parse(kLevel));
+    editor->LoadData();
+    ASSERT_EQ(parent->childCount(), 2);
+    Transform& pad = *parent->GetChild(0);
+    EXPECT_EQ(pad.gameObject().name(), "Pad");
+    EXPECT_EQ(parent->GetChild(1)->gameObject().name(), "Plain");
+
+    // Parameters reached the record on the child; unnamed fields kept their authored values.
+    Pad* p = pad.gameObject().GetComponentInChildren<Pad>(true);
+    ASSERT_NE(p, nullptr);
+    EXPECT_FLOAT_EQ(p->Data.Multiplier, -2.0f);
+    EXPECT_EQ(p->Data.Lane, 2);
+    // They arrived while the object still had the template's flag and pose.
+    EXPECT_TRUE(p->activeWhenLoaded);
+    EXPECT_EQ(p->positionWhenLoaded, glm::vec3(0, 7, 0));
+
+    // Then the recorded flag and poses: the first child only.
+    EXPECT_FALSE(pad.gameObject().activeSelf());
+    EXPECT_EQ(pad.localPosition(), glm::vec3(-1.65f, 0, 30));
+    EXPECT_EQ(pad.localScale(), glm::vec3(2));
+    EXPECT_EQ(pad.GetChild(0)->localPosition(), glm::vec3(0, 0.5f, 0));
+    EXPECT_EQ(pad.GetChild(1)->localPosition(), glm::vec3(5, 0, 0));
+    EXPECT_EQ(pad.GetChild(0)->GetChild(0)->localPosition(), glm::vec3(0, 2, 0));
+    EXPECT_FLOAT_EQ(pad.position().y, 10.0f);  // relative to the level parent
+}
+
+TEST_F(LevelFixture, LoadingTwiceLeavesOneCopyAndEmptyDataLeavesNothing) {
+    editor->SetLevelData(Parse(kLevel));
+    editor->LoadData();
+    editor->LoadData();
+    EXPECT_EQ(parent->childCount(), 2);
+
+    editor->SetLevelData(Parse(R"({"levelObjects": []})"));
+    editor->LoadData();
+    EXPECT_EQ(parent->childCount(), 0);
+
+    // No data: nothing is cleared.
+    editor->SetLevelData(Parse(kLevel));
+    editor->LoadData();
+    editor->SetLevelData(nullptr);
+    editor->LoadData();
+    EXPECT_EQ(parent->childCount(), 2);
+}
+
+TEST_F(LevelFixture, SavedParametersRoundTrip) {
+    Pad::PrefabData d;
+    d.Multiplier = 1.5f;
+    d.Lane = 1;
+    EXPECT_EQ(SaveRecordParameters(d), "{\n    \"Multiplier\": 1.5,\n    \"Lane\": 1\n}");
+}
+
+TEST_F(LevelFixture, UnusableFilesAreReportedWithNameAndFault) {
+    struct Case {
+        const char* text;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {R"({"levelObjects": [ {"Object": "Pad",)", "Level 0.json: invalid JSON at line 1"},
+        {R"({"levelObjects": [ {"Object": "Gate"} ]})",
+         "Level 0.json: levelObjects[0].Object: no template named \"Gate\""},
+        {R"({"levelObjects": [ {"Object": "Pad", "ActiveSelf": "yes"} ]})",
+         "Level 0.json: levelObjects[0].ActiveSelf: expected a boolean"},
+        {R"({"levelObjects": [ {"Object": "Pad", "ParametersJSON": "{\"Multiplier\": "} ]})",
+         "Level 0.json: levelObjects[0].ParametersJSON: invalid JSON"},
+        {R"({"levelObjects": [ {"Object": "Pad", "ParametersJSON": "[1]"} ]})",
+         "Level 0.json: levelObjects[0].ParametersJSON: expected a JSON object"},
+        {R"({"levelObjects": {}})", "Level 0.json: levelObjects: expected an array"},
+    };
+    for (const Case& c : cases) {
+        LevelData data;
+        data.levelObjects.push_back({"Plain"});
+        auto r = LevelData::Parse(c.text, "Level 0.json", data, &templates);
+        EXPECT_FALSE(r.ok()) << c.text;
+        EXPECT_NE(r.error().find(c.fault), std::string::npos) << r.error();
+        EXPECT_EQ(data.levelObjects.size(), 1u);  // untouched
+    }
+}
+
+TEST_F(LevelFixture, ConfirmationFlags) {
+    editor->ClearQuestion();
+    editor->SaveDataSure();
+    EXPECT_TRUE(editor->saveSure());
+    EXPECT_FALSE(editor->clearSure());
+    editor->ClearQuestion();
+    EXPECT_FALSE(editor->saveSure());
+    EXPECT_TRUE(editor->clearSure());
+    editor->Clear();
+    EXPECT_FALSE(editor->clearSure());
+}
+
+}  // namespace
