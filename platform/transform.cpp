@@ -1,6 +1,7 @@
 #include "platform/transform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/game_object.h"
@@ -29,7 +30,9 @@ void Transform::SetLocalPosition(const glm::vec3& p) {
 }
 
 void Transform::SetLocalRotation(const glm::quat& r) {
-    localRotation_ = glm::normalize(r);
+    // Normalise only what needs it, so that writing back a stored rotation changes nothing.
+    const float len2 = glm::dot(r, r);
+    localRotation_ = std::abs(len2 - 1.0f) > 1e-6f ? glm::normalize(r) : r;
     MarkDirty();
 }
 

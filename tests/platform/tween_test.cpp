@@ -78,6 +78,8 @@ TEST_F(TweenTest, TransformTweensEndExactlyOnTheirTargets) {
         std::function<void(const Transform&)> check;
     };
     const glm::vec3 p{1, 2, 3};
+    const glm::vec3 start{1.1f, 3.3f, 0.3454379f};
+    const glm::vec3 q{0.2f, -1.65f, -0.21f};
     const Case cases[] = {
         {"Move", [&](Transform& t) { return Tweens::Move(t, p, 1); },
          [&](const Transform& t) { ExpectVecNear(t.position(), p); }},
@@ -87,14 +89,15 @@ TEST_F(TweenTest, TransformTweensEndExactlyOnTheirTargets) {
          [](const Transform& t) { EXPECT_NEAR(t.position().y, 4, 1e-4f); }},
         {"MoveZ", [](Transform& t) { return Tweens::MoveZ(t, 4, 1); },
          [](const Transform& t) { EXPECT_NEAR(t.position().z, 4, 1e-4f); }},
-        {"LocalMove", [&](Transform& t) { return Tweens::LocalMove(t, p, 1); },
-         [&](const Transform& t) { EXPECT_EQ(t.localPosition(), p); }},
-        {"LocalMoveX", [](Transform& t) { return Tweens::LocalMoveX(t, 4, 1); },
-         [](const Transform& t) { EXPECT_EQ(t.localPosition(), glm::vec3(4, 1, 1)); }},
-        {"LocalMoveY", [](Transform& t) { return Tweens::LocalMoveY(t, 4, 1); },
-         [](const Transform& t) { EXPECT_EQ(t.localPosition(), glm::vec3(1, 4, 1)); }},
-        {"LocalMoveZ", [](Transform& t) { return Tweens::LocalMoveZ(t, 4, 1); },
-         [](const Transform& t) { EXPECT_EQ(t.localPosition(), glm::vec3(1, 1, 4)); }},
+        // From `start` (below) these ends are not reached exactly by start + (end - start) * 1.
+        {"LocalMove", [&](Transform& t) { return Tweens::LocalMove(t, q, 1); },
+         [&](const Transform& t) { EXPECT_EQ(t.localPosition(), q); }},
+        {"LocalMoveX", [&](Transform& t) { return Tweens::LocalMoveX(t, q.x, 1); },
+         [&](const Transform& t) { EXPECT_EQ(t.localPosition(), glm::vec3(q.x, start.y, start.z)); }},
+        {"LocalMoveY", [&](Transform& t) { return Tweens::LocalMoveY(t, q.y, 1); },
+         [&](const Transform& t) { EXPECT_EQ(t.localPosition(), glm::vec3(start.x, q.y, start.z)); }},
+        {"LocalMoveZ", [&](Transform& t) { return Tweens::LocalMoveZ(t, q.z, 1); },
+         [&](const Transform& t) { EXPECT_EQ(t.localPosition(), glm::vec3(start.x, start.y, q.z)); }},
         {"Scale", [&](Transform& t) { return Tweens::Scale(t, p, 1); },
          [&](const Transform& t) { EXPECT_EQ(t.localScale(), p); }},
         {"ScaleUniform", [](Transform& t) { return Tweens::Scale(t, 0.5f, 1); },
@@ -117,7 +120,7 @@ TEST_F(TweenTest, TransformTweensEndExactlyOnTheirTargets) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        target.SetLocalPosition({1, 1, 1});
+        target.SetLocalPosition(start);
         target.SetLocalRotation(EulerToQuat({0, 200, 0}));
         target.SetLocalScale({1, 1, 1});
         bool completed = false;
@@ -201,6 +204,15 @@ TEST_F(TweenTest, SpeedBasedDurationIsDistanceOverSpeed) {
     Frames(1);
     EXPECT_EQ(completedAtFrame, 120);
     EXPECT_EQ(target.localPosition(), glm::vec3(0, 6, 8));
+}
+
+TEST_F(TweenTest, TweensEndOnTheirLastFrameWhenFrameTimesDoNotAddUpExactly) {
+    // Fifty frames of 0.02 s sum to a little under 1 s in floating point.
+    int completedAtFrame = -1;
+    Tweens::LocalMoveX(target, 1, 1).OnComplete([&] { completedAtFrame = scene.time().frameCount; });
+    for (int i = 0; i < 50; ++i)
+        scene.Frame(0.02f);
+    EXPECT_EQ(completedAtFrame, 50);
 }
 
 TEST_F(TweenTest, DelayedTweenWaitsAndReadsItsStartWhenTheDelayIsOver) {
@@ -452,6 +464,16 @@ TEST_F(TweenTest, DestroyedTargetEndsSilently) {
     EXPECT_FALSE(move.IsActive());
     EXPECT_FALSE(colour.IsActive());
     EXPECT_EQ(tweens.activeCount(), 0);
+
+    // Destroyed at once from the update that wrote its final value.
+    GameObject& last = scene.CreateGameObject("last");
+    Tweens::LocalMoveX(last.transform(), 10, 0.5f)
+        .OnUpdate([&] {
+            if (last.transform().localPosition().x == 10.0f) DestroyImmediate(last);
+        })
+        .OnComplete([&] { ++completions; });
+    Run(1.0f);
+    EXPECT_EQ(completions, 0);
 
     // Destroyed at once, before the tween has started.
     GameObject& early = scene.CreateGameObject("early");
