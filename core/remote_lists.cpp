@@ -1,0 +1,103 @@
+#include "core/remote_lists.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "platform/log.h"
+#include "platform/remote_config.h"
+
+namespace Corvane::Core::RemoteLists {
+namespace {
+
+std::string_view Trim(std::string_view s) {
+    const auto first = s.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return {};
+    const auto last = s.find_last_not_of(" \t\r\n");
+    return s.substr(first, last - first + 1);
+}
+
+bool ParsePiece(std::string_view piece, bool integers, double& value) {
+    piece = Trim(piece);
+    if (!piece.empty() && piece.front() == '+') piece.remove_prefix(1);
+    if (piece.empty()) return false;
+    const char* end = piece.data() + piece.size();
+    if (integers) {
+        long long v = 0;
+        auto [ptr, ec] = std::from_chars(piece.data(), end, v);
+        if (ec != std::errc() || ptr != end || v < -2147483648LL || v > 2147483647LL) return false;
+        value = static_cast<double>(v);
+        return true;
+    }
+    // from_chars is locale-independent: '.' is always the decimal point.
+    auto [ptr, ec] = std::from_chars(piece.data(), end, value, std::chars_format::general);
+    return ec == std::errc() && ptr == end && std::isfinite(value);
+}
+
+}  // namespace
+
+bool Parse(std::string_view text, bool integers, std::vector<double>& out, std::string& error) {
+    std::vector<double> values;
+    size_t start = 0;
+    int index = 0;
+    while (true) {
+        const size_t star = text.find('*', start);
+        const std::string_view piece =
+            text.substr(start, star == std::string_view::npos ? text.size() - start : star - start);
+        double v = 0;
+        if (!ParsePiece(piece, integers, v)) {
+            error = fmt::format("entry {} (\"{}\") is not {}", index, piece,
+                                integers ? "an integer" : "a number");
+            return false;
+        }
+        values.push_back(v);
+        ++index;
+        if (star == std::string_view::npos) break;
+        start = star + 1;
+    }
+    out = std::move(values);
+    return true;
+}
+
+std::vector<double> Read(const platform::RemoteConfig* remote, const RemoteListSpec& spec,
+                         size_t minimumCount) {
+    std::vector<double> defaults;
+    std::string error;
+    Parse(spec.defaultText, spec.integers, defaults, error);
+    if (!remote || !remote->Has(spec.key)) return defaults;
+
+    const std::string text = remote->GetString(spec.key, spec.defaultText);
+    std::vector<double> values;
+    const size_t needed = std::max(spec.minimumCount, minimumCount);
+    if (!Parse(text, spec.integers, values, error)) {
+        platform::Log::Warning("remote list \"{}\" ignored: {}; using the built-in list", spec.key, error);
+        return defaults;
+    }
+    if (values.size() < needed) {
+        platform::Log::Warning(
+            "remote list \"{}\" ignored: {} entries where the game needs {}; using the built-in list",
+            spec.key, values.size(), needed);
+        return defaults;
+    }
+    return values;
+}
+
+std::vector<float> ReadFloats(const platform::RemoteConfig* remote, const RemoteListSpec& spec,
+                              size_t minimumCount) {
+    std::vector<float> out;
+    for (double v : Read(remote, spec, minimumCount))
+        out.push_back(static_cast<float>(v));
+    return out;
+}
+
+std::vector<int> ReadInts(const platform::RemoteConfig* remote, const RemoteListSpec& spec,
+                          size_t minimumCount) {
+    std::vector<int> out;
+    for (double v : Read(remote, spec, minimumCount))
+        out.push_back(static_cast<int>(v));
+    return out;
+}
+
+}  // namespace Corvane::Core::RemoteLists
