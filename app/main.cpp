@@ -4,12 +4,16 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <nlohmann/json.hpp>
 
 #include "app/options.h"
+#include "app/run_report.h"
+#include "content/game_content.h"
+#include "core/core.h"
+#include "core/level_manager.h"
 #include "platform/data_folder.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/ui_button.h"
 
 #ifndef RUNSHOT_ASSETS_DIR
 #define RUNSHOT_ASSETS_DIR "assets"
@@ -19,44 +23,7 @@ namespace {
 
 constexpr int kExitOk = 0;
 constexpr int kExitDataFile = 3;
-
-nlohmann::ordered_json AnalyticsJson(const platform::Analytics& analytics) {
-    auto list = nlohmann::ordered_json::array();
-    for (const auto& e : analytics.events()) {
-        nlohmann::ordered_json item;
-        item["event"] = std::string(platform::Analytics::EventName(e.kind));
-        item["level"] = e.level;
-        if (e.kind == platform::AnalyticsEventKind::Custom) item["name"] = e.name;
-        list.push_back(std::move(item));
-    }
-    return list;
-}
-
-// The run's outcome as the automation contract lists it; parts of the game not present report null.
-nlohmann::ordered_json Report(platform::Engine& engine, int frames) {
-    using nlohmann::ordered_json;
-    const platform::Time& time = engine.scene().time();
-    ordered_json r;
-    r["levelNumber"] = nullptr;
-    r["levelIndex"] = nullptr;
-    r["gameState"] = nullptr;
-    r["playerState"] = nullptr;
-    r["seconds"] = time.time;
-    r["frames"] = frames;
-    ordered_json player;
-    for (const char* key : {"x", "z", "height", "fireRate", "fireRange", "value", "income", "guns",
-                            "weaponTier", "earnedTotalMoneyCount"})
-        player[key] = nullptr;
-    r["player"] = player;
-    r["money"] = nullptr;
-    r["storedMoney"] = nullptr;
-    r["numberOfStair"] = nullptr;
-    r["highScore"] = nullptr;
-    r["finishSlot"] = nullptr;
-    r["lastLevelStored"] = nullptr;
-    r["analytics"] = AnalyticsJson(engine.analytics());
-    return r;
-}
+constexpr int kGameScene = 1;
 
 bool WriteReport(const std::string& target, const nlohmann::ordered_json& report) {
     const std::string text = report.dump(4) + "\n";
@@ -72,6 +39,13 @@ bool WriteReport(const std::string& target, const nlohmann::ordered_json& report
         return false;
     }
     return true;
+}
+
+// Presses the game scene's start control as a player would, once per scene load.
+void PressStart(platform::Engine& engine) {
+    platform::GameObject* play = engine.scene().Find("PlayButton");
+    if (!play) return;
+    if (auto* button = play->GetComponent<platform::Button>()) button->Press();
 }
 
 }  // namespace
@@ -106,17 +80,50 @@ int main(int argc, char** argv) {
     if (options.remoteConfig) config.remoteConfigFile = *options.remoteConfig;
     platform::Engine engine(config);
     platform::Log::SetFile((*config.dataDir / "runshot.log").string());
+    engine.input().SetScreenSize(options.width, options.height);
 
-    engine.scenes().Register(0, "Empty", [](platform::Scene&) {});
-    engine.scenes().LoadSceneNow(0);
+    content::GameOptions game;
+    game.level = options.level;
+    if (options.levelsDir) game.levelsDir = *options.levelsDir;
+    content::RegisterGameContent(engine, game);
 
-    int frames = 0;
-    if (exitCode == kExitOk) {
-        const double maxSeconds = options.maxSeconds.value_or(120.0);
-        frames = engine.RunHeadless(options.dt, maxSeconds);
+    app::RunFacts facts;
+    int gameLoads = 0;
+    bool startPending = false;
+    engine.scenes().onSceneCreated = [&](platform::Scene&) {
+        if (engine.scenes().activeBuildIndex() != kGameScene) return;
+        facts.levelNumberAtStart = engine.settings().GetInt("LastLevel", 0);
+        ++gameLoads;
+        startPending = options.autoplay || options.steerFile.has_value();
+    };
+    // The boot screen is for people; automation starts in the game scene.
+    engine.scenes().LoadSceneNow(options.headless ? kGameScene : 0);
+
+    std::string levelError;
+    auto stop = [&] {
+        if (auto* levels = Corvane::Core::CORE::LevelManager.get(); levels && !levels->levelError().empty()) {
+            levelError = levels->levelError();
+            return true;
+        }
+        return options.until == "reload" && gameLoads > 1;
+    };
+    auto beforeFrame = [&] {
+        // The start control is pressed at 0 s, once the scene has started.
+        if (startPending && engine.scene().time().frameCount > 0) {
+            startPending = false;
+            PressStart(engine);
+        }
+    };
+    if (exitCode == kExitOk && !stop()) {
+        facts.frames = engine.RunHeadless(options.dt, options.maxSeconds.value_or(120.0), stop, beforeFrame);
+    }
+    if (!levelError.empty()) {
+        std::fprintf(stderr, "runshot: %s\n", levelError.c_str());
+        exitCode = kExitDataFile;
     }
 
-    if (options.report && !WriteReport(*options.report, Report(engine, frames)) && exitCode == kExitOk)
+    if (options.report && !WriteReport(*options.report, app::BuildReport(engine, facts)) &&
+        exitCode == kExitOk)
         exitCode = kExitDataFile;
     platform::Log::SetFile("");
     return exitCode;

@@ -16,6 +16,7 @@ Engine::Engine(const EngineConfig& config)
         settings_ = std::make_unique<MemorySettingsStore>();
     }
     if (config.remoteConfigFile) remoteConfig_.LoadFile(*config.remoteConfigFile);
+    audioDevice_ = std::make_unique<SilentAudioDevice>(audio_);
     scenes_ = std::make_unique<SceneManager>(services(), config.seed);
 }
 
@@ -32,17 +33,24 @@ Services Engine::services() {
     s.haptics = haptics_.get();
     s.templates = &templates_;
     s.scenes = scenes_.get();
+    s.input = &input_;
+    s.audio = &audio_;
     return s;
 }
 
-int Engine::RunHeadless(float frameSeconds, double maxSeconds, const std::function<bool()>& stop) {
+int Engine::RunHeadless(float frameSeconds, double maxSeconds, const std::function<bool()>& stop,
+                        const std::function<void()>& beforeFrame) {
     int frames = 0;
     const double start = scene().time().time;
     const double startReal = scene().time().unscaledTime;
     // Game time decides; a cap on real time ends a run that is paused for good.
     while (scene().time().time - start < maxSeconds - 1e-9 &&
            scene().time().unscaledTime - startReal < 4.0 * maxSeconds + 1.0) {
+        // Events injected before the roll-over are this frame's.
+        if (beforeFrame) beforeFrame();
+        input_.BeginFrame();
         scenes_->Frame(frameSeconds);
+        audioDevice_->Update(frameSeconds);
         ++frames;
         if (stop && stop()) break;
     }

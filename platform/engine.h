@@ -9,7 +9,10 @@
 #include <string>
 
 #include "platform/analytics.h"
+#include "platform/audio_device.h"
+#include "platform/audio_system.h"
 #include "platform/haptics.h"
+#include "platform/input.h"
 #include "platform/remote_config.h"
 #include "platform/resources.h"
 #include "platform/scene_manager.h"
@@ -40,6 +43,13 @@ class Engine {
     Analytics& analytics() { return analytics_; }
     Resources& resources() { return resources_; }
     Haptics& haptics() { return *haptics_; }
+    Input& input() { return input_; }
+    AudioSystem& audio() { return audio_; }
+    // The output the mixer plays into: silent until the windowed program opens a real one.
+    AudioDevice& audioDevice() { return *audioDevice_; }
+    void SetAudioDevice(std::unique_ptr<AudioDevice> device);
+    // Swaps in another haptics backend, keeping the switch and the amplitude multiplier.
+    void SetHaptics(std::unique_ptr<Haptics> haptics);
     TemplateLibrary& templates() { return templates_; }
     SceneManager& scenes() { return *scenes_; }
     Scene& scene() { return scenes_->scene(); }
@@ -47,7 +57,9 @@ class Engine {
 
     // Runs frames of `frameSeconds` of real time each until `stop` says so or `maxSeconds` of game
     // time have passed (a paused game ends after four times that in real time). Returns the frames.
-    int RunHeadless(float frameSeconds, double maxSeconds, const std::function<bool()>& stop = {});
+    // `beforeFrame` runs before each frame; input it injects is that frame's.
+    int RunHeadless(float frameSeconds, double maxSeconds, const std::function<bool()>& stop = {},
+                    const std::function<void()>& beforeFrame = {});
 
   private:
     std::unique_ptr<SettingsStore> settings_;
@@ -55,6 +67,9 @@ class Engine {
     Analytics analytics_;
     Resources resources_;
     std::unique_ptr<Haptics> haptics_;
+    Input input_;
+    AudioSystem audio_;
+    std::unique_ptr<AudioDevice> audioDevice_;
     TemplateLibrary templates_;
     std::unique_ptr<SceneManager> scenes_;
 };

@@ -96,22 +96,33 @@ GameObject* Scene::BuildTemplate(const std::string& templateName, Transform* par
     if (position) root.transform().SetPosition(*position);
     if (rotation) root.transform().SetRotation(*rotation);
 
-    if (buildDepth_ == 0) {
-        // The whole tree exists now: mark it awake, then deliver the creation calls in creation order.
-        std::vector<Ref<GameObject>> fresh(unwoken_.begin(), unwoken_.end());
-        unwoken_.clear();
-        for (auto& o : fresh)
-            if (o) o->awake_ = true;
-        for (auto& o : fresh) {
-            if (!o || !o->activeInHierarchy()) continue;
-            std::vector<Ref<Component>> comps;
-            for (auto& c : o->components_)
-                comps.emplace_back(c.get());
-            for (auto& c : comps)
-                if (c && o && o->activeInHierarchy()) Wake(*c);
-        }
-    }
+    if (buildDepth_ == 0) WakeUnwoken();
     return rootRef.get();
+}
+
+void Scene::BeginBuild() {
+    ++buildDepth_;
+}
+
+void Scene::EndBuild() {
+    if (buildDepth_ == 0) return;
+    if (--buildDepth_ == 0) WakeUnwoken();
+}
+
+void Scene::WakeUnwoken() {
+    // The whole tree exists now: mark it awake, then deliver the creation calls in creation order.
+    std::vector<Ref<GameObject>> fresh(unwoken_.begin(), unwoken_.end());
+    unwoken_.clear();
+    for (auto& o : fresh)
+        if (o) o->awake_ = true;
+    for (auto& o : fresh) {
+        if (!o || !o->activeInHierarchy()) continue;
+        std::vector<Ref<Component>> comps;
+        for (auto& c : o->components_)
+            comps.emplace_back(c.get());
+        for (auto& c : comps)
+            if (c && o && o->activeInHierarchy()) Wake(*c);
+    }
 }
 
 void Scene::Destroy(GameObject& object, float seconds) {

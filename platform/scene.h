@@ -54,6 +54,11 @@ class Scene {
     GameObject* Instantiate(const std::string& templateName, const glm::vec3& position,
                             const glm::quat& rotation, Transform* parent = nullptr);
 
+    // Objects made between these two calls wake together when the outermost EndBuild returns,
+    // as a template's tree does: every creation call runs after the whole set exists.
+    void BeginBuild();
+    void EndBuild();
+
     // At the end of this frame (or `seconds` of game time from now).
     void Destroy(GameObject& object, float seconds = 0.0f);
     void Destroy(Component& component, float seconds = 0.0f);
@@ -94,6 +99,7 @@ class Scene {
     TweenManager& tweens() { return *tweens_; }
     ObjectPool& pool() { return *pool_; }
     const Services& services() const { return services_; }
+    void SetHaptics(Haptics* haptics) { services_.haptics = haptics; }
 
     // Modules are owned by the scene and looked up by type.
     template <typename T, typename... Args>
@@ -141,7 +147,7 @@ class Scene {
 
     GameObject* BuildTemplate(const std::string& templateName, Transform* parent, bool worldSpace,
                               const glm::vec3* position, const glm::quat* rotation);
-    void WakeTree(GameObject& root);
+    void WakeUnwoken();
     void RunFixedSteps();
     void RunStarts();
     void RunInvokes();

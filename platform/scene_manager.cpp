@@ -45,8 +45,16 @@ bool SceneManager::LoadSceneNow(int buildIndex) {
     activeName_ = builders_[buildIndex].name;
     ++loadCount_;
     if (onSceneCreated) onSceneCreated(*scene_);
+    // A scene wakes as a whole, once its builder has made every object.
+    scene_->BeginBuild();
     builders_[buildIndex].builder(*scene_);
+    scene_->EndBuild();
     return true;
+}
+
+void SceneManager::SetHaptics(Haptics* haptics) {
+    services_.haptics = haptics;
+    if (scene_) scene_->SetHaptics(haptics);
 }
 
 void SceneManager::Frame(float unscaledDeltaTime) {

@@ -1,0 +1,62 @@
+#include "app/run_report.h"
+
+#include "core/core.h"
+#include "core/game_data.h"
+#include "core/level_manager.h"
+#include "platform/engine.h"
+
+namespace app {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json OrNull(bool present, const Json& value) {
+    return present ? value : Json(nullptr);
+}
+
+Json AnalyticsJson(const platform::Analytics& analytics) {
+    Json list = Json::array();
+    for (const auto& e : analytics.events()) {
+        Json item;
+        item["event"] = std::string(platform::Analytics::EventName(e.kind));
+        item["level"] = e.level;
+        if (e.kind == platform::AnalyticsEventKind::Custom) item["name"] = e.name;
+        list.push_back(std::move(item));
+    }
+    return list;
+}
+
+}  // namespace
+
+Json BuildReport(platform::Engine& engine, const RunFacts& facts) {
+    using Corvane::Core::CORE;
+    const platform::Time& time = engine.scene().time();
+    Corvane::Core::GameData* data = CORE::Data.get();
+    Corvane::Core::LevelManager* levels = CORE::LevelManager.get();
+    platform::SettingsStore& settings = engine.settings();
+
+    Json r;
+    r["levelNumber"] = OrNull(facts.levelNumberAtStart >= 0, facts.levelNumberAtStart);
+    r["levelIndex"] =
+        OrNull(levels && levels->builtLevelIndex() >= 0, levels ? levels->builtLevelIndex() : -1);
+    r["gameState"] = OrNull(data != nullptr, data ? Corvane::Core::GameStateName(data->GameState()) : "");
+    r["playerState"] = nullptr;
+    r["seconds"] = time.time;
+    r["frames"] = facts.frames;
+    Json player;
+    for (const char* key : {"x", "z", "height", "fireRate", "fireRange", "value", "income", "guns",
+                            "weaponTier", "earnedTotalMoneyCount"})
+        player[key] = nullptr;
+    if (data) player["weaponTier"] = data->numberOfHeight;
+    r["player"] = player;
+    r["money"] = OrNull(data != nullptr, data ? data->Money() : 0);
+    r["storedMoney"] = settings.GetInt("Money", 50);
+    r["numberOfStair"] = OrNull(data != nullptr, data ? data->numberOfStair : 0.0f);
+    r["highScore"] = settings.GetInt("HIGH_SCORE", 0);
+    r["finishSlot"] = -1;
+    r["lastLevelStored"] = settings.GetInt("LastLevel", 0);
+    r["analytics"] = AnalyticsJson(engine.analytics());
+    return r;
+}
+
+}  // namespace app

@@ -1,0 +1,19 @@
+#pragma once
+// The JSON report a run writes at exit (the automation contract's keys).
+#include <nlohmann/json.hpp>
+
+namespace platform {
+class Engine;
+}
+
+namespace app {
+
+struct RunFacts {
+    int frames = 0;
+    // Stored level number when the game scene last started; -1 before it ever did.
+    int levelNumberAtStart = -1;
+};
+
+nlohmann::ordered_json BuildReport(platform::Engine& engine, const RunFacts& facts);
+
+}  // namespace app

@@ -1,0 +1,17 @@
+#include "content/boot_screen.h"
+
+#include "platform/scene.h"
+#include "platform/scene_manager.h"
+
+namespace content {
+
+void BootScreen::Start() {
+    StartRoutine(LoadAfterDelay());
+}
+
+platform::Routine BootScreen::LoadAfterDelay() {
+    co_await platform::WaitUnscaled(seconds);
+    if (platform::SceneManager* scenes = scene().services().scenes) scenes->LoadScene(nextScene);
+}
+
+}  // namespace content

@@ -1,0 +1,95 @@
+#include "content/game_content.h"
+
+#include "content/boot_screen.h"
+#include "content/feedbacks.h"
+#include "content/hud.h"
+#include "content/level_templates.h"
+#include "content/palette.h"
+#include "content/scenery_builder.h"
+#include "content/swipe_hint.h"
+#include "content/ui_builder.h"
+#include "core/core.h"
+#include "core/debugger.h"
+#include "core/game_data.h"
+#include "core/level_manager.h"
+#include "core/sdk.h"
+#include "core/ui_manager.h"
+#include "kit/tutorial_sm.h"
+#include "level/level_editor.h"
+#include "platform/audio_synth.h"
+#include "platform/engine.h"
+#include "platform/finger_gestures.h"
+#include "platform/rect_transform.h"
+
+namespace content {
+namespace {
+
+constexpr float kTrackLength = 420.0f;
+
+void BuildBootScene(platform::Scene& scene) {
+    platform::Canvas& canvas = Ui::MakeCanvas(scene, "BootCanvas");
+    platform::Transform& root = canvas.transform();
+    platform::Image& backdrop =
+        Ui::Panel(root, "Backdrop", {{0.5f, 0.5f}, {0, 0}, {1080, 1920}}, Palette::SkyTop, 0);
+    backdrop.rectTransform().Stretch();
+    Ui::Label(root, "Title", {{0.5f, 0.5f}, {0, 120}, {1000, 260}}, "RUNSHOT", 200);
+    Ui::Label(root, "Tagline", {{0.5f, 0.5f}, {0, -60}, {1000, 100}}, "run · shoot · climb", 64);
+    canvas.gameObject().AddComponent<BootScreen>();
+}
+
+void BuildGameScene(platform::Scene& scene, const GameOptions& options) {
+    // Creation order matters: the HUD registers before the game data writes the money text.
+    Hud hud = BuildHud(scene);
+    platform::GameObject& services = scene.CreateGameObject("GameServices");
+    services.AddComponent<Corvane::Core::GameData>().DynamicGameSpeed = true;
+    services.AddComponent<Corvane::Core::SDK>();
+    services.AddComponent<Corvane::Core::Debugger>();
+    services.AddComponent<platform::LeanTouch>();
+
+    platform::Transform& startView = BuildCameraAndLight(scene);
+    BuildTrack(scene, kTrackLength);
+    BuildFeedbacks(scene, &startView);
+
+    platform::GameObject& levelParent = scene.CreateGameObject("Level");
+    auto& editor =
+        scene.CreateGameObject("LevelEditor").AddComponent<Corvane::Tools::LevelEditor::LevelEditor>();
+    editor.levelParent = levelParent.transform();
+
+    auto& levels = scene.CreateGameObject("LevelManager").AddComponent<Corvane::Core::LevelManager>();
+    levels.LevelListType = Corvane::Core::LevelManager::LevelListTypes::DataAssetFromFolder;
+    levels.SOFolderPath = "Levels";
+    levels.levelsFolderOverride = options.levelsDir;
+    if (options.level) {
+        levels.customLevel = true;
+        levels.customLevelNo = *options.level;
+    }
+
+    // The start control begins the run; the run's start hides the start screen.
+    platform::Ref<platform::GameObject> startScreen = hud.startScreen;
+    hud.startButton->onClick.AddPersistentListener(levels, [&levels] { levels.StartGame(); });
+    levels.OnLevelStart.AddPersistentListener(levels, [] {
+        if (Corvane::Core::GameData* data = Corvane::Core::CORE::Data.get()) data->SetInitials();
+    });
+    levels.OnLevelStart.AddPersistentListener(levels, [startScreen] {
+        if (startScreen) startScreen->SetActive(false);
+    });
+
+    scene.CreateGameObject("Tutorial").AddComponent<Corvane::Tutorial::TutorialSM>();
+    auto& hint = scene.CreateGameObject("SwipeHintDriver").AddComponent<SwipeHint>();
+    hint.hint = hud.swipeHint;
+    if (platform::Transform* hand = hud.swipeHint->transform().Find("Hand"))
+        hint.hand = hand->gameObject().GetComponent<platform::RectTransform>();
+}
+
+}  // namespace
+
+void RegisterGameContent(platform::Engine& engine, const GameOptions& options) {
+    // Clips are made once, at the mixer's rate, and found by name.
+    platform::SynthLibrary(engine.audio().sampleRate()).AddTo(engine.audio());
+    RegisterLevelTemplates(engine.templates());
+    engine.scenes().Register(0, "Boot", BuildBootScene);
+    engine.scenes().Register(1, "Game",
+                             [options](platform::Scene& scene) { BuildGameScene(scene, options); });
+}
+
+}  // namespace content

@@ -1,0 +1,114 @@
+#include "content/hud.h"
+
+#include "content/palette.h"
+#include "content/ui_builder.h"
+#include "core/core.h"
+#include "core/fps_display.h"
+#include "core/game_data.h"
+#include "core/ui_manager.h"
+#include "platform/scene.h"
+
+namespace content {
+namespace {
+
+using Ui::Place;
+constexpr glm::vec2 kTopLeft{0.0f, 1.0f};
+constexpr glm::vec2 kTopRight{1.0f, 1.0f};
+constexpr glm::vec2 kTopCenter{0.5f, 1.0f};
+constexpr glm::vec2 kBottomCenter{0.5f, 0.0f};
+
+// Option toggles reach the game data through these bindings, as authored lists would.
+void BindOption(platform::Toggle& toggle, Corvane::Core::UIManager& owner,
+                void (Corvane::Core::GameData::*setter)(bool)) {
+    toggle.onValueChanged.AddPersistentListener(owner, [setter](bool on) {
+        if (Corvane::Core::GameData* data = Corvane::Core::CORE::Data.get()) (data->*setter)(on);
+    });
+}
+
+}  // namespace
+
+Hud BuildHud(platform::Scene& scene) {
+    Hud hud;
+    platform::Canvas& canvas = Ui::MakeCanvas(scene, "HUD", 10);
+    platform::Transform& root = canvas.transform();
+    auto& ui = canvas.gameObject().AddComponent<Corvane::Core::UIManager>();
+    hud.ui = ui;
+
+    // Floating money texts live under this full-screen panel.
+    platform::GameObject& panelGame = Ui::Element(root, "PanelGame", {{0.5f, 0.5f}, {0, 0}, {1080, 1920}});
+    panelGame.GetComponent<platform::RectTransform>()->Stretch();
+    ui.panelGame = panelGame.GetComponent<platform::RectTransform>();
+
+    // Level, top centre.
+    platform::Image& levelPill =
+        Ui::Panel(root, "LevelPill", {kTopCenter, {0, -110}, {420, 116}}, Palette::Panel, 58);
+    levelPill.raycastTarget = false;
+    ui.levelText =
+        &Ui::Label(levelPill.transform(), "LevelText", {{0.5f, 0.5f}, {0, 2}, {420, 116}}, "Level 1", 64);
+
+    // Money, top right: coin and purse.
+    platform::Image& moneyPill =
+        Ui::Panel(root, "MoneyPill", {kTopRight, {-40, -110}, {330, 116}, {1.0f, 0.5f}}, Palette::Panel, 58);
+    moneyPill.raycastTarget = false;
+    Ui::Icon(moneyPill.transform(), "Coin", {{0.0f, 0.5f}, {62, 0}, {92, 92}}, platform::UiIcon::Coin);
+    platform::Text& money =
+        Ui::Label(moneyPill.transform(), "MoneyText", {{0.0f, 0.5f}, {120, 2}, {190, 100}, {0.0f, 0.5f}}, "0",
+                  64, platform::TextAnchor::MiddleLeft);
+    money.color = Palette::Money;
+    money.outlineColor = Palette::MoneyOutline;
+    ui.moneyText = money;
+
+    // Settings, top left: the three option toggles sit behind the gear while closed.
+    platform::GameObject& settings =
+        Ui::Element(root, "Settings", {kTopLeft, {0, 0}, {400, 700}, {0.0f, 1.0f}});
+    platform::Transform& st = settings.transform();
+    platform::GameObject& fpsPanel =
+        Ui::Panel(st, "FPSPanel", {kTopLeft, {150, -300}, {220, 110}}, Palette::Panel, 24).gameObject();
+    auto& fps = fpsPanel.AddComponent<Corvane::Core::FPSDisplay>();
+    fps.fpsText = &Ui::Label(fpsPanel.transform(), "FPSText", {{0.5f, 0.5f}, {0, 0}, {220, 110}}, "", 30);
+    ui.fpsPanel = fpsPanel;
+    const glm::vec4 toggleColor = Palette::Button;
+    ui.soundToggle = Ui::IconToggle(st, "SoundToggle", {kTopLeft, {95, -80}, {110, 110}},
+                                    platform::UiIcon::SoundOn, platform::UiIcon::SoundOff, toggleColor);
+    ui.vibrationToggle =
+        Ui::IconToggle(st, "VibrationToggle", {kTopLeft, {95, -80}, {110, 110}}, platform::UiIcon::Vibration,
+                       platform::UiIcon::VibrationOff, toggleColor);
+    ui.fpsToggle = Ui::IconToggle(st, "FPSToggle", {kTopLeft, {95, -80}, {110, 110}}, platform::UiIcon::Check,
+                                  platform::UiIcon::Close, toggleColor);
+    BindOption(*ui.soundToggle, ui, &Corvane::Core::GameData::SetSound);
+    BindOption(*ui.vibrationToggle, ui, &Corvane::Core::GameData::SetVibration);
+    BindOption(*ui.fpsToggle, ui, &Corvane::Core::GameData::SetFPS);
+    platform::Ref<platform::GameObject> fpsRef(fpsPanel);
+    ui.fpsToggle->onValueChanged.AddPersistentListener(ui, [fpsRef](bool on) {
+        if (fpsRef) fpsRef->SetActive(on);
+    });
+    platform::Button& gear = Ui::IconButton(st, "SettingsButton", {kTopLeft, {95, -80}, {120, 120}},
+                                            platform::UiIcon::Gear, Palette::Panel);
+    platform::Ref<Corvane::Core::UIManager> uiRef(ui);
+    gear.onClick.AddPersistentListener(ui, [uiRef] { uiRef->ToggleSettings(!uiRef->settingsOpen()); });
+
+    // Start screen: the title, the play control and the upgrade group's place.
+    platform::GameObject& start = Ui::Element(root, "StartScreen", {{0.5f, 0.5f}, {0, 0}, {1080, 1920}});
+    start.GetComponent<platform::RectTransform>()->Stretch();
+    hud.startScreen = start;
+    Ui::Label(start.transform(), "Title", {kTopCenter, {0, -420}, {1000, 220}}, "RUNSHOT", 180);
+    platform::Button& play =
+        Ui::TextButton(start.transform(), "PlayButton", {kBottomCenter, {0, 560}, {560, 170}}, "TAP TO PLAY",
+                       76, Palette::Button);
+    hud.startButton = play;
+    platform::GameObject& upgrades =
+        Ui::Element(start.transform(), "UpgradeGroup", {kBottomCenter, {0, 250}, {1000, 300}});
+    ui.upgradeGroup = upgrades;
+
+    // Swipe hint over the track, for the first level until the first drag.
+    platform::GameObject& hint = Ui::Element(root, "SwipeHint", {{0.5f, 0.0f}, {0, 820}, {700, 300}});
+    Ui::Label(hint.transform(), "HintText", {{0.5f, 0.0f}, {0, 20}, {700, 90}}, "DRAG TO STEER", 56);
+    platform::Image& hand =
+        Ui::Panel(hint.transform(), "Hand", {{0.5f, 0.5f}, {0, 40}, {90, 90}}, Palette::TextLight, 45);
+    hand.raycastTarget = false;
+    hint.SetActive(false);
+    hud.swipeHint = hint;
+    return hud;
+}
+
+}  // namespace content

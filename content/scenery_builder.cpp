@@ -1,0 +1,73 @@
+#include "content/scenery_builder.h"
+
+#include "content/palette.h"
+#include "platform/camera.h"
+#include "platform/camera_brain.h"
+#include "platform/light.h"
+#include "platform/math.h"
+#include "platform/mesh.h"
+#include "platform/mesh_renderer.h"
+#include "platform/render_settings.h"
+#include "platform/scene.h"
+#include "platform/texture.h"
+#include "platform/virtual_camera.h"
+
+namespace content {
+
+platform::GameObject& Block(platform::Transform& parent, const std::string& name, const glm::vec3& position,
+                            const glm::vec3& size, const glm::vec4& color) {
+    platform::GameObject& go = parent.scene().CreateGameObject(name, &parent);
+    go.transform().SetLocalPosition(position);
+    go.transform().SetLocalScale(size);
+    auto& r = go.AddComponent<platform::MeshRenderer>();
+    r.mesh = platform::Mesh::Cube();
+    r.material().color = color;
+    return go;
+}
+
+platform::Transform& BuildCameraAndLight(platform::Scene& scene) {
+    platform::RenderSettings& settings = platform::RenderSettings::Of(scene);
+    settings.skybox->SetColor("_TopColor", Palette::SkyTop);
+    settings.skybox->SetColor("_BottomColor", Palette::SkyBottom);
+    settings.fog = true;
+    settings.fogColor = Palette::SkyBottom;
+    settings.fogStart = 60.0f;
+    settings.fogEnd = 170.0f;
+
+    platform::GameObject& cameraObject = scene.CreateGameObject("Main Camera");
+    auto& camera = cameraObject.AddComponent<platform::Camera>();
+    camera.fieldOfView = 60.0f;
+    camera.backgroundColor = Palette::SkyBottom;
+    cameraObject.AddComponent<platform::CameraBrain>();
+    cameraObject.transform().SetPosition({0.0f, 9.0f, -10.0f});
+    cameraObject.transform().LookAt(glm::vec3(0.0f, 0.0f, 10.0f));
+
+    // The start view: the player's follow camera replaces it once the runner exists.
+    platform::GameObject& startView = scene.CreateGameObject("StartCamera");
+    auto& vcam = startView.AddComponent<platform::VirtualCamera>();
+    vcam.priority = 5;
+    startView.transform().SetPosition({0.0f, 9.0f, -10.0f});
+    startView.transform().LookAt(glm::vec3(0.0f, 0.0f, 10.0f));
+
+    platform::GameObject& sun = scene.CreateGameObject("Directional Light");
+    sun.AddComponent<platform::Light>();
+    sun.transform().SetRotation(platform::EulerToQuat({50.0f, -30.0f, 0.0f}));
+    return startView.transform();
+}
+
+void BuildTrack(platform::Scene& scene, float length) {
+    platform::GameObject& track = scene.CreateGameObject("Track");
+    platform::Transform& t = track.transform();
+    const float mid = length * 0.5f - 10.0f;
+    platform::GameObject& surface =
+        Block(t, "Surface", {0.0f, -0.25f, mid}, {6.6f, 0.5f, length}, Palette::Track);
+    auto* r = surface.GetComponent<platform::MeshRenderer>();
+    r->material().mainTexture = platform::Texture::Stripes(Palette::Track, Palette::Hex(0xEDE3D7), 2);
+    r->material().mainTextureScale = {1.0f, length / 8.0f};
+    Block(t, "RailLeft", {-3.45f, 0.0f, mid}, {0.3f, 0.5f, length}, Palette::SideRail);
+    Block(t, "RailRight", {3.45f, 0.0f, mid}, {0.3f, 0.5f, length}, Palette::SideRail);
+    // Soft ground far below reads as depth under the raised track.
+    Block(t, "Ground", {0.0f, -6.0f, mid}, {120.0f, 1.0f, length + 80.0f}, Palette::Hex(0xCFE9C6));
+}
+
+}  // namespace content

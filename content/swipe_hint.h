@@ -1,0 +1,28 @@
+#pragma once
+// The first level's steering hint: shown once the run starts while the tutorial is unfinished,
+// gone at the player's first drag. Completing the first level finishes the tutorial.
+#include "platform/behaviour.h"
+#include "platform/object.h"
+#include "platform/tween_manager.h"
+
+namespace platform {
+class RectTransform;
+}
+
+namespace content {
+
+class SwipeHint : public platform::Behaviour {
+  public:
+    platform::Ref<platform::GameObject> hint;
+    platform::Ref<platform::RectTransform> hand;
+
+    void Show();
+    void Start() override;
+    void Update() override;
+
+  private:
+    bool dragged_ = false;
+    platform::Tween slide_;
+};
+
+}  // namespace content

@@ -1,0 +1,71 @@
+#include "core/ui_manager.h"
+
+#include <fmt/format.h>
+
+#include "core/core.h"
+#include "core/game_data.h"
+#include "platform/ease.h"
+#include "platform/game_object.h"
+#include "platform/rect_transform.h"
+#include "platform/scene.h"
+#include "platform/scene_manager.h"
+#include "platform/tweens.h"
+#include "platform/ui_text.h"
+#include "platform/ui_toggle.h"
+
+namespace Corvane::Core {
+namespace {
+
+constexpr float kSlideSeconds = 0.3f;
+
+void Slide(platform::RectTransform* rect, glm::vec2 to, bool opening) {
+    if (!rect) return;
+    platform::Tweens::Vector2(
+        *rect, [rect] { return rect->anchoredPosition; },
+        [rect](const glm::vec2& p) { rect->anchoredPosition = p; }, to, kSlideSeconds)
+        .SetEase(opening ? platform::Ease::OutBack : platform::Ease::InBack);
+}
+
+platform::RectTransform* RectOf(platform::Component* c) {
+    return c ? c->GetComponent<platform::RectTransform>() : nullptr;
+}
+
+}  // namespace
+
+void UIManager::Awake() {
+    CORE::UI = this;
+}
+
+void UIManager::Start() {
+    GameData* data = CORE::Data.get();
+    if (!data) return;
+    if (soundToggle) soundToggle->SetIsOn(data->Sound());
+    if (vibrationToggle) vibrationToggle->SetIsOn(data->Vibration());
+    if (fpsToggle) fpsToggle->SetIsOn(data->FPS());
+    if (fpsPanel) fpsPanel->SetActive(data->FPS());
+    SetMoneyText(data->Money());
+    if (data->LastLevel() <= 0 && upgradeGroup) upgradeGroup->SetActive(false);
+}
+
+void UIManager::ToggleSettings(bool toggle) {
+    settingsOpen_ = toggle;
+    Slide(RectOf(soundToggle.get()), toggle ? glm::vec2(160, -210) : glm::vec2(95, -80), toggle);
+    Slide(RectOf(vibrationToggle.get()), toggle ? glm::vec2(95, -325) : glm::vec2(95, -80), toggle);
+    Slide(RectOf(fpsToggle.get()), toggle ? glm::vec2(160, -440) : glm::vec2(95, -80), toggle);
+    platform::RectTransform* fps = fpsPanel ? fpsPanel->GetComponent<platform::RectTransform>() : nullptr;
+    Slide(fps, toggle ? glm::vec2(150, -600) : glm::vec2(150, -300), toggle);
+}
+
+void UIManager::ResetGame() {
+    if (platform::SceneManager* scenes = scene().services().scenes) scenes->LoadScene(1);
+}
+
+void UIManager::SetMoneyText(int money) {
+    if (moneyText) moneyText->SetText(fmt::format("{}", money));
+}
+
+void UIManager::SetLevelText(const std::string& text) {
+    if (levelText) levelText->SetText(text);
+}
+
+}  // namespace Corvane::Core

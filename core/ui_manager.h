@@ -1,0 +1,45 @@
+#pragma once
+// The HUD's service: the level and money texts, the panel under which floating money texts
+// appear, the upgrade group, and the settings panel with its three option toggles.
+#include <string>
+
+#include "platform/behaviour.h"
+#include "platform/object.h"
+
+namespace platform {
+class Text;
+class RectTransform;
+class Toggle;
+class GameObject;
+}  // namespace platform
+
+namespace Corvane::Core {
+
+class UIManager : public platform::Behaviour {
+  public:
+    platform::Ref<platform::Text> levelText;
+    platform::Ref<platform::Text> moneyText;
+    platform::Ref<platform::RectTransform> panelGame;
+    platform::Ref<platform::GameObject> fpsPanel;
+    platform::Ref<platform::GameObject> upgradeGroup;
+    platform::Ref<platform::Toggle> soundToggle;
+    platform::Ref<platform::Toggle> vibrationToggle;
+    platform::Ref<platform::Toggle> fpsToggle;
+
+    // Slides the option toggles open (true) or shut (false).
+    void ToggleSettings(bool toggle);
+    // Reloads the game scene, which restarts the level from the stored progress.
+    void ResetGame();
+
+    void SetMoneyText(int money);
+    void SetLevelText(const std::string& text);
+    bool settingsOpen() const { return settingsOpen_; }
+
+    void Awake() override;
+    void Start() override;
+
+  private:
+    bool settingsOpen_ = false;
+};
+
+}  // namespace Corvane::Core

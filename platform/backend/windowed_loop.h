@@ -1,0 +1,47 @@
+#pragma once
+// The desktop frame loop: an SDL2 window, its events into Input, the scene's frame with the real
+// frame time, the renderer, the debug console, and the swap. Under SDL's offscreen video driver it
+// runs the same way without a display (screenshots, tests).
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+class Engine;
+class Input;
+class Scene;
+
+struct WindowOptions {
+    int width = 540;  // window points; portrait 9:16
+    int height = 960;
+    std::string title = "Runshot";
+    // Written from the last rendered frame when the loop ends.
+    std::optional<std::string> screenshotPath;
+    // Ends the run after this much game time.
+    std::optional<double> maxSeconds;
+    // Asked after every frame; true ends the loop.
+    std::function<bool()> stop;
+    // Called before each frame, after the events are in (automation injects input here).
+    std::function<void()> beforeFrame;
+    // A frame never advances the game by more than this (a hitch or a breakpoint).
+    float maxFrameSeconds = 0.1f;
+    // When positive every frame lasts exactly this long (reproducible runs); else real time.
+    float fixedFrameSeconds = 0.0f;
+    bool vsync = true;
+    bool hidden = false;
+    int msaaSamples = 4;
+    // Where the window's events go; null: the engine's Input if it has one, else the loop's own.
+    Input* input = nullptr;
+};
+
+// Runs until the window is closed, `stop` says so or maxSeconds have passed. Returns the number of
+// frames run, or -1 (with an error logged) when no window or GL context could be made.
+int RunWindowed(Engine& engine, const WindowOptions& options);
+
+// Renders one frame of the scene as it stands into a PNG, offscreen (no window shown, no display
+// needed). False, with the reason in `error`, when GL or the file fails.
+bool RenderScreenshot(Scene& scene, int width, int height, const std::string& path,
+                      std::string* error = nullptr);
+
+}  // namespace platform

@@ -1,0 +1,123 @@
+// The authored scenes, booted headless: HUD, start screen, settings panel and level flow.
+#include <gtest/gtest.h>
+
+#include "content/game_content.h"
+#include "core/core.h"
+#include "core/fps_display.h"
+#include "core/game_data.h"
+#include "core/level_manager.h"
+#include "core/ui_manager.h"
+#include "platform/engine.h"
+#include "platform/rect_transform.h"
+#include "platform/ui_button.h"
+#include "platform/ui_text.h"
+#include "platform/ui_toggle.h"
+
+using Corvane::Core::CORE;
+
+namespace {
+
+struct GameSceneFixture : ::testing::Test {
+    platform::Engine engine{[] {
+        platform::EngineConfig c;
+        c.assetsDir = RUNSHOT_ASSETS;
+        return c;
+    }()};
+
+    void SetUp() override { content::RegisterGameContent(engine); }
+    void Load(int index) {
+        engine.scenes().LoadSceneNow(index);
+        Frames(1);
+    }
+    void Frames(int n) { engine.RunHeadless(1.0f / 60, n / 60.0); }
+    platform::GameObject& Find(const char* name) {
+        platform::GameObject* go = engine.scene().Find(name);
+        EXPECT_NE(go, nullptr) << name;
+        return *go;
+    }
+    glm::vec2 Anchored(const platform::Component& c) {
+        return c.GetComponent<platform::RectTransform>()->anchoredPosition;
+    }
+};
+
+TEST_F(GameSceneFixture, BootShowsTheTitleThenLoadsTheGame) {
+    Load(0);
+    EXPECT_EQ(engine.scenes().activeBuildIndex(), 0);
+    Frames(40);
+    EXPECT_EQ(engine.scenes().activeBuildIndex(), 1);
+}
+
+TEST_F(GameSceneFixture, FirstLaunchHudAndLevel) {
+    Load(1);
+    Corvane::Core::UIManager& ui = *CORE::UI;
+    EXPECT_EQ(ui.levelText->text(), "Level 1");
+    EXPECT_EQ(ui.moneyText->text(), "50");
+    EXPECT_FALSE(ui.fpsPanel->activeSelf());
+    EXPECT_FALSE(ui.upgradeGroup->activeSelf());  // hidden on the first level
+    EXPECT_TRUE(ui.soundToggle->isOn());
+    EXPECT_EQ(CORE::LevelManager->builtLevelIndex(), 0);
+    EXPECT_NE(engine.scene().Find("Finish"), nullptr);
+
+    engine.settings().SetInt("LastLevel", 1);
+    Load(1);
+    EXPECT_TRUE(CORE::UI->upgradeGroup->activeSelf());
+    EXPECT_EQ(CORE::UI->levelText->text(), "Level 2");
+    EXPECT_EQ(CORE::LevelManager->builtLevelIndex(), 1);
+}
+
+TEST_F(GameSceneFixture, StartControlBeginsTheRunAndHidesTheStartScreen) {
+    Load(1);
+    platform::GameObject& start = Find("StartScreen");
+    CORE::Data->SetMoney(80);
+    Find("PlayButton").GetComponent<platform::Button>()->Press();
+    EXPECT_FALSE(start.activeSelf());
+    EXPECT_EQ(CORE::Data->GameState(), Corvane::Core::GameStates::Tutorial);
+    EXPECT_EQ(CORE::Data->totalMoneyFromLevel(), 0);  // the level's earnings count from here
+    ASSERT_EQ(engine.analytics().events().size(), 1u);
+}
+
+TEST_F(GameSceneFixture, SettingsPanelSlidesOpenAndShutAndTogglesReachTheOptions) {
+    Load(1);
+    Corvane::Core::UIManager& ui = *CORE::UI;
+    Find("SettingsButton").GetComponent<platform::Button>()->Press();
+    Frames(20);  // 0.3 s tweens
+    EXPECT_EQ(Anchored(*ui.soundToggle), glm::vec2(160, -210));
+    EXPECT_EQ(Anchored(*ui.vibrationToggle), glm::vec2(95, -325));
+    EXPECT_EQ(Anchored(*ui.fpsToggle), glm::vec2(160, -440));
+    EXPECT_EQ(ui.fpsPanel->GetComponent<platform::RectTransform>()->anchoredPosition, glm::vec2(150, -600));
+
+    ui.soundToggle->SetIsOn(false);
+    EXPECT_EQ(engine.settings().GetInt("Sound", 1), 0);
+    EXPECT_EQ(engine.audio().masterVolume(), 0.0f);
+    ui.fpsToggle->SetIsOn(true);
+    EXPECT_EQ(engine.settings().GetInt("FPS", 0), 1);
+    EXPECT_TRUE(ui.fpsPanel->activeSelf());
+
+    Find("SettingsButton").GetComponent<platform::Button>()->Press();
+    Frames(20);
+    EXPECT_EQ(Anchored(*ui.soundToggle), glm::vec2(95, -80));
+    EXPECT_EQ(Anchored(*ui.fpsToggle), glm::vec2(95, -80));
+}
+
+TEST_F(GameSceneFixture, FrameTimeReadoutClimbsTowardsTheRealValue) {
+    engine.settings().SetInt("FPS", 1);
+    Load(1);
+    auto* fps = engine.scene().FindObjectOfType<Corvane::Core::FPSDisplay>();
+    ASSERT_NE(fps, nullptr);
+    const float first = fps->smoothedDeltaTime();
+    EXPECT_NEAR(first, (1.0f / 60) * 0.1f, 1e-4f);  // one frame of smoothing from 0
+    Frames(150);
+    EXPECT_NEAR(fps->smoothedDeltaTime(), 1.0f / 60, 1e-5f);
+    EXPECT_EQ(Find("FPSText").GetComponent<platform::Text>()->text(), "17ms\n60.0 FPS");
+}
+
+TEST_F(GameSceneFixture, ResetReloadsTheGameScene) {
+    Load(1);
+    const int loads = engine.scenes().loadCount();
+    CORE::UI->ResetGame();
+    Frames(1);
+    EXPECT_EQ(engine.scenes().loadCount(), loads + 1);
+    EXPECT_EQ(engine.scenes().activeBuildIndex(), 1);
+}
+
+}  // namespace
