@@ -10,6 +10,9 @@
 #include "content/game_content.h"
 #include "core/core.h"
 #include "core/level_manager.h"
+#include "platform/backend/sdl_audio_device.h"
+#include "platform/backend/sdl_haptics.h"
+#include "platform/backend/windowed_loop.h"
 #include "platform/data_folder.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -66,13 +69,6 @@ int main(int argc, char** argv) {
             exitCode = kExitDataFile;
         }
     }
-    if (!options.headless) {
-        platform::Log::Warning("the window is not part of this build yet; running headless");
-        options.headless = true;
-    }
-    if (options.screenshot)
-        platform::Log::Warning("no renderer in this build: {} is not written", *options.screenshot);
-
     platform::EngineConfig config;
     config.seed = options.seed;
     config.assetsDir = options.assetsDir;
@@ -81,6 +77,10 @@ int main(int argc, char** argv) {
     platform::Engine engine(config);
     platform::Log::SetFile((*config.dataDir / "runshot.log").string());
     engine.input().SetScreenSize(options.width, options.height);
+    if (!options.headless) {
+        engine.SetAudioDevice(platform::OpenSdlAudioDevice(engine.audio()));
+        engine.SetHaptics(platform::OpenSdlHaptics());
+    }
 
     content::GameOptions game;
     game.level = options.level;
@@ -115,7 +115,28 @@ int main(int argc, char** argv) {
         }
     };
     if (exitCode == kExitOk && !stop()) {
-        facts.frames = engine.RunHeadless(options.dt, options.maxSeconds.value_or(120.0), stop, beforeFrame);
+        if (options.headless) {
+            facts.frames = engine.RunHeadless(options.dt, options.maxSeconds.value_or(120.0), stop, beforeFrame);
+        } else {
+            platform::WindowOptions window;
+            window.width = options.width;
+            window.height = options.height;
+            window.screenshotPath = options.screenshot;
+            window.maxSeconds = options.maxSeconds;
+            window.stop = stop;
+            window.beforeFrame = beforeFrame;
+            window.input = &engine.input();
+            facts.frames = platform::RunWindowed(engine, window);
+            if (facts.frames < 0) {
+                std::fprintf(stderr, "runshot: no window could be opened; try --headless\n");
+                return 1;
+            }
+        }
+    }
+    if (options.headless && options.screenshot) {
+        std::string error;
+        if (!platform::RenderScreenshot(engine.scene(), options.width, options.height, *options.screenshot, &error))
+            platform::Log::Error("screenshot {} not written: {}", *options.screenshot, error);
     }
     if (!levelError.empty()) {
         std::fprintf(stderr, "runshot: %s\n", levelError.c_str());

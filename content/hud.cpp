@@ -41,14 +41,14 @@ Hud BuildHud(platform::Scene& scene) {
 
     // Level, top centre.
     platform::Image& levelPill =
-        Ui::Panel(root, "LevelPill", {kTopCenter, {0, -110}, {420, 116}}, Palette::Panel, 58);
+        Ui::Panel(root, "LevelPill", {kTopCenter, {0, -110}, {330, 116}}, Palette::Panel, 58);
     levelPill.raycastTarget = false;
     ui.levelText =
-        &Ui::Label(levelPill.transform(), "LevelText", {{0.5f, 0.5f}, {0, 2}, {420, 116}}, "Level 1", 64);
+        &Ui::Label(levelPill.transform(), "LevelText", {{0.5f, 0.5f}, {0, 2}, {330, 116}}, "Level 1", 60);
 
     // Money, top right: coin and purse.
     platform::Image& moneyPill =
-        Ui::Panel(root, "MoneyPill", {kTopRight, {-40, -110}, {330, 116}, {1.0f, 0.5f}}, Palette::Panel, 58);
+        Ui::Panel(root, "MoneyPill", {kTopRight, {-36, -110}, {290, 116}, {1.0f, 0.5f}}, Palette::Panel, 58);
     moneyPill.raycastTarget = false;
     Ui::Icon(moneyPill.transform(), "Coin", {{0.0f, 0.5f}, {62, 0}, {92, 92}}, platform::UiIcon::Coin);
     platform::Text& money =

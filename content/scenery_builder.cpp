@@ -39,15 +39,15 @@ platform::Transform& BuildCameraAndLight(platform::Scene& scene) {
     camera.fieldOfView = 60.0f;
     camera.backgroundColor = Palette::SkyBottom;
     cameraObject.AddComponent<platform::CameraBrain>();
-    cameraObject.transform().SetPosition({0.0f, 9.0f, -10.0f});
-    cameraObject.transform().LookAt(glm::vec3(0.0f, 0.0f, 10.0f));
+    cameraObject.transform().SetPosition({0.0f, 7.5f, -8.5f});
+    cameraObject.transform().LookAt(glm::vec3(0.0f, 0.0f, 9.0f));
 
     // The start view: the player's follow camera replaces it once the runner exists.
     platform::GameObject& startView = scene.CreateGameObject("StartCamera");
     auto& vcam = startView.AddComponent<platform::VirtualCamera>();
     vcam.priority = 5;
-    startView.transform().SetPosition({0.0f, 9.0f, -10.0f});
-    startView.transform().LookAt(glm::vec3(0.0f, 0.0f, 10.0f));
+    startView.transform().SetPosition({0.0f, 7.5f, -8.5f});
+    startView.transform().LookAt(glm::vec3(0.0f, 0.0f, 9.0f));
 
     platform::GameObject& sun = scene.CreateGameObject("Directional Light");
     sun.AddComponent<platform::Light>();

@@ -53,7 +53,7 @@ bool Collider2D::OverlapPoint(const glm::vec2& point) const {
     Shape2D dot;
     dot.circle = true;
     dot.center = point;
-    return Overlaps(worldShape(), dot);
+    return ShapesOverlap(worldShape(), dot);
 }
 
 Shape2D BoxCollider2D::worldShape() const {

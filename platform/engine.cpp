@@ -58,3 +58,20 @@ int Engine::RunHeadless(float frameSeconds, double maxSeconds, const std::functi
 }
 
 }  // namespace platform
+
+namespace platform {
+
+void Engine::SetAudioDevice(std::unique_ptr<AudioDevice> device) {
+    if (device) audioDevice_ = std::move(device);
+}
+
+void Engine::SetHaptics(std::unique_ptr<Haptics> haptics) {
+    if (!haptics) return;
+    haptics->SetEnabled(haptics_->IsEnabled());
+    haptics->SetAmplitudeMultiplier(haptics_->GetAmplitudeMultiplier());
+    haptics_ = std::move(haptics);
+    // Scenes hold the pointer: hand them the new backend.
+    scenes_->SetHaptics(haptics_.get());
+}
+
+}  // namespace platform

@@ -42,7 +42,7 @@ bool BoxBox(const Shape2D& a, const Shape2D& b) {
 
 }  // namespace
 
-bool Overlaps(const Shape2D& a, const Shape2D& b) {
+bool ShapesOverlap(const Shape2D& a, const Shape2D& b) {
     if (a.circle && b.circle) {
         const glm::vec2 d = a.center - b.center;
         const float r = a.radius + b.radius;
@@ -103,7 +103,7 @@ void Physics2DWorld::FixedStep(Scene&) {
             const Placed& x = placed[i];
             const Placed& y = placed[j];
             if (!(x.collider->isTrigger() || y.collider->isTrigger()) || !(x.hasBody || y.hasBody)) continue;
-            if (!Overlaps(x.shape, y.shape)) continue;
+            if (!ShapesOverlap(x.shape, y.shape)) continue;
             const bool swap = y.collider->GetInstanceID() < x.collider->GetInstanceID();
             Collider2D* a = swap ? y.collider : x.collider;
             Collider2D* b = swap ? x.collider : y.collider;

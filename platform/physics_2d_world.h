@@ -12,7 +12,7 @@
 namespace platform {
 
 // Whether two placed shapes touch or overlap.
-bool Overlaps(const Shape2D& a, const Shape2D& b);
+bool ShapesOverlap(const Shape2D& a, const Shape2D& b);
 
 class Physics2DWorld : public SceneModule {
   public:

@@ -99,9 +99,13 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
     backend_->RemoveBody(body);
 }
 
-void PhysicsWorld::ColliderChanged(Collider& collider) { backend_->ColliderChanged(collider); }
+void PhysicsWorld::ColliderChanged(Collider& collider) {
+    backend_->ColliderChanged(collider);
+}
 
-void PhysicsWorld::BodyChanged(Rigidbody& body) { backend_->BodyChanged(body); }
+void PhysicsWorld::BodyChanged(Rigidbody& body) {
+    backend_->BodyChanged(body);
+}
 
 void PhysicsWorld::EndPairsOf(const Collider& collider) {
     auto involves = [&](const Pair& p) { return p.a.get() == &collider || p.b.get() == &collider; };

@@ -18,11 +18,14 @@
 //   step: every Exit, then every Enter, then every Stay; pairs in creation order.
 // - A collider leaving the world (disabled, its object deactivated or destroyed) ends its pairs
 //   at once: Exit is delivered on the spot to both sides, each side only if its object is still
-//   active at that moment. So the survivor always hears Exit; the leaving
-//   side hears it when only its collider was disabled or destroyed, or its object is being
-//   destroyed (before its OnDestroy), but not when its object was deactivated.
+//   active at that moment. So the survivor always hears Exit; the leaving side hears it when its
+//   collider alone was disabled or destroyed, or when its object is being destroyed (before its
+//   OnDestroy), but not when its object was deactivated. A pair that stops meeting the rules
+//   (its body removed, a trigger flag changed) ends at the next step like any other; a changed
+//   trigger flag gives an Exit of the old kind, then an Enter of the new.
 // - Callbacks may destroy, deactivate, move or add anything: a pair ended by a callback gets its
-//   Exit then and no later call of that step.
+//   Exit then and no later call of that step; one ended before its Enter was delivered gets
+//   neither.
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <limits>

@@ -2,11 +2,13 @@
 // A body moved by the physics world: gravity, velocity, forces and collisions.
 //
 // The colliders on its object and on descendants without a body of their own make its shape;
-// its centre of mass is their volume-weighted centre. A dynamic body writes its pose to its
-// transform after every step; moving that transform by code teleports the body (its velocity is
-// kept). A kinematic body is moved by its transform (or MovePosition/MoveRotation) and pushes
-// dynamic bodies without being pushed. Values set here apply at the next fixed step; velocities
-// read back what the last step left.
+// its centre of mass is their volume-weighted centre (a lone collider's own centre). A dynamic
+// body writes its pose to its transform after every step; moving that transform by code
+// teleports the body (its velocity is kept). A kinematic body is moved by its transform (placed,
+// with no velocity) or by MovePosition/MoveRotation (swept, with the velocity that takes) and
+// pushes dynamic bodies without being pushed. Bodies never sleep. Resting contacts settle about
+// 0.005 into each other. Values set here apply at the next fixed step; velocities read back what
+// the last step left.
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -18,11 +20,12 @@ namespace platform {
 
 struct BodyProxy;
 
+// How AddForce/AddTorque read their vector (for torques, m is the inertia about the axis).
 enum class ForceMode {
-    Force,          // over one fixed step: dv = F / m * dt
-    Acceleration,   // over one fixed step, whatever the mass: dv = a * dt
-    Impulse,        // at once: dv = J / m
-    VelocityChange  // at once, whatever the mass: dv = v
+    Force,          // spread over one fixed step: dv = F / m * dt
+    Acceleration,   // spread over one fixed step, whatever the mass: dv = a * dt
+    Impulse,        // all of it in one go: dv = J / m
+    VelocityChange  // all of it in one go, whatever the mass: dv = v
 };
 
 // Axes that forces, gravity and collisions cannot move or turn the body along (world axes).

@@ -86,7 +86,7 @@ struct ColliderProxy {
     bool attached = false;    // placed in the world as its owner requires
     glm::vec3 builtScale{0.0f};
     bool trigger = false;
-    bool changed = true;  // shape or trigger flag to rebuild
+    bool changed = true;                              // shape or trigger flag to rebuild
     std::unique_ptr<btCollisionShape> shape;          // null: collides with nothing (a hull of no points)
     btTransform offset = btTransform::getIdentity();  // collider frame in its object's frame
     btTransform inBody = btTransform::getIdentity();  // collider frame in its body object's frame
@@ -128,12 +128,15 @@ ColliderProxy* ColliderAt(const ObjectTag* tag, int index) {
 }
 
 // Layers are read where they are used, so that a layer change needs no sync.
-uint32_t LayerOf(const ColliderProxy& c) { return LayerBit(c.collider->gameObject().layer()); }
+uint32_t LayerOf(const ColliderProxy& c) {
+    return LayerBit(c.collider->gameObject().layer());
+}
 
 uint32_t LayersOf(const ObjectTag& tag) {
     if (tag.kind != ObjectKind::BodyCompound) return LayerOf(*tag.collider);
     uint32_t bits = 0;
-    for (const ColliderProxy* c : tag.body->solids) bits |= LayerOf(*c);
+    for (const ColliderProxy* c : tag.body->solids)
+        bits |= LayerOf(*c);
     return bits;
 }
 
@@ -438,7 +441,8 @@ struct BulletWorld::Impl {
                     masses.push_back(Volume(*c->shape));
                     total += masses.back();
                 }
-                for (btScalar& m : masses) m /= total;  // per unit mass
+                for (btScalar& m : masses)
+                    m /= total;  // per unit mass
                 placed.calculatePrincipalAxisTransform(masses.data(), b.principal, b.unitInertia);
                 for (size_t i = 0; i < b.solids.size(); ++i) {
                     ColliderProxy& c = *b.solids[i];
@@ -616,7 +620,8 @@ struct BulletWorld::Impl {
         for (BodyProxy* bp : writeOrder) {
             BodyProxy& b = *bp;
             b.seenVersion = b.transform->version();
-            for (ColliderProxy* c : b.solids) watch[c->index].seenVersion = c->transform->version();
+            for (ColliderProxy* c : b.solids)
+                watch[c->index].seenVersion = c->transform->version();
             for (ColliderProxy* c : b.triggers) {
                 watch[c->index].seenVersion = c->transform->version();
                 c->object->setWorldTransform(PoseOf(*b.transform) * c->inBody);
@@ -1002,6 +1007,7 @@ bool BulletWorld::SphereCast(const glm::vec3& origin, float radius, const glm::v
 bool BulletWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                           uint32_t layerMask, bool hitTriggers, RaycastHit* nearest,
                           std::vector<RaycastHit>* all) {
+    impl_->Sync();
     maxDistance = std::min(maxDistance, kMaxCastDistance);
     Impl::RayCallback cb;
     cb.impl = impl_.get();
