@@ -14,6 +14,7 @@
 #include "platform/backend/sdl_haptics.h"
 #include "platform/backend/windowed_loop.h"
 #include "platform/data_folder.h"
+#include "platform/debug_console.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/ui_button.h"
@@ -82,6 +83,9 @@ int main(int argc, char** argv) {
         engine.SetHaptics(platform::OpenSdlHaptics());
     }
 
+    // The console opens only when the remote config's "Debugger" asks for it.
+    platform::DebugConsole::Get().enabled = false;
+
     content::GameOptions game;
     game.level = options.level;
     if (options.levelsDir) game.levelsDir = *options.levelsDir;
@@ -116,7 +120,8 @@ int main(int argc, char** argv) {
     };
     if (exitCode == kExitOk && !stop()) {
         if (options.headless) {
-            facts.frames = engine.RunHeadless(options.dt, options.maxSeconds.value_or(120.0), stop, beforeFrame);
+            facts.frames =
+                engine.RunHeadless(options.dt, options.maxSeconds.value_or(120.0), stop, beforeFrame);
         } else {
             platform::WindowOptions window;
             window.width = options.width;
@@ -135,7 +140,8 @@ int main(int argc, char** argv) {
     }
     if (options.headless && options.screenshot) {
         std::string error;
-        if (!platform::RenderScreenshot(engine.scene(), options.width, options.height, *options.screenshot, &error))
+        if (!platform::RenderScreenshot(engine.scene(), options.width, options.height, *options.screenshot,
+                                        &error))
             platform::Log::Error("screenshot {} not written: {}", *options.screenshot, error);
     }
     if (!levelError.empty()) {

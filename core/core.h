@@ -1,9 +1,6 @@
 #pragma once
 // The registry through which every behaviour reaches the game-wide services. Each service fills
 // its slot at creation; everyone else reads them from start on. The slots only refer.
-#include <vector>
-
-#include "core/debug_options.h"
 #include "platform/object.h"
 
 namespace Corvane::Core {
@@ -24,8 +21,6 @@ class CORE {
     static inline platform::Ref<Corvane::Core::FXManager> FX;
     static inline platform::Ref<Corvane::Core::SDK> SDK;
     static inline platform::Ref<Corvane::Core::Debugger> Debug;
-    // The options page of the debug console, filled when the console starts.
-    static inline std::vector<DebugOption> DebugPage;
 };
 
 }  // namespace Corvane::Core

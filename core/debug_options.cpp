@@ -5,6 +5,7 @@
 #include "core/core.h"
 #include "core/level_manager.h"
 #include "core/ui_manager.h"
+#include "platform/debug_console.h"
 #include "platform/scene.h"
 #include "platform/settings_store.h"
 
@@ -48,10 +49,23 @@ std::vector<DebugOption> DebugOptions::Build(platform::Scene& scene) {
     return options;
 }
 
-void DebugOptions::Start(platform::Scene& scene) {
+void DebugOptions::Start(platform::Scene& scene, const platform::Object* owner) {
     if (!scene.services().settings) return;
-    // The console overlay reads this list; see content's scene set-up.
-    CORE::DebugPage = Build(scene);
+    platform::DebugConsole& console = platform::DebugConsole::Get();
+    console.enabled = true;
+    for (DebugOption& o : Build(scene)) {
+        switch (o.kind) {
+            case DebugOption::Kind::Action:
+                console.AddAction(o.name, o.action, owner);
+                break;
+            case DebugOption::Kind::Int:
+                console.AddInt(o.name, o.getInt, o.setInt, 0, 1000000, owner);
+                break;
+            case DebugOption::Kind::Bool:
+                console.AddBool(o.name, o.getBool, o.setBool, owner);
+                break;
+        }
+    }
 }
 
 }  // namespace Corvane::Core

@@ -5,8 +5,9 @@
 #include <vector>
 
 namespace platform {
+class Object;
 class Scene;
-}
+}  // namespace platform
 
 namespace Corvane::Core {
 
@@ -27,8 +28,8 @@ class DebugOptions {
     // `Reset`, `LastLevel`, `TutorialFinished`, `FinishGame`, `GameOver` and `Money`. The stored
     // values change only the settings store; the game picks them up at the next scene load.
     static std::vector<DebugOption> Build(platform::Scene& scene);
-    // Puts the options on this scene's debug console.
-    static void Start(platform::Scene& scene);
+    // Enables the debug console and puts the options on it; they leave with `owner`.
+    static void Start(platform::Scene& scene, const platform::Object* owner);
 };
 
 }  // namespace Corvane::Core

@@ -143,7 +143,7 @@ void GameData::SaveMoneyWithBonus(float bonus) {
 
 void GameData::Awake() {
     CORE::Data = this;
-    if (Debugger()) DebugOptions::Start(scene());
+    if (Debugger()) DebugOptions::Start(scene(), this);
     if (platform::AudioSystem* audio = scene().services().audio)
         audio->SetMasterVolume(Sound() ? 1.0f : 0.0f);
     if (platform::Haptics* haptics = scene().services().haptics) haptics->SetEnabled(Vibration());

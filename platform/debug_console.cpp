@@ -124,6 +124,7 @@ bool DebugConsole::SetBool(const std::string& name, bool value) {
 }
 
 void DebugConsole::HandleInput(const Input& input) {
+    if (!enabled) return;
     if (input.GetKeyDown(KeyCode::F1) || input.GetKeyDown(KeyCode::Backquote)) Toggle();
 }
 

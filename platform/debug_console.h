@@ -67,6 +67,9 @@ class DebugConsole {
     void HandleInput(const Input& input);
     // A small corner button opens the console where there is no keyboard.
     bool showToggleButton = true;
+    // Off, the console neither answers its keys nor shows its corner button: builds for players
+    // enable it only when the remote config asks for it.
+    bool enabled = true;
 
   private:
     Id Add(Entry entry, const Object* owner);

@@ -110,9 +110,10 @@ void ImGuiConsole::Draw(DebugConsole& console) {
         }
         ImGui::End();
         if (!open) console.SetOpen(false);
-    } else if (console.showToggleButton) {
+    } else if (console.enabled && console.showToggleButton) {
         drewLastFrame_ = true;
-        ImGui::SetNextWindowPos(ImVec2(6, 6));
+        // Bottom left, clear of the HUD's corners.
+        ImGui::SetNextWindowPos(ImVec2(6, ImGui::GetIO().DisplaySize.y - 6), 0, ImVec2(0, 1));
         ImGui::SetNextWindowBgAlpha(0.25f);
         const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
                                        ImGuiWindowFlags_NoSavedSettings |

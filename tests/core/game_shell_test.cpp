@@ -9,6 +9,7 @@
 #include "core/ui_manager.h"
 #include "kit/tutorial_sm.h"
 #include "level/level_editor.h"
+#include "platform/debug_console.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/ui_text.h"
@@ -19,7 +20,12 @@ using platform::AnalyticsEventKind;
 namespace {
 
 struct ShellFixture : ::testing::Test {
-    platform::Engine engine;
+    // No assets: these scenes build no level.
+    platform::Engine engine{[] {
+        platform::EngineConfig c;
+        c.assetsDir = "/nonexistent/runshot-assets";
+        return c;
+    }()};
     std::function<void(platform::Scene&)> extra;
 
     // Builds a game-like scene: HUD first, then game data, then the level manager.
@@ -141,6 +147,33 @@ TEST_F(ShellFixture, LevelFlowReportsAndRaisesTheStoredLevelAfterwards) {
     levels().GameOver();
     EXPECT_EQ(data().GameState(), GameStates::Fail);
     EXPECT_EQ(data().LastLevel(), 5);
+}
+
+TEST_F(ShellFixture, DebugConsoleOptionsWhenTheRemoteAsks) {
+    platform::DebugConsole& console = platform::DebugConsole::Get();
+    console.Clear();
+    console.enabled = false;
+    Boot();
+    EXPECT_TRUE(console.entries().empty());  // "Debugger" is off by default
+
+    engine.remoteConfig().Set("Debugger", true);
+    engine.settings().SetInt("LastLevel", -3);
+    engine.scenes().LoadSceneNow(1);
+    engine.RunHeadless(1.0f / 60, 1.0f / 60);
+    EXPECT_TRUE(console.enabled);
+    EXPECT_EQ(console.GetInt("LastLevel"), 0);  // a negative stored value reads as 0
+    EXPECT_TRUE(console.SetInt("Money", -20));
+    EXPECT_EQ(engine.settings().GetInt("Money"), 0);
+    EXPECT_EQ(data().Money(), 50);  // the running game picks it up at the next load
+    EXPECT_TRUE(console.SetBool("TutorialFinished", true));
+    EXPECT_TRUE(data().TutorialFinished());
+    levels().StartGame();
+    EXPECT_TRUE(console.Invoke("FinishGame"));
+    EXPECT_EQ(data().GameState(), GameStates::Win);
+    EXPECT_TRUE(console.Invoke("Reset"));
+    engine.RunHeadless(1.0f / 60, 1.0f / 60);
+    EXPECT_EQ(engine.settings().GetInt("LastLevel"), -2);  // raised from what was stored
+    console.Clear();
 }
 
 TEST(LevelManager, LevelIndexLoopsOverTheTail) {
