@@ -9,14 +9,7 @@ namespace platform {
 void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled || IsDestroyed()) return;
     enabled_ = enabled;
-    if (!awakened_ || !gameObject().activeInHierarchy()) return;
-    if (enabled && !enabledCalled_) {
-        enabledCalled_ = true;
-        InternalEnable();
-    } else if (!enabled && enabledCalled_) {
-        enabledCalled_ = false;
-        InternalDisable();
-    }
+    DeliverEnabledChange(enabled);
 }
 
 bool Behaviour::isActiveAndEnabled() const {

@@ -24,14 +24,7 @@ bool Bounds::Intersects(const Bounds& o) const {
 void Collider::SetEnabled(bool enabled) {
     if (enabled_ == enabled || IsDestroyed()) return;
     enabled_ = enabled;
-    if (!awakened_ || !gameObject().activeInHierarchy()) return;
-    if (enabled && !enabledCalled_) {
-        enabledCalled_ = true;
-        InternalEnable();
-    } else if (!enabled && enabledCalled_) {
-        enabledCalled_ = false;
-        InternalDisable();
-    }
+    DeliverEnabledChange(enabled);
 }
 
 void Collider::SetIsTrigger(bool trigger) {

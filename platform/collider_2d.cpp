@@ -12,14 +12,7 @@ namespace platform {
 void Collider2D::SetEnabled(bool enabled) {
     if (enabled_ == enabled || IsDestroyed()) return;
     enabled_ = enabled;
-    if (!awakened_ || !gameObject().activeInHierarchy()) return;
-    if (enabled && !enabledCalled_) {
-        enabledCalled_ = true;
-        InternalEnable();
-    } else if (!enabled && enabledCalled_) {
-        enabledCalled_ = false;
-        InternalDisable();
-    }
+    DeliverEnabledChange(enabled);
 }
 
 void Collider2D::InternalEnable() {

@@ -20,4 +20,15 @@ bool Component::CompareTag(const std::string& t) const {
     return gameObject_->CompareTag(t);
 }
 
+void Component::DeliverEnabledChange(bool enabled) {
+    if (!awakened_ || !gameObject().activeInHierarchy()) return;
+    if (enabled && !enabledCalled_) {
+        enabledCalled_ = true;
+        InternalEnable();
+    } else if (!enabled && enabledCalled_) {
+        enabledCalled_ = false;
+        InternalDisable();
+    }
+}
+
 }  // namespace platform

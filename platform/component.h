@@ -37,6 +37,9 @@ class Component : public Object {
     virtual void InternalDestroy() {}
     // Whether the component counts as enabled for enable/disable calls.
     virtual bool InternalEnabled() const { return true; }
+    // For components with an enabled switch: after the switch changed, delivers the enable or
+    // disable call if the object is awake and active.
+    void DeliverEnabledChange(bool enabled);
 
     bool awakened_ = false;
     bool enabledCalled_ = false;  // InternalEnable delivered and not yet undone
