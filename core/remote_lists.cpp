@@ -61,41 +61,41 @@ bool Parse(std::string_view text, bool integers, std::vector<double>& out, std::
     return true;
 }
 
-std::vector<double> Read(const platform::RemoteConfig* remote, const RemoteListSpec& spec,
+std::vector<double> Read(const platform::RemoteConfig* remote, const RemoteTable& table,
                          size_t minimumCount) {
     std::vector<double> defaults;
     std::string error;
-    Parse(spec.defaultText, spec.integers, defaults, error);
-    if (!remote || !remote->Has(spec.key)) return defaults;
+    Parse(table.defaultText, table.integers, defaults, error);
+    if (!remote || !remote->Has(table.key)) return defaults;
 
-    const std::string text = remote->GetString(spec.key, spec.defaultText);
+    const std::string text = remote->GetString(table.key, table.defaultText);
     std::vector<double> values;
-    const size_t needed = std::max(spec.minimumCount, minimumCount);
-    if (!Parse(text, spec.integers, values, error)) {
-        platform::Log::Warning("remote list \"{}\" ignored: {}; using the built-in list", spec.key, error);
+    const size_t needed = std::max(table.minimumCount, minimumCount);
+    if (!Parse(text, table.integers, values, error)) {
+        platform::Log::Warning("remote list \"{}\" ignored: {}; using the built-in list", table.key, error);
         return defaults;
     }
     if (values.size() < needed) {
         platform::Log::Warning(
             "remote list \"{}\" ignored: {} entries where the game needs {}; using the built-in list",
-            spec.key, values.size(), needed);
+            table.key, values.size(), needed);
         return defaults;
     }
     return values;
 }
 
-std::vector<float> ReadFloats(const platform::RemoteConfig* remote, const RemoteListSpec& spec,
+std::vector<float> ReadFloats(const platform::RemoteConfig* remote, const RemoteTable& table,
                               size_t minimumCount) {
     std::vector<float> out;
-    for (double v : Read(remote, spec, minimumCount))
+    for (double v : Read(remote, table, minimumCount))
         out.push_back(static_cast<float>(v));
     return out;
 }
 
-std::vector<int> ReadInts(const platform::RemoteConfig* remote, const RemoteListSpec& spec,
+std::vector<int> ReadInts(const platform::RemoteConfig* remote, const RemoteTable& table,
                           size_t minimumCount) {
     std::vector<int> out;
-    for (double v : Read(remote, spec, minimumCount))
+    for (double v : Read(remote, table, minimumCount))
         out.push_back(static_cast<int>(v));
     return out;
 }

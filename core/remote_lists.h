@@ -14,7 +14,7 @@ class RemoteConfig;
 
 namespace Corvane::Core {
 
-struct RemoteListSpec {
+struct RemoteTable {
     const char* key;
     const char* defaultText;
     bool integers;        // parsed as integers (stored as floats where the table is of floats)
@@ -23,15 +23,15 @@ struct RemoteListSpec {
 
 namespace RemoteLists {
 
-inline constexpr RemoteListSpec WeaponEvolveHeight{
+inline constexpr RemoteTable WeaponEvolveHeight{
     "WeaponEvolveHeight", "18*25*38*47*58*65*76*85*95*105*115*125*135*140*150", true, 15};
-inline constexpr RemoteListSpec ExtraHealthElevation{
+inline constexpr RemoteTable ExtraHealthElevation{
     "ExtraHealthElevation", "5*10*15*20*25*30*35*40*45*50*55*60*65*70*75", false, 15};
-inline constexpr RemoteListSpec EnemyHealthIncrease{
+inline constexpr RemoteTable EnemyHealthIncrease{
     "EnemyHealthIncrease", "0*1*1.45*1.9*2.3*2.5*2.6*2.8*3*3.3*3.6*4.2*4.5*5", false, 14};
-inline constexpr RemoteListSpec MoneyIncrease{"MoneyIncrease", "2*3*4*5*6*7*8*9*10*11*12*13*14*15*16", true,
+inline constexpr RemoteTable MoneyIncrease{"MoneyIncrease", "2*3*4*5*6*7*8*9*10*11*12*13*14*15*16", true,
                                               15};
-inline constexpr RemoteListSpec WeaponDamageValues{"WeaponDamageValues",
+inline constexpr RemoteTable WeaponDamageValues{"WeaponDamageValues",
                                                    "1*1.2*2*4*6*8*9*10*12*15*16*20*22*25", false, 14};
 
 // Splits at every '*' (empty pieces kept) and parses each piece: integers with an optional sign,
@@ -39,14 +39,14 @@ inline constexpr RemoteListSpec WeaponDamageValues{"WeaponDamageValues",
 // allowed. False, with `error` naming the piece, when one doesn't parse.
 bool Parse(std::string_view text, bool integers, std::vector<double>& out, std::string& error);
 
-// The list for `spec` from the remote config (or its default when there is none, when the
+// The list for `table` from the remote config (or its default when there is none, when the
 // remote text doesn't parse, or when it has fewer than `minimumCount` entries).
-std::vector<double> Read(const platform::RemoteConfig* remote, const RemoteListSpec& spec,
+std::vector<double> Read(const platform::RemoteConfig* remote, const RemoteTable& table,
                          size_t minimumCount = 0);
 
-std::vector<float> ReadFloats(const platform::RemoteConfig* remote, const RemoteListSpec& spec,
+std::vector<float> ReadFloats(const platform::RemoteConfig* remote, const RemoteTable& table,
                               size_t minimumCount = 0);
-std::vector<int> ReadInts(const platform::RemoteConfig* remote, const RemoteListSpec& spec,
+std::vector<int> ReadInts(const platform::RemoteConfig* remote, const RemoteTable& table,
                           size_t minimumCount = 0);
 
 }  // namespace RemoteLists

@@ -10,7 +10,7 @@ using namespace Corvane::Core;
 
 TEST(RemoteLists, DefaultsHaveTheirFullLength) {
     struct Case {
-        RemoteListSpec spec;
+        RemoteTable table;
         size_t count;
         double first, last;
     };
@@ -20,8 +20,8 @@ TEST(RemoteLists, DefaultsHaveTheirFullLength) {
         {RemoteLists::WeaponDamageValues, 14, 1, 25},
     };
     for (const Case& c : cases) {
-        const auto v = RemoteLists::Read(nullptr, c.spec);
-        ASSERT_EQ(v.size(), c.count) << c.spec.key;
+        const auto v = RemoteLists::Read(nullptr, c.table);
+        ASSERT_EQ(v.size(), c.count) << c.table.key;
         EXPECT_EQ(v.front(), c.first);
         EXPECT_EQ(v.back(), c.last);
     }
