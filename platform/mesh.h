@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/collider.h"  // Bounds
+#include "platform/bounds.h"
 
 namespace platform {
 

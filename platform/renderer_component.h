@@ -1,7 +1,7 @@
 #pragma once
 // What every drawn component shares (mesh renderers, world text): an enabled flag, shadow flags,
 // a sort order for transparent drawing, and its box in world space.
-#include "platform/collider.h"  // Bounds
+#include "platform/bounds.h"
 #include "platform/component.h"
 
 namespace platform {
