@@ -20,6 +20,7 @@
 #include "platform/engine.h"
 #include "platform/finger_gestures.h"
 #include "platform/rect_transform.h"
+#include "platform/texture.h"
 
 namespace content {
 namespace {
@@ -32,6 +33,9 @@ void BuildBootScene(platform::Scene& scene) {
     platform::Image& backdrop =
         Ui::Panel(root, "Backdrop", {{0.5f, 0.5f}, {0, 0}, {1080, 1920}}, Palette::SkyTop, 0);
     backdrop.rectTransform().Stretch();
+    backdrop.color = glm::vec4(1.0f);
+    backdrop.sprite = platform::Texture::Gradient(Palette::SkyBottom, Palette::SkyTop, 128);
+    Ui::Icon(root, "Coin", {{0.5f, 0.5f}, {0, 330}, {220, 220}}, platform::UiIcon::Coin);
     Ui::Label(root, "Title", {{0.5f, 0.5f}, {0, 120}, {1000, 260}}, "RUNSHOT", 200);
     Ui::Label(root, "Tagline", {{0.5f, 0.5f}, {0, -60}, {1000, 100}}, "run · shoot · climb", 64);
     canvas.gameObject().AddComponent<BootScreen>();
