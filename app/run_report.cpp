@@ -4,6 +4,7 @@
 #include "core/game_data.h"
 #include "core/level_manager.h"
 #include "platform/engine.h"
+#include "player/player_controller_sm.h"
 
 namespace app {
 namespace {
@@ -40,13 +41,27 @@ Json BuildReport(platform::Engine& engine, const RunFacts& facts) {
     r["levelIndex"] =
         OrNull(levels && levels->builtLevelIndex() >= 0, levels ? levels->builtLevelIndex() : -1);
     r["gameState"] = OrNull(data != nullptr, data ? Corvane::Core::GameStateName(data->GameState()) : "");
-    r["playerState"] = nullptr;
+    auto* pc = Corvane::Tools::States::PlayerControllerSM::instance.get();
+    const auto state = pc ? pc->StateName() : std::nullopt;
+    r["playerState"] = OrNull(state.has_value(), state ? std::string(*state) : std::string());
     r["seconds"] = time.time;
     r["frames"] = facts.frames;
     Json player;
     for (const char* key : {"x", "z", "height", "fireRate", "fireRange", "value", "income", "guns",
                             "weaponTier", "earnedTotalMoneyCount"})
         player[key] = nullptr;
+    if (pc) {
+        const glm::vec3 p = pc->transform().position();
+        player["x"] = p.x;
+        player["z"] = p.z;
+        player["height"] = pc->height;
+        player["fireRate"] = pc->fireRate;
+        player["fireRange"] = pc->fireRange;
+        player["value"] = pc->value;
+        player["income"] = pc->income;
+        player["guns"] = pc->GunCount();
+        player["earnedTotalMoneyCount"] = pc->earnedTotalMoneyCount;
+    }
     if (data) player["weaponTier"] = data->numberOfHeight;
     r["player"] = player;
     r["money"] = OrNull(data != nullptr, data ? data->Money() : 0);

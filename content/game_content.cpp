@@ -5,9 +5,11 @@
 #include "content/hud.h"
 #include "content/level_templates.h"
 #include "content/palette.h"
+#include "content/player_templates.h"
 #include "content/scenery_builder.h"
 #include "content/swipe_hint.h"
 #include "content/ui_builder.h"
+#include "content/weapon_templates.h"
 #include "core/core.h"
 #include "core/debugger.h"
 #include "core/game_data.h"
@@ -21,6 +23,7 @@
 #include "platform/finger_gestures.h"
 #include "platform/rect_transform.h"
 #include "platform/texture.h"
+#include "player/player_controller_sm.h"
 
 namespace content {
 namespace {
@@ -59,6 +62,8 @@ void BuildGameScene(platform::Scene& scene, const GameOptions& options) {
         scene.CreateGameObject("LevelEditor").AddComponent<Corvane::Tools::LevelEditor::LevelEditor>();
     editor.levelParent = levelParent.transform();
 
+    BuildPlayer(scene);
+
     auto& levels = scene.CreateGameObject("LevelManager").AddComponent<Corvane::Core::LevelManager>();
     levels.LevelListType = Corvane::Core::LevelManager::LevelListTypes::DataAssetFromFolder;
     levels.SOFolderPath = "Levels";
@@ -71,6 +76,10 @@ void BuildGameScene(platform::Scene& scene, const GameOptions& options) {
     // The start control begins the run; the run's start hides the start screen.
     platform::Ref<platform::GameObject> startScreen = hud.startScreen;
     hud.startButton->onClick.AddPersistentListener(levels, [&levels] { levels.StartGame(); });
+    hud.startButton->onClick.AddPersistentListener(levels, [] {
+        if (auto* player = Corvane::Tools::States::PlayerControllerSM::instance.get())
+            player->ChangeState("Move");
+    });
     levels.OnLevelStart.AddPersistentListener(levels, [] {
         if (Corvane::Core::GameData* data = Corvane::Core::CORE::Data.get()) data->SetInitials();
     });
@@ -91,6 +100,8 @@ void RegisterGameContent(platform::Engine& engine, const GameOptions& options) {
     // Clips are made once, at the mixer's rate, and found by name.
     platform::SynthLibrary(engine.audio().sampleRate()).AddTo(engine.audio());
     RegisterLevelTemplates(engine.templates());
+    RegisterWeaponTemplates(engine.templates());
+    RegisterPlayerTemplates(engine.templates());
     engine.scenes().Register(0, "Boot", BuildBootScene);
     engine.scenes().Register(1, "Game",
                              [options](platform::Scene& scene) { BuildGameScene(scene, options); });

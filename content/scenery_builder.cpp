@@ -56,18 +56,11 @@ platform::Transform& BuildCameraAndLight(platform::Scene& scene) {
 }
 
 void BuildTrack(platform::Scene& scene, float length) {
-    platform::GameObject& track = scene.CreateGameObject("Track");
-    platform::Transform& t = track.transform();
-    const float mid = length * 0.5f - 10.0f;
-    platform::GameObject& surface =
-        Block(t, "Surface", {0.0f, -0.25f, mid}, {6.6f, 0.5f, length}, Palette::Track);
-    auto* r = surface.GetComponent<platform::MeshRenderer>();
-    r->material().mainTexture = platform::Texture::Stripes(Palette::Track, Palette::Hex(0xEDE3D7), 2);
-    r->material().mainTextureScale = {1.0f, length / 8.0f};
-    Block(t, "RailLeft", {-3.45f, 0.0f, mid}, {0.3f, 0.5f, length}, Palette::SideRail);
-    Block(t, "RailRight", {3.45f, 0.0f, mid}, {0.3f, 0.5f, length}, Palette::SideRail);
-    // Soft ground far below reads as depth under the raised track.
-    Block(t, "Ground", {0.0f, -6.0f, mid}, {120.0f, 1.0f, length + 80.0f}, Palette::Hex(0xCFE9C6));
+    // The runner's own ground carries the track surface and rails; this is the land far below,
+    // which reads as depth under the raised track.
+    platform::GameObject& land = scene.CreateGameObject("Land");
+    Block(land.transform(), "Field", {0.0f, -6.0f, length * 0.5f - 10.0f}, {120.0f, 1.0f, length + 80.0f},
+          Palette::Hex(0xCFE9C6));
 }
 
 }  // namespace content

@@ -17,7 +17,7 @@ platform::GameObject& Block(platform::Transform& parent, const std::string& name
 
 // Main camera with its brain, a start view behind the runner, the key light and the sky.
 platform::Transform& BuildCameraAndLight(platform::Scene& scene);
-// The track surface, its rails and the ground either side, `length` units along +z.
+// The land far below the raised track, `length` units along +z.
 void BuildTrack(platform::Scene& scene, float length);
 
 }  // namespace content

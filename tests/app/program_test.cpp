@@ -50,7 +50,11 @@ TEST(Program, ReportsTheContractKeys) {
     EXPECT_EQ(run.report["levelIndex"], 0);
     EXPECT_EQ(run.report["gameState"], "PreGame");
     EXPECT_EQ(run.report["money"], 50);
-    EXPECT_TRUE(run.report["analytics"].empty());
+    // Before the start only the player's four upgrade reports.
+    ASSERT_EQ(run.report["analytics"].size(), 4u);
+    EXPECT_EQ(run.report["analytics"][0]["name"], "Height_Upgrade");
+    EXPECT_EQ(run.report["analytics"][3]["name"], "FireRate_Upgrade");
+    EXPECT_EQ(run.report["playerState"], "Idle");
 }
 
 TEST(Program, SteeringPressesStartAndPlaysTheChosenLevel) {
@@ -61,9 +65,10 @@ TEST(Program, SteeringPressesStartAndPlaysTheChosenLevel) {
     EXPECT_EQ(run.report["levelIndex"], 1);
     EXPECT_EQ(run.report["levelNumber"], 0);  // the stored level, not the custom one
     EXPECT_EQ(run.report["gameState"], "Tutorial");
-    ASSERT_EQ(run.report["analytics"].size(), 1u);
-    EXPECT_EQ(run.report["analytics"][0]["event"], "level_started");
-    EXPECT_EQ(run.report["analytics"][0]["level"], 1);
+    ASSERT_EQ(run.report["analytics"].size(), 5u);
+    EXPECT_EQ(run.report["analytics"][4]["event"], "level_started");
+    EXPECT_EQ(run.report["analytics"][4]["level"], 1);
+    EXPECT_EQ(run.report["playerState"], "Move");
     fs::remove(steer);
 }
 

@@ -73,7 +73,9 @@ TEST_F(GameSceneFixture, StartControlBeginsTheRunAndHidesTheStartScreen) {
     EXPECT_FALSE(start.activeSelf());
     EXPECT_EQ(CORE::Data->GameState(), Corvane::Core::GameStates::Tutorial);
     EXPECT_EQ(CORE::Data->totalMoneyFromLevel(), 0);  // the level's earnings count from here
-    ASSERT_EQ(engine.analytics().events().size(), 1u);
+    // The player's four upgrade reports at its start, then the level start.
+    ASSERT_EQ(engine.analytics().events().size(), 5u);
+    EXPECT_EQ(engine.analytics().events()[4].kind, platform::AnalyticsEventKind::LevelStarted);
 }
 
 TEST_F(GameSceneFixture, SettingsPanelSlidesOpenAndShutAndTogglesReachTheOptions) {

@@ -1,0 +1,148 @@
+#pragma once
+// One gun carried by the player (or by a weapon block until it is picked up): equips the weapon
+// that the player's progress calls for, fires it on the combined fire rate while shooting is
+// enabled, animates the recoil, and turns each bullet hit into damage or gate progress.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "combat/gun.h"
+#include "combat/gun_data.h"
+#include "combat/weapons.h"
+#include "platform/behaviour.h"
+#include "platform/event_list.h"
+#include "platform/object.h"
+#include "platform/physics.h"
+#include "platform/tween_manager.h"
+
+namespace platform {
+class GameObject;
+class ParticleSystem;
+class Transform;
+}  // namespace platform
+
+namespace Corvane::Core {
+class GameData;
+}
+
+namespace Corvane::Tools::SP_Guns {
+
+// The list every bullet of a controller reports its hit to. Bullets share the controller's list
+// object, so a bullet still in flight can report after its gun was replaced.
+using BulletHitEvent = platform::EventList<const platform::RaycastHit&>;
+
+// Layers and tags that bullet hits are dispatched on. Power gates and finish capsules are told
+// apart by their tags; their hit colliders sit on kBulletTargetLayer so that bullets can see them
+// without seeing every other collider of the level.
+inline constexpr int kBulletTargetLayer = 8;
+inline constexpr int kEnemyLayer = 9;
+inline constexpr int kBlockLayer = 10;
+inline constexpr int kDeadLayer = 11;  // destroyed blocks, dead enemies, burst capsules
+inline constexpr int kStairGateLayer = 17;
+inline constexpr const char* kMultiplierTag = "Multiplier";
+inline constexpr const char* kFinishCapsuleTag = "FinishCapsule";
+
+// What a bullet hit lands on, in the order the checks run (the first match decides).
+enum class BulletHitKind {
+    MultiplierGate,  // tag "Multiplier", while the player is not inside a gate
+    FinishCapsule,   // tag "FinishCapsule"
+    Enemy,           // layer 9
+    StairGate,       // layer 17
+    None,            // any other layer but 10
+    Block,           // layer 10
+};
+
+// Where the hits of each kind go. A target subsystem (gates, capsules, enemies, blocks) installs
+// its receiver when its content is registered; a kind without a receiver is hit by nothing but
+// the feedback. `amount` is the gate value or the damage.
+struct BulletHitReceivers {
+    std::function<void(platform::GameObject& hitObject, float amount)> multiplierGate;
+    std::function<void(platform::GameObject& hitObject, float amount)> finishCapsule;
+    std::function<void(platform::GameObject& hitObject, float amount)> enemy;
+    std::function<void(platform::GameObject& hitObject, float amount)> stairGate;
+    // Level blocks first, then weapon blocks.
+    std::function<void(platform::GameObject& hitObject, float amount)> block;
+};
+
+class GunController : public platform::Behaviour {
+  public:
+    // Shared by every controller of the process.
+    static BulletHitReceivers& Receivers();
+
+    // The controller created last (nothing in the game reads it).
+    static inline platform::Ref<GunController> instance;
+
+    // Taken from CORE::Data at start.
+    platform::Ref<Corvane::Core::GameData> data;
+    // The fourteen weapon records, in the order of Weapons.
+    std::vector<std::shared_ptr<const SP_Guns::GunData>> gunDatas;
+    // Raised by every bullet of this controller's guns; the template wires it to BulletHit.
+    std::shared_ptr<BulletHitEvent> onBulletHit = std::make_shared<BulletHitEvent>();
+    // The instantiated model of the current gun, written by the gun's OnEquip.
+    platform::Ref<platform::GameObject> currentGunGO;
+    // The equipped weapon; null until the first GetWeapon or SetWeaponBlockWeapon.
+    std::unique_ptr<Gun> currentGun;
+    // Gun models are instantiated under it; a gun's spawn point is moved under it too.
+    platform::Ref<platform::Transform> spawnParent;
+    // Set on the controller a weapon block carries: its guns skip the equip flourish.
+    bool isWeaponBlock = false;
+    // Played when a weapon is equipped during play.
+    platform::Ref<platform::ParticleSystem> upgradePS;
+    // The weapon block carrying this controller, if any (not read by any operation).
+    platform::Ref<platform::Behaviour> weaponBlock;
+
+    void Awake() override;
+    void Start() override;
+
+    // Starts (or restarts) the fire loop and the recoil animation; the first shot fires at once.
+    void ShootEnable();
+    // Stops the fire loop and the recoil animation.
+    void ShootDisable();
+    // Starts the looping recoil tweens on the current gun model.
+    void GunRecoilTween();
+    // Stops the recoil tweens and puts the gun model back to rest.
+    void KillRecoilAnimation();
+    // Equips the weapon for a progress index (0 always equips; the active index otherwise doesn't).
+    void GetWeapon(int weaponIndex);
+    // Equips a given weapon unconditionally (a weapon block's own controller).
+    void SetWeaponBlockWeapon(Weapons weapon);
+    // Dequips the current weapon and equips `newGun` (may be null).
+    void SwitchGun(std::unique_ptr<Gun> newGun);
+    // Applies one bullet hit: damage to blocks, enemies and capsules, value to gates.
+    void BulletHit(const platform::RaycastHit& hit);
+    // A short punch of the gun model's scale.
+    void WeaponPunchScale();
+    // Kills the running punch; called by every weapon's OnDequip.
+    void DisablePunchScale();
+
+    // Which check of BulletHit an object matches, given whether the player is inside a gate.
+    static BulletHitKind ClassifyHit(const platform::GameObject& hitObject, bool isEnterGate);
+
+    // The record of a weapon, or null (with a warning) when the list has no such entry.
+    std::shared_ptr<const SP_Guns::GunData> DataFor(Weapons weapon) const;
+    // Seconds between two shots: 1 / (weapon fire rate x player fire rate).
+    float ShotInterval() const;
+    // Half a shot interval, at least 0.15 s: one swing of the recoil.
+    float RecoilHalfPeriod() const;
+
+    int ActiveWeaponIndex() const { return activeWeaponIndex; }
+    float DamagePower() const { return damagePower; }
+    bool IsShooting() const;
+    const platform::Tween& RecoilAnimation() const { return recoilAnimation; }
+
+  private:
+    platform::Routine ShootCO();
+    // Steps 4 and 5 of GetWeapon: equip the weapon the table gives and take its damage.
+    void EquipFromTable(int weaponIndex);
+    float DamageEntry(int k) const;
+
+    platform::RoutineHandle ShootCoroutine;
+    platform::Tween recoilAnimation;
+    platform::Tween punchScale;
+    bool hasRecoilAnimation = false;
+    int activeWeaponIndex = 0;
+    float damagePower = 0.0f;
+};
+
+}  // namespace Corvane::Tools::SP_Guns

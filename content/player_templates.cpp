@@ -1,0 +1,527 @@
+#include "content/player_templates.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "combat/gun_controller.h"
+#include "content/palette.h"
+#include "content/scenery_builder.h"
+#include "content/ui_builder.h"
+#include "content/weapon_templates.h"
+#include "core/game_data.h"
+#include "gates/obstacle_controller.h"
+#include "gates/speed_modifier.h"
+#include "kit/player_movement_controller.h"
+#include "platform/animator.h"
+#include "platform/collider.h"
+#include "platform/humanoid_poses.h"
+#include "platform/math.h"
+#include "platform/mesh.h"
+#include "platform/mesh_renderer.h"
+#include "platform/particle_system.h"
+#include "platform/rect_transform.h"
+#include "platform/rigidbody.h"
+#include "platform/scene.h"
+#include "platform/templates.h"
+#include "platform/text_mesh.h"
+#include "platform/texture.h"
+#include "platform/tweens.h"
+#include "platform/virtual_camera.h"
+#include "player/player_controller_sm.h"
+
+namespace content {
+namespace {
+
+using Corvane::Tools::States::PlayerControllerSM;
+
+// The ground's length: a climb lays the next stretch 434.5384 ahead of the current one, or
+// 217.57 past a staircase's top, so a stretch is centred on its origin and this long.
+constexpr float kGroundLength = 434.5384f;
+// The belt's authored length, centred on the player's start: it covers a level without stair
+// machines; FixedSizeConveir shortens it to the last machine.
+constexpr float kConveyorLength = 900.0f;
+constexpr float kConveyorTileLength = 1.5f;
+
+constexpr glm::vec4 Opaque(glm::vec4 c) {
+    return {c.r, c.g, c.b, 1.0f};
+}
+
+platform::MeshRenderer& Renderer(platform::GameObject& go, std::shared_ptr<platform::Mesh> mesh,
+                                 const glm::vec4& color) {
+    auto& r = go.AddComponent<platform::MeshRenderer>();
+    r.mesh = std::move(mesh);
+    r.material().color = color;
+    return r;
+}
+
+platform::GameObject& Part(platform::Transform& parent, const std::string& name,
+                           std::shared_ptr<platform::Mesh> mesh, const glm::vec3& position,
+                           const glm::vec4& color) {
+    platform::GameObject& go = parent.scene().CreateGameObject(name, &parent);
+    go.transform().SetLocalPosition(position);
+    Renderer(go, std::move(mesh), color);
+    return go;
+}
+
+platform::GameObject& Child(platform::Transform& parent, const std::string& name, const glm::vec3& position) {
+    platform::GameObject& go = parent.scene().CreateGameObject(name, &parent);
+    go.transform().SetLocalPosition(position);
+    return go;
+}
+
+// Sets the animator's "Speed" from how fast the runner moves, so it runs while it runs.
+class RunnerAnimation : public platform::Behaviour {
+  public:
+    platform::Ref<platform::Animator> animator;
+    void Start() override { lastZ_ = transform().position().z; }
+    void Update() override {
+        const float dt = scene().time().deltaTime;
+        const float z = transform().position().z;
+        if (dt > 0.0f && animator) animator->SetFloat("Speed", (z - lastZ_) / dt);
+        lastZ_ = z;
+    }
+
+  private:
+    float lastZ_ = 0.0f;
+};
+
+std::shared_ptr<const platform::AnimatorController> RunnerController() {
+    static const std::shared_ptr<const platform::AnimatorController> controller = [] {
+        auto c = std::make_shared<platform::AnimatorController>();
+        c->AddParameter("Speed", platform::AnimatorParameterType::Float);
+        auto& idle = c->AddState("Idle", platform::HumanoidPoses::Idle());
+        auto& run = c->AddState("Run", platform::HumanoidPoses::Run(1.8f));
+        idle.AddTransition("Run", 0.15f).WhenGreater("Speed", 0.5f);
+        run.AddTransition("Idle", 0.2f).WhenLess("Speed", 0.5f);
+        return c;
+    }();
+    return controller;
+}
+
+// A limb hangs below its joint so the poses swing it about the shoulder or hip.
+void Limb(platform::Transform& model, const std::string& name, const glm::vec3& joint, float radius,
+          float length, const glm::vec4& color, const glm::vec3& restEuler = glm::vec3(0.0f)) {
+    platform::GameObject& pivot = Child(model, name, joint);
+    pivot.transform().SetLocalRotation(platform::EulerToQuat(restEuler));
+    Part(pivot.transform(), name + "Mesh", platform::Mesh::Capsule(radius, length),
+         {0.0f, -length * 0.5f, 0.0f}, color);
+}
+
+// The runner: a rounded capsule body, a head, legs, and both arms raised to the gun it holds.
+// The gun controller sits two levels above its "Player" hit box (Gun → Holder → HitBox), which is
+// how the finish capsules find the gun that ran into them.
+void BuildPlayerTemplate(platform::GameObject& root) {
+    platform::Scene& scene = root.scene();
+    platform::Transform& t = root.transform();
+    root.SetTag("Player");
+
+    auto& body = root.AddComponent<platform::Rigidbody>();
+    body.SetIsKinematic(true);
+    body.SetUseGravity(false);
+    auto& hull = root.AddComponent<platform::CapsuleCollider>();
+    hull.SetIsTrigger(true);
+    hull.SetRadius(0.4f);
+    hull.SetHeight(1.8f);
+    hull.SetCenter({0.0f, 0.9f, 0.0f});
+
+    auto& mover = root.AddComponent<Corvane::Tools::Player::PlayerMovementController>();
+    mover.moveType = Corvane::Tools::Player::PlayerMovementController::MoveTypes::Swipe;
+    mover.moveSpeed = 8.0f;
+    // Per pixel per second of frame: a drag across half a 1080-wide screen moves about 3 units.
+    mover.sensitivity = 0.35f;
+    mover.minSwipeClamp = -2.8f;
+    mover.maxSwipeClamp = 2.8f;
+    mover.rb = body;
+    mover.playerCollider = hull;
+
+    auto& player = root.AddComponent<PlayerControllerSM>();
+    player.playerMoveController = mover;
+
+    platform::GameObject& model = Child(t, "Model", glm::vec3(0.0f));
+    platform::Transform& m = model.transform();
+    const glm::vec4 shirt = Palette::Button;
+    const glm::vec4 skin = Palette::Track;
+    const glm::vec4 dark = Palette::TextOutline;
+    Part(m, "Body", platform::Mesh::Capsule(0.3f, 0.9f), {0.0f, 1.05f, 0.0f}, shirt);
+    Part(m, "Head", platform::Mesh::Sphere(0.23f), {0.0f, 1.68f, 0.0f}, skin);
+    Limb(m, "ArmL", {-0.36f, 1.38f, 0.0f}, 0.09f, 0.55f, shirt, {-75.0f, 0.0f, 12.0f});
+    Limb(m, "ArmR", {0.36f, 1.38f, 0.0f}, 0.09f, 0.55f, shirt, {-80.0f, 0.0f, -8.0f});
+    Limb(m, "LegL", {-0.14f, 0.62f, 0.0f}, 0.11f, 0.62f, dark);
+    Limb(m, "LegR", {0.14f, 0.62f, 0.0f}, 0.11f, 0.62f, dark);
+    auto& animator = model.AddComponent<platform::Animator>();
+    animator.SetController(RunnerController());
+    mover.animator = animator;
+    root.AddComponent<RunnerAnimation>().animator = animator;
+    // A soft round shadow under the runner.
+    platform::GameObject& shadow = Child(t, "Shadow", {0.0f, 0.02f, 0.0f});
+    shadow.transform().SetLocalRotation(platform::EulerToQuat({90.0f, 0.0f, 0.0f}));
+    auto& shade = Renderer(shadow, platform::Mesh::Quad({1.1f, 1.1f}), glm::vec4(0.0f, 0.0f, 0.0f, 0.35f));
+    shade.material().shader = "Transparent";
+    shade.material().mainTexture = platform::Texture::Circle(glm::vec4(1.0f), 64, 1.0f);
+
+    // The gun, held in both hands in front of the chest.
+    platform::GameObject& gun = Child(t, "Gun", {0.18f, 1.25f, 0.55f});
+    auto& guns = gun.AddComponent<Corvane::Tools::SP_Guns::GunController>();
+    AuthorGunController(guns);
+    platform::GameObject& holder = Child(gun.transform(), "Holder", glm::vec3(0.0f));
+    platform::GameObject& hitBox = Child(holder.transform(), "HitBox", glm::vec3(0.0f));
+    hitBox.SetTag("Player");
+    // A body of its own keeps the hit box's contacts away from the runner's states: an obstacle
+    // touched by both the hull and the gun would otherwise count twice.
+    hitBox.AddComponent<platform::Rigidbody>().SetIsKinematic(true);
+    hitBox.GetComponent<platform::Rigidbody>()->SetUseGravity(false);
+    auto& box = hitBox.AddComponent<platform::BoxCollider>();
+    box.SetIsTrigger(true);
+    box.SetSize({0.4f, 0.4f, 0.8f});
+    platform::GameObject& socket = Child(gun.transform(), "Socket", glm::vec3(0.0f));
+    guns.spawnParent = socket.transform();
+    platform::GameObject& sparkle = Child(gun.transform(), "UpgradeFX", glm::vec3(0.0f));
+    auto& ps = sparkle.AddComponent<platform::ParticleSystem>();
+    ps.playOnAwake = false;
+    ps.bursts = {{0.0f, 24}};
+    ps.startSpeed = {2.0f, 4.0f};
+    ps.startLifetime = {0.3f, 0.6f};
+    ps.startSize = {0.12f, 0.22f};
+    ps.coneAngle = 180.0f;
+    ps.startColor = Palette::Money;
+    ps.additive = true;
+    guns.upgradePS = ps;
+    player.gunController.emplace_back(guns);
+    (void)scene;
+}
+
+// A stretch of track surface that rides with the player's height: its top is 0.6 above its origin.
+void BuildGround(platform::GameObject& root) {
+    platform::Transform& t = root.transform();
+    platform::GameObject& surface =
+        Block(t, "Surface", {0.0f, 0.35f, 0.0f}, {6.6f, 0.5f, kGroundLength}, Palette::Track);
+    auto* r = surface.GetComponent<platform::MeshRenderer>();
+    r->material().mainTexture = platform::Texture::Stripes(Palette::Track, Palette::Hex(0xEDE3D7), 2);
+    r->material().mainTextureScale = {1.0f, kGroundLength / 8.0f};
+    Block(t, "RailLeft", {-3.45f, 0.6f, 0.0f}, {0.3f, 0.5f, kGroundLength}, Palette::SideRail);
+    Block(t, "RailRight", {3.45f, 0.6f, 0.0f}, {0.3f, 0.5f, kGroundLength}, Palette::SideRail);
+}
+
+// The belt left of the track: one unit long so that its scale along z is its length, with
+// chevrons that the player controller scrolls.
+void BuildConveyor(platform::GameObject& root) {
+    platform::Transform& t = root.transform();
+    t.SetLocalScale({1.0f, 1.0f, kConveyorLength});
+    auto& belt = Renderer(root, platform::Mesh::Cube({1.2f, 0.16f, 1.0f}), glm::vec4(1.0f));
+    // The scrolling offset grows with time, which moves a pattern of negative tiling forward; the
+    // chevrons are drawn upside down so that they point the way they travel.
+    auto chevrons = platform::Texture::Arrows(Palette::ConveyorChevron, Palette::Conveyor, 1);
+    for (int y = 0; y < chevrons->height() / 2; ++y)
+        for (int x = 0; x < chevrons->width(); ++x) {
+            const glm::vec4 a = chevrons->GetPixel(x, y);
+            chevrons->SetPixel(x, y, chevrons->GetPixel(x, chevrons->height() - 1 - y));
+            chevrons->SetPixel(x, chevrons->height() - 1 - y, a);
+        }
+    belt.material().mainTexture = chevrons;
+    belt.material().mainTextureScale = {1.0f, -kConveyorLength / kConveyorTileLength};
+    // The belt runs half a unit below the track's top, beside the left rail.
+    Block(t, "Frame", {0.0f, -0.16f, 0.0f}, {1.45f, 0.3f, 1.0f}, Palette::SideRail);
+}
+
+// The dollar pick-up: a spinning gold coin over a trigger tagged "Money".
+void BuildMoney(platform::GameObject& root) {
+    root.SetTag("Money");
+    auto& trigger = root.AddComponent<platform::SphereCollider>();
+    trigger.SetIsTrigger(true);
+    trigger.SetRadius(0.6f);
+    trigger.SetCenter({0.0f, 0.8f, 0.0f});
+    platform::GameObject& spin = Child(root.transform(), "Spin", {0.0f, 0.8f, 0.0f});
+    platform::GameObject& coin = Part(spin.transform(), "Coin", platform::Mesh::Cylinder(0.42f, 0.1f),
+                                      glm::vec3(0.0f), Palette::Money);
+    coin.transform().SetLocalRotation(platform::EulerToQuat({90.0f, 0.0f, 0.0f}));
+    for (float side : {-1.0f, 1.0f}) {
+        platform::GameObject& mark =
+            Child(spin.transform(), side < 0 ? "DollarFront" : "DollarBack", {0.0f, 0.0f, 0.06f * side});
+        if (side > 0) mark.transform().SetLocalRotation(platform::EulerToQuat({0.0f, 180.0f, 0.0f}));
+        auto& text = mark.AddComponent<platform::TextMesh>("$", 0.55f, Palette::MoneyOutline);
+        (void)text;
+    }
+    platform::Tweens::LocalRotate(spin.transform(), {0.0f, 360.0f, 0.0f}, 1.2f,
+                                  platform::RotateMode::FastBeyond360)
+        .SetEase(platform::Ease::Linear)
+        .SetLoops(-1);
+    platform::Tweens::LocalMoveY(spin.transform(), 1.0f, 0.6f)
+        .SetEase(platform::Ease::InOutSine)
+        .SetLoops(-1, platform::LoopType::Yoyo);
+}
+
+// The floating "+N$" of a pick-up, with a coin (child 0) beside it.
+void BuildMoneyText(platform::GameObject& root) {
+    auto& rect = root.AddComponent<platform::RectTransform>();
+    rect.SetAnchors({0.5f, 0.5f});
+    rect.sizeDelta = {260.0f, 90.0f};
+    auto& text = root.AddComponent<platform::Text>();
+    text.SetText("+0$");
+    text.fontSize = 72.0f;
+    text.color = Palette::Money;
+    text.outline = true;
+    text.outlineColor = Palette::MoneyOutline;
+    text.outlineWidth = 5.0f;
+    Ui::Icon(root.transform(), "Coin", {{0.0f, 0.5f}, {-30.0f, 0.0f}, {70.0f, 70.0f}},
+             platform::UiIcon::Coin);
+}
+
+// Gold sparks where money was picked up.
+void BuildDollarBlast(platform::GameObject& root) {
+    auto& ps = root.AddComponent<platform::ParticleSystem>();
+    ps.bursts = {{0.0f, 18}};
+    ps.startSpeed = {2.5f, 5.0f};
+    ps.startLifetime = {0.35f, 0.7f};
+    ps.startSize = {0.15f, 0.3f};
+    ps.coneAngle = 70.0f;
+    ps.gravityModifier = 0.8f;
+    ps.startColor = Palette::Money;
+    ps.startColorB = Palette::BlockYellow;
+    ps.sizeOverLifeEnd = 0.3f;
+}
+
+// A pad across the track, z −2 … 2; its arrows scroll on the "Scrolling" shader.
+void BuildSpeedModifier(platform::GameObject& root) {
+    auto& pad = root.AddComponent<Corvane::SpeedModifier>();
+    auto& trigger = root.AddComponent<platform::BoxCollider>();
+    trigger.SetIsTrigger(true);
+    trigger.SetCenter({0.0f, 0.75f, 0.0f});
+    trigger.SetSize({6.6f, 1.5f, 4.0f});
+    platform::GameObject& strip = Child(root.transform(), "Pad", {0.0f, 0.02f, 0.0f});
+    auto& r = Renderer(strip, platform::Mesh::Cube({6.4f, 0.04f, 4.0f}), glm::vec4(1.0f));
+    platform::Material& m = r.material();
+    m.shader = "Scrolling";
+    m.mainTexture = platform::Texture::Arrows(Palette::TextLight, Palette::Hex(0xD8DEE4), 2);
+    m.mainTextureScale = {3.0f, 2.0f};
+    // A faster pad (Multiplier > 0) shows _Negative_Color: green arrows; a slower one red.
+    m.SetColor("_Negative_Color", Opaque(Palette::GatePositive));
+    m.SetColor("_Positive_Color", Opaque(Palette::GateNegative));
+    pad.ModifierRenderer = r;
+}
+
+const glm::vec4 kHazard = Opaque(Palette::GateNegative);
+const glm::vec4 kSteel = Opaque(Palette::GateLocked);
+
+platform::GameObject& ObstaclePart(platform::Transform& parent, const std::string& name,
+                                   std::shared_ptr<platform::Mesh> mesh, const glm::vec3& position,
+                                   const glm::vec4& color) {
+    platform::GameObject& go = Part(parent, name, std::move(mesh), position, color);
+    go.SetTag("Obstacle");
+    return go;
+}
+
+void TriggerBox(platform::GameObject& go, const glm::vec3& size, const glm::vec3& center = glm::vec3(0.0f)) {
+    auto& c = go.AddComponent<platform::BoxCollider>();
+    c.SetIsTrigger(true);
+    c.SetSize(size);
+    c.SetCenter(center);
+}
+
+void TriggerSphere(platform::GameObject& go, float radius) {
+    auto& c = go.AddComponent<platform::SphereCollider>();
+    c.SetIsTrigger(true);
+    c.SetRadius(radius);
+}
+
+// A post in the middle of the track with a bar sweeping round it.
+void BuildObstacleCylinder(platform::GameObject& root) {
+    auto& obstacle = root.AddComponent<Corvane::ObstacleController>();
+    obstacle.Data.Type = Corvane::ObstacleType::SYLINDIR;
+    platform::GameObject& cylinder = Child(root.transform(), "Cylinder", glm::vec3(0.0f));
+    platform::Transform& c = cylinder.transform();
+    platform::GameObject& post =
+        ObstaclePart(c, "Post", platform::Mesh::Cylinder(0.3f, 1.4f), {0.0f, 0.7f, 0.0f}, kSteel);
+    TriggerBox(post, {0.6f, 1.4f, 0.6f});
+    platform::GameObject& bar = ObstaclePart(
+        c, "Bar", platform::Mesh::RoundedCube({5.2f, 0.35f, 0.35f}, 0.15f), {0.0f, 0.6f, 0.0f}, kHazard);
+    TriggerBox(bar, {5.2f, 0.35f, 0.35f});
+    obstacle.cylindirTR = c;
+}
+
+platform::GameObject& Saw(platform::Transform& parent, const glm::vec3& position, float radius) {
+    platform::GameObject& saw = ObstaclePart(
+        parent, "Saw", platform::Mesh::SawDisc(14, radius, radius * 0.8f, 0.1f), position, kSteel);
+    TriggerSphere(saw, radius * 0.9f);
+    Part(saw.transform(), "Hub", platform::Mesh::Cylinder(radius * 0.25f, 0.14f), glm::vec3(0.0f), kHazard)
+        .transform()
+        .SetLocalRotation(platform::EulerToQuat({90.0f, 0.0f, 0.0f}));
+    return saw;
+}
+
+// A saw standing in a slot, spinning.
+void BuildObstacleSaw(platform::GameObject& root) {
+    auto& obstacle = root.AddComponent<Corvane::ObstacleController>();
+    obstacle.Data.Type = Corvane::ObstacleType::SAW;
+    Block(root.transform(), "Slot", {0.0f, 0.02f, 0.0f}, {0.4f, 0.04f, 1.6f}, Palette::TextOutline);
+    platform::GameObject& saw = Saw(root.transform(), {0.0f, 0.4f, 0.0f}, 0.9f);
+    saw.transform().SetLocalRotation(platform::EulerToQuat({0.0f, 90.0f, 0.0f}));
+    obstacle.sawTR = saw.transform();
+}
+
+// A saw half sunk in a rail across the track, sliding from side to side.
+void BuildObstacleSawLine(platform::GameObject& root) {
+    auto& obstacle = root.AddComponent<Corvane::ObstacleController>();
+    obstacle.Data.Type = Corvane::ObstacleType::SAWLINE;
+    Block(root.transform(), "Rail", {0.0f, 0.02f, 0.0f}, {5.0f, 0.05f, 0.3f}, Palette::TextOutline);
+    platform::GameObject& saw = Saw(root.transform(), {-2.0f, 0.0f, 0.0f}, 0.8f);
+    obstacle.sawTR = saw.transform();
+}
+
+// A turning post carrying a wide saw.
+void BuildObstacleSawOnCylinder(platform::GameObject& root) {
+    auto& obstacle = root.AddComponent<Corvane::ObstacleController>();
+    obstacle.Data.Type = Corvane::ObstacleType::SAWONCYLINDIR;
+    platform::GameObject& cylinder = Child(root.transform(), "Cylinder", glm::vec3(0.0f));
+    platform::GameObject& post = ObstaclePart(
+        cylinder.transform(), "Post", platform::Mesh::Cylinder(0.35f, 1.6f), {0.0f, 0.8f, 0.0f}, kHazard);
+    TriggerBox(post, {0.7f, 1.6f, 0.7f});
+    platform::GameObject& saw = Saw(cylinder.transform(), {0.0f, 1.1f, 0.0f}, 1.3f);
+    obstacle.sawTR = saw.transform();
+    obstacle.cylindirTR = cylinder.transform();
+}
+
+// --- weapon icons, drawn in code ---
+
+void FillRect(platform::Texture& tex, int x0, int y0, int x1, int y1, const glm::vec4& c) {
+    for (int y = std::max(y0, 0); y < std::min(y1, tex.height()); ++y)
+        for (int x = std::max(x0, 0); x < std::min(x1, tex.width()); ++x)
+            tex.SetPixel(x, y, c);
+}
+
+// A side view of gun `tier`: longer barrels and bigger bodies as the tier grows, coloured from
+// green to purple, on a dark rim.
+std::shared_ptr<platform::Texture> WeaponIcon(int tier) {
+    constexpr int kSize = 128;
+    auto tex = std::make_shared<platform::Texture>(kSize, kSize, glm::vec4(0.0f));
+    const float f = static_cast<float>(tier) / 13.0f;
+    const glm::vec4 color = f < 0.5f ? glm::mix(Palette::BlockGreen, Palette::BlockYellow, f * 2.0f)
+                                     : glm::mix(Palette::BlockYellow, Palette::BlockPurple, f * 2.0f - 1.0f);
+    const int barrel = 40 + tier * 5;   // barrel end, x
+    const int bodyTop = 78 + tier / 3;  // y of the top edge (v up)
+    const int bodyBottom = 58 - tier / 2;
+    const auto shape = [&](int grow, const glm::vec4& c) {
+        FillRect(*tex, 14 - grow, bodyBottom - grow, 62 + grow, bodyTop + grow, c);            // body
+        FillRect(*tex, 50 - grow, bodyTop - 12 - grow, barrel + grow, bodyTop - 2 + grow, c);  // barrel
+        FillRect(*tex, 18 - grow, 22 - grow, 34 + grow, bodyBottom + grow, c);                 // grip
+        if (tier >= 3) FillRect(*tex, 40 - grow, 26 - grow, 50 + grow, bodyBottom + grow, c);  // magazine
+        if (tier >= 6)
+            FillRect(*tex, 2 - grow, bodyBottom + 4 - grow, 14 + grow, bodyTop - 6 + grow, c);  // stock
+    };
+    shape(4, Palette::TextOutline);
+    shape(0, color);
+    return tex;
+}
+
+void AuthorWeaponIcons(Corvane::Core::GameData& data) {
+    data.weaponIconList.clear();
+    data.iconScale.clear();
+    for (int i = 0; i < Corvane::Tools::SP_Guns::kWeaponCount; ++i) {
+        data.weaponIconList.push_back(WeaponIcon(i));
+        data.iconScale.emplace_back(1.0f);
+    }
+}
+
+// The bar under the level pill: current weapon icon and threshold on the left, the next ones on
+// the right.
+void BuildWeaponProgress(platform::Scene& scene, PlayerControllerSM& player, Corvane::Core::GameData* data) {
+    platform::Canvas& canvas = Ui::MakeCanvas(scene, "WeaponProgressCanvas", 9);
+    platform::Transform& root = canvas.transform();
+    platform::GameObject& group = Ui::Element(root, "WeaponProgress", {{0.5f, 1.0f}, {0, -215}, {760, 120}});
+    platform::Transform& g = group.transform();
+    Ui::Panel(g, "BarBack", {{0.5f, 0.5f}, {0, 0}, {480, 46}}, Palette::Panel, 23).raycastTarget = false;
+    platform::Image& fill =
+        Ui::Panel(g, "BarFill", {{0.5f, 0.5f}, {0, 0}, {468, 34}}, Palette::GatePositive, 17);
+    fill.color = Opaque(Palette::GatePositive);
+    fill.type = platform::Image::Type::Filled;
+    fill.fillMethod = platform::Image::FillMethod::Horizontal;
+    fill.fillOrigin = platform::Image::OriginLeft;
+    fill.fillAmount = 0.0f;
+    fill.raycastTarget = false;
+    platform::Image& current =
+        Ui::Panel(g, "CurrentWeapon", {{0.0f, 0.5f}, {60, 0}, {112, 112}}, Palette::Panel, 56);
+    platform::Image& next =
+        Ui::Panel(g, "NextWeapon", {{1.0f, 0.5f}, {-60, 0}, {112, 112}}, Palette::Panel, 56);
+    platform::Image& currentIcon =
+        Ui::Icon(current.transform(), "Icon", {{0.5f, 0.5f}, {0, 0}, {96, 96}}, platform::UiIcon::Lock);
+    platform::Image& nextIcon =
+        Ui::Icon(next.transform(), "Icon", {{0.5f, 0.5f}, {0, 0}, {96, 96}}, platform::UiIcon::Lock);
+    currentIcon.sprite = WeaponIcon(0);
+    nextIcon.sprite = WeaponIcon(1);
+    player.currentWeaponHeight =
+        Ui::Label(g, "CurrentHeight", {{0.0f, 0.5f}, {170, -52}, {120, 56}}, "0 ", 40);
+    player.targetWeaponHeight =
+        Ui::Label(g, "TargetHeight", {{1.0f, 0.5f}, {-170, -52}, {120, 56}}, "18 ", 40);
+    if (data) {
+        AuthorWeaponIcons(*data);
+        data->weaponProgressIcon = fill;
+        data->currentWeaponImage = currentIcon;
+        data->targetWeaponImage = nextIcon;
+    }
+}
+
+}  // namespace
+
+void RegisterPlayerTemplates(platform::TemplateLibrary& templates) {
+    templates.Register("Player", BuildPlayerTemplate);
+    templates.Register("Ground", BuildGround);
+    templates.Register("Conveyor", BuildConveyor);
+    templates.Register("Money", BuildMoney);
+    templates.Register("MoneyText", BuildMoneyText);
+    templates.Register("DollarBlast", BuildDollarBlast);
+    templates.Register("SpeedModifier", BuildSpeedModifier);
+    templates.Register("ObstacleCylinder", BuildObstacleCylinder);
+    templates.Register("ObstacleSaw", BuildObstacleSaw);
+    templates.Register("ObstacleSawLine", BuildObstacleSawLine);
+    templates.Register("ObstacleSawOnCylinder", BuildObstacleSawOnCylinder);
+}
+
+void BuildPlayer(platform::Scene& scene) {
+    platform::GameObject* playerObject = scene.Instantiate("Player");
+    if (!playerObject) return;
+    PlayerControllerSM& player = *playerObject->GetComponent<PlayerControllerSM>();
+
+    if (platform::GameObject* level = scene.Find("Level")) {
+        player.activeLevel = level;
+        player.LevelParent = level;
+    }
+    player.activeGround = scene.Instantiate(player.simpleGround);
+    player.activeConveyor = scene.Instantiate(player.conveyorGO);
+    if (player.activeConveyor) player.activeConveyor->transform().SetPosition({-4.25f, -0.6f, 0.0f});
+    if (player.activeGround) player.activeGround->transform().SetPosition({0.0f, -0.6f, 0.0f});
+
+    // The height display follows the player, lying on the track behind it.
+    platform::GameObject& feet = scene.CreateGameObject("FeetCanvas");
+    platform::GameObject& move = scene.CreateGameObject("FeetCanvasMoveElement", &feet.transform());
+    move.transform().SetPosition({0.0f, 0.0f, -1.3f});
+    platform::GameObject& label = scene.CreateGameObject("HeightText", &move.transform());
+    label.transform().SetLocalPosition({0.0f, 0.05f, 0.0f});
+    label.transform().SetLocalRotation(platform::EulerToQuat({90.0f, 0.0f, 0.0f}));
+    auto& text = label.AddComponent<platform::TextMesh>("0 FT", 0.6f, Palette::Money);
+    text.outlineColor = Palette::MoneyOutline;
+    text.outlineWidth = 0.05f;
+    player.feetCanvas = feet;
+    player.feetCanvasMoveElement = move.transform();
+    player.T_height = text;
+
+    // The scene is still being built: nothing is awake yet, so look the game data up by hand.
+    Corvane::Core::GameData* data = nullptr;
+    for (platform::GameObject* go : scene.RootObjects())
+        if (!data) data = go->GetComponentInChildren<Corvane::Core::GameData>(true);
+    BuildWeaponProgress(scene, player, data);
+
+    // The follow camera outranks the start view from the first frame.
+    platform::GameObject& rig = scene.CreateGameObject("PlayerCamera");
+    auto& vcam = rig.AddComponent<platform::VirtualCamera>();
+    vcam.priority = 10;
+    vcam.follow = playerObject->transform();
+    vcam.lookAt = playerObject->transform();
+    vcam.followOffset = {0.0f, 7.5f, -8.5f};
+    vcam.lookAtOffset = {0.0f, 0.0f, 9.0f};
+    vcam.damping = {0.35f, 0.3f, 0.0f};
+    rig.transform().SetPosition({0.0f, 7.5f, -8.5f});
+    rig.transform().LookAt(glm::vec3(0.0f, 0.0f, 9.0f));
+}
+
+}  // namespace content

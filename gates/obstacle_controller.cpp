@@ -1,0 +1,44 @@
+#include "gates/obstacle_controller.h"
+
+#include "platform/transform.h"
+#include "platform/tweens.h"
+
+namespace Corvane {
+namespace {
+
+constexpr float kSpinSeconds = 2.0f;
+
+// A full turn to `euler` from wherever the part stands, forever.
+void Spin(platform::Transform* t, const glm::vec3& euler) {
+    if (!t) return;
+    platform::Tweens::LocalRotate(*t, euler, kSpinSeconds, platform::RotateMode::FastBeyond360)
+        .SetLoops(-1, platform::LoopType::Restart);
+}
+
+}  // namespace
+
+void ObstacleController::Start() {
+    platform::Transform* saw = sawTR.get();
+    platform::Transform* cylinder = cylindirTR.get();
+    switch (Data.Type) {
+        case ObstacleType::SYLINDIR:
+            Spin(cylinder, {0.0f, 360.0f, 0.0f});
+            break;
+        case ObstacleType::SAW:
+            Spin(saw, {0.0f, 0.0f, -360.0f});
+            break;
+        case ObstacleType::SAWLINE:
+            if (saw) {
+                saw->SetLocalPosition({-2.0f, 0.0f, 0.0f});
+                Spin(saw, {0.0f, 0.0f, -360.0f});
+                platform::Tweens::LocalMoveX(*saw, 2.0f, 3.0f).SetLoops(-1, platform::LoopType::Yoyo);
+            }
+            break;
+        case ObstacleType::SAWONCYLINDIR:
+            Spin(saw, {90.0f, 360.0f, 0.0f});
+            Spin(cylinder, {0.0f, 360.0f, 0.0f});
+            break;
+    }
+}
+
+}  // namespace Corvane

@@ -1,0 +1,26 @@
+#pragma once
+// A spinning obstacle: a cylinder, a saw, a saw sliding side to side, or a saw turning on a
+// spinning cylinder. The player's Move state counts the touches in hitCount and removes the
+// touched part from the second touch on; this behaviour only animates.
+#include "platform/behaviour.h"
+#include "platform/object.h"
+
+namespace Corvane {
+
+enum class ObstacleType : int32_t { SYLINDIR = 0, SAW = 1, SAWLINE = 2, SAWONCYLINDIR = 3 };
+
+class ObstacleController : public platform::Behaviour {
+  public:
+    struct ObstacleData {
+        ObstacleType Type = ObstacleType::SYLINDIR;
+    };
+
+    int hitCount = 0;
+    platform::Ref<platform::Transform> sawTR;
+    platform::Ref<platform::Transform> cylindirTR;
+    ObstacleData Data;
+
+    void Start() override;
+};
+
+}  // namespace Corvane

@@ -1,0 +1,26 @@
+#include "gates/speed_modifier.h"
+
+#include "platform/game_object.h"
+#include "platform/mesh_renderer.h"
+
+namespace Corvane {
+
+void SpeedModifier::Start() {
+    platform::MeshRenderer* r = ModifierRenderer.get();
+    if (!r) return;
+    platform::Material& m = r->material();
+    m.SetFloat("_SpeedMultiplier", Data.Multiplier);
+    // Arrows run forward on a faster pad and backwards on a slower one.
+    m.SetVector("_Tiling", Data.Multiplier > 0.0f ? glm::vec4(1, 1, 0, 0) : glm::vec4(1, -1, 0, 0));
+    m.color = m.GetColor(Data.Multiplier > 0.0f ? "_Negative_Color" : "_Positive_Color", m.color);
+}
+
+std::string SpeedModifier::SaveParameters() {
+    return Corvane::Tools::LevelEditor::SaveRecordParameters(Data);
+}
+
+void SpeedModifier::LoadParameters(const std::string& json) {
+    Corvane::Tools::LevelEditor::LoadRecordParameters(json, Data, gameObject().name());
+}
+
+}  // namespace Corvane

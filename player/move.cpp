@@ -1,0 +1,363 @@
+#include "player/move.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "combat/gun_controller.h"
+#include "core/core.h"
+#include "core/fx_manager.h"
+#include "core/game_data.h"
+#include "core/sound_manager.h"
+#include "core/ui_manager.h"
+#include "gates/obstacle_controller.h"
+#include "gates/speed_modifier.h"
+#include "kit/player_movement_controller.h"
+#include "platform/camera.h"
+#include "platform/collider.h"
+#include "platform/game_object.h"
+#include "platform/rect_transform.h"
+#include "platform/rigidbody.h"
+#include "platform/scene.h"
+#include "platform/tweens.h"
+#include "platform/ui_image.h"
+#include "platform/ui_text.h"
+#include "platform/ui_tweens.h"
+#include "platform/virtual_camera.h"
+#include "player/player_controller_sm.h"
+
+namespace Corvane::Tools::States::PlayerControllerStates {
+namespace {
+
+using Corvane::Core::CORE;
+using Corvane::Core::GameData;
+using Corvane::Tools::SP_Guns::GunController;
+
+constexpr int kEnemyLayer = 9;
+constexpr int kBlockLayer = 10;
+
+void PlayFeedback(const char* name) {
+    if (Corvane::Core::FXManager* fx = CORE::FX.get()) fx->Play(name);
+}
+
+// The icon of tier `index` on one of the HUD's weapon images.
+void ShowIcon(const GameData& data, const platform::Ref<platform::Image>& image, int index) {
+    platform::Image* img = image.get();
+    if (!img) return;
+    const auto i = static_cast<size_t>(index);
+    if (i < data.weaponIconList.size()) img->sprite = data.weaponIconList[i];
+    if (i < data.iconScale.size()) img->transform().SetLocalScale(data.iconScale[i]);
+}
+
+}  // namespace
+
+bool Move::ClampsForGuns(int guns, float& min, float& max) {
+    switch (guns) {
+        case 1:
+            min = -2.8f, max = 2.8f;
+            return true;
+        case 2:
+            min = -2.3f, max = 2.7f;
+            return true;
+        case 3:
+            min = -2.35f, max = 2.3f;
+            return true;
+        case 4:
+            min = -1.8f, max = 2.27f;
+            return true;
+        case 5:
+            min = -1.8f, max = 1.8f;
+            return true;
+        default:
+            return false;
+    }
+}
+
+void Move::OnStart() {
+    PlayerControllerSM* sm = playerControllerSM.get();
+    if (!sm) return;
+    sm->isEnterGate = false;
+    if (auto* mover = sm->playerMoveController.get()) mover->moveSpeed = sm->baseSpeed;
+    weaponEnableCor = sm->StartRoutine(WeaponEnableCor(playerControllerSM));
+    PlayerClampPosition();
+}
+
+platform::Routine Move::WeaponEnableCor(platform::Ref<PlayerControllerSM> sm) {
+    // The list may grow while this runs: its length is read again before each gun.
+    for (size_t i = 0; sm && i < sm->gunController.size(); ++i) {
+        if (GunController* gun = sm->Gun(i)) gun->ShootEnable();
+        co_await platform::Wait(0.15f);
+    }
+}
+
+void Move::PlayerClampPosition() {
+    PlayerControllerSM* sm = playerControllerSM.get();
+    auto* mover = sm ? sm->playerMoveController.get() : nullptr;
+    if (!mover) return;
+    float min = 0.0f, max = 0.0f;
+    if (ClampsForGuns(sm->GunCount(), min, max)) {
+        mover->minSwipeClamp = min;
+        mover->maxSwipeClamp = max;
+    }
+}
+
+void Move::PlayerStairClamp(float x) {
+    PlayerControllerSM* sm = playerControllerSM.get();
+    auto* mover = sm ? sm->playerMoveController.get() : nullptr;
+    if (!mover) return;
+    const int guns = sm->GunCount();
+    if (guns < 1 || guns > 3) return;
+    struct Row {
+        float min[3];
+        float max[3];
+    };
+    const Row* row = nullptr;
+    static constexpr Row kHighRight{{1.2f, 1.65f, 1.7f}, {3.17f, 3.0f, 2.6f}};
+    static constexpr Row kMidRight{{0.0f, 0.65f, 0.65f}, {2.9f, 2.7f, 2.6f}};
+    static constexpr Row kMidCentre{{-1.05f, -0.6f, -0.6f}, {1.0f, 1.0f, 0.56f}};
+    static constexpr Row kBasicRight{{-2.9f, -2.41f, -2.41f}, {-0.18f, -0.31f, -0.44f}};
+    static constexpr Row kBasicLeft{{-3.1f, -2.6f, -2.71f}, {0.07f, 0.0f, -0.58f}};
+    static constexpr Row kBasicFarLeft{{-3.0f, -2.6f, -2.7f}, {-1.35f, -1.3f, -1.8f}};
+    switch (sm->sequenceType) {
+        case Corvane::SequenceType::HIGH:
+            if (x >= 2.2f) row = &kHighRight;
+            break;
+        case Corvane::SequenceType::MID:
+            if (x >= 1.6f)
+                row = &kMidRight;
+            else if (x == 0.0f)
+                row = &kMidCentre;
+            break;
+        case Corvane::SequenceType::BASIC:
+            if (x > 0.0f && x < 1.6f)
+                row = &kBasicRight;
+            else if (x >= -2.2f && x <= -1.6f)
+                row = &kBasicLeft;
+            else if (x <= -2.2f)
+                row = &kBasicFarLeft;
+            break;
+        case Corvane::SequenceType::EMPTY:
+            break;
+    }
+    if (!row) return;
+    const auto g = static_cast<size_t>(guns - 1);
+    mover->minSwipeClamp = row->min[g];
+    mover->maxSwipeClamp = row->max[g];
+}
+
+void Move::OnUpdate() {
+    PlayerControllerSM* sm = playerControllerSM.get();
+    if (!sm) return;
+    platform::Transform& t = sm->transform();
+    const float speed = sm->playerMoveController ? sm->playerMoveController->moveSpeed : 0.0f;
+    t.SetPosition(t.position() + t.forward() * speed * sm->scene().time().deltaTime);
+    sm->AdjustHeightCanvasPosition();
+    sm->AdjustWeaponProgress();
+    sm->ActiveConveir();
+    AdjustWeapon();
+}
+
+void Move::AdjustWeapon() {
+    PlayerControllerSM* sm = playerControllerSM.get();
+    GameData* data = CORE::Data.get();
+    if (!sm || !data) return;
+    const auto& thresholds = data->weaponChangeOnHeightThreshold;
+    const int last = static_cast<int>(thresholds.size()) - 1;
+    int n = data->numberOfHeight;
+    if (n < 0 || n > last || sm->height < thresholds[static_cast<size_t>(n)] || n >= last) return;
+    n = std::min(n + 1, last);
+    data->numberOfHeight = n;
+    if (GunController* gun = sm->Gun(0)) {
+        gun->ShootDisable();
+        gun->GetWeapon(n);
+        gun->ShootEnable();
+    }
+    ShowIcon(*data, data->currentWeaponImage, std::min(std::max(n, 0), 13));
+    ShowIcon(*data, data->targetWeaponImage, std::min(std::max(n, 0), 12) + 1);
+    sm->climbedStairAmaount = sm->height - sm->nextTargetStairAmaount;
+    if (platform::Image* bar = data->weaponProgressIcon.get()) bar->fillAmount = 0.0f;
+}
+
+void Move::OnStop() {
+    PlayerControllerSM* sm = playerControllerSM.get();
+    if (sm && weaponEnableCor) sm->StopRoutine(weaponEnableCor);
+}
+
+void Move::OnTriggerExit(platform::Collider& other) {
+    PlayerControllerSM* sm = playerControllerSM.get();
+    if (!sm || !other.GetComponent<Corvane::SpeedModifier>()) return;
+    if (auto* mover = sm->playerMoveController.get()) mover->moveSpeed = sm->baseSpeed;
+}
+
+void Move::PushBack(float distance, float seconds) {
+    PlayerControllerSM* sm = playerControllerSM.get();
+    if (!sm) return;
+    platform::Transform& t = sm->transform();
+    platform::Tweens::MoveZ(t, t.position().z - distance, seconds).SetEase(platform::Ease::InQuad);
+}
+
+void Move::OnTriggerEnter(platform::Collider& other) {
+    PlayerControllerSM* sm = playerControllerSM.get();
+    if (!sm || !sm->isCanColliderTrigger) return;
+    platform::GameObject& go = other.gameObject();
+
+    // 1. Speed pad.
+    if (auto* pad = go.GetComponent<Corvane::SpeedModifier>()) {
+        const float m = pad->Data.Multiplier;
+        if (auto* mover = sm->playerMoveController.get())
+            mover->moveSpeed = m >= 0.0f ? sm->baseSpeed * m : sm->baseSpeed / -m;
+        PlayFeedback("OnPlayerHit");
+        return;
+    }
+    // 2. A dropped gun joins the player's guns.
+    if (go.GetComponent<GunController>()) {
+        PickUpGun(go);
+        return;
+    }
+    // 3. Money.
+    if (go.CompareTag("Money")) {
+        CollectMoney(go);
+        return;
+    }
+    // 4. Obstacle: pushed back; the second touch removes the touched part.
+    if (go.CompareTag("Obstacle")) {
+        if (auto* obstacle = go.GetComponentInParent<Corvane::ObstacleController>(true)) {
+            obstacle->hitCount += 1;
+            PlayFeedback("OnPlayerHit");
+            PushBack(2.5f, 0.2f);
+            if (obstacle->hitCount >= 2) go.SetActive(false);
+        }
+        return;
+    }
+    // 5. Finish area: its camera takes over, following the player.
+    if (go.CompareTag("Finish")) {
+        PlayFeedback("OnPlayerHit");
+        if (platform::Transform* view = go.transform().GetChild(0)) {
+            sm->finishCamera = view->gameObject();
+            if (auto* vcam = view->gameObject().GetComponent<platform::VirtualCamera>()) {
+                vcam->follow = sm->transform();
+                vcam->lookAt = sm->transform();
+            }
+            view->gameObject().SetActive(true);
+        }
+        return;
+    }
+    // 6. Enemy: dispatched here once enemies exist.
+    if (go.layer() == kEnemyLayer) return;
+    // 7. Blocks: dispatched here once level and weapon blocks exist.
+    if (go.layer() == kBlockLayer) return;
+    // 8. Lane gates of a stair machine: dispatched here once stair machines exist.
+    const std::string& name = go.name();
+    if (name == "BASIC_GATE" || name == "MID_GATE" || name == "HIGH_GATE") return;
+}
+
+void Move::PickUpGun(platform::GameObject& gunObject) {
+    PlayerControllerSM* sm = playerControllerSM.get();
+    auto* gun = gunObject.GetComponent<GunController>();
+    if (!sm || !gun) return;
+    platform::Transform& g = gunObject.transform();
+    platform::Tweens::Kill(g);
+    if (auto* body = gunObject.GetComponent<platform::Rigidbody>()) sm->scene().DestroyImmediate(*body);
+    if (auto* box = gunObject.GetComponent<platform::BoxCollider>()) sm->scene().DestroyImmediate(*box);
+    if (std::find(sm->gunController.begin(), sm->gunController.end(), gun) == sm->gunController.end())
+        sm->gunController.emplace_back(gun);
+    g.SetParent(&sm->transform(), true);
+    platform::Tweens::LocalRotate(g, glm::vec3(0.0f), 0.3f);
+
+    glm::vec3 landing{0.0f};
+    float min = 0.0f, max = 0.0f;
+    const int guns = sm->GunCount();
+    switch (guns) {
+        case 2:
+            landing = {-0.5f, 0, 0};
+            break;
+        case 3:
+            landing = {0.5f, 0, 0};
+            break;
+        case 4:
+            landing = {-1.0f, 0, 0};
+            break;
+        case 5:
+            landing = {1.0f, 0, 0};
+            break;
+        default:
+            break;
+    }
+    if (guns >= 2 && guns <= 5 && ClampsForGuns(guns, min, max))
+        if (auto* mover = sm->playerMoveController.get()) {
+            mover->minSwipeClamp = min;
+            mover->maxSwipeClamp = max;
+        }
+
+    PlayFeedback("OnPlayerHit");
+    if (Corvane::SoundManager* sound = Corvane::SoundManager::instance.get()) {
+        if (sound->myAudioSource) sound->myAudioSource->SetPitch(1.0f);
+        sound->PlayOneShot(sound->weaponCollectSound);
+    }
+    if (platform::Transform* c0 = g.GetChild(0)) c0->gameObject().SetActive(false);
+
+    platform::Ref<PlayerControllerSM> owner = playerControllerSM;
+    platform::Ref<GunController> picked(gun);
+    platform::Tweens::LocalJump(g, landing, 1.0f, 1, 0.3f).OnComplete([owner, picked] {
+        if (!owner || !picked) return;
+        platform::Transform* c1 = picked->transform().GetChild(1);
+        if (platform::Transform* holder = c1 ? c1->GetChild(1) : nullptr)
+            holder->SetParent(&owner->transform(), true);
+        picked->ShootEnable();
+    });
+}
+
+void Move::CollectMoney(platform::GameObject& money) {
+    PlayerControllerSM* sm = playerControllerSM.get();
+    GameData* data = CORE::Data.get();
+    if (!sm) return;
+    platform::Scene& scene = sm->scene();
+    PlayFeedback("OnMoneyCollect");
+    scene.Instantiate(sm->dollarBlastparticle, money.transform().position() + glm::vec3(0.0f, 1.5f, 0.0f),
+                      glm::quat(1, 0, 0, 0));
+    money.SetActive(false);
+
+    int k = 0;
+    if (data && !data->earnMoneyIncrease.empty()) {
+        const size_t i = std::min(static_cast<size_t>(std::max(data->currentHeightIncreaseIndex, 0)),
+                                  data->earnMoneyIncrease.size() - 1);
+        k = data->earnMoneyIncrease[i];
+    }
+    const int r = scene.random().Range(k, k + 3);  // k … k + 2
+    const float a =
+        sm->income * static_cast<float>(r) + static_cast<float>(data ? data->defaultGiveMoneyCount : 0);
+    sm->earnedTotalMoneyCount += a;
+    if (data) {
+        data->SetMoney(data->Money() + static_cast<int>(std::trunc(a)));
+        data->SaveMoney();
+    }
+
+    // The floating "+N$" beside the player, alternating right and left.
+    Corvane::Core::UIManager* ui = CORE::UI.get();
+    platform::RectTransform* panel = ui ? ui->panelGame.get() : nullptr;
+    platform::GameObject* text = panel ? scene.Instantiate(sm->text_Money, &panel->transform()) : nullptr;
+    if (!text) return;
+    if (auto* label = text->GetComponent<platform::Text>()) label->SetText(fmt::format("+{:.0f}$", a));
+    glm::vec3 p{0.0f};
+    if (platform::Camera* camera = platform::Camera::main(scene)) {
+        const glm::vec3 screen = camera->WorldToScreenPoint(sm->transform().position());
+        p = panel->transform().InverseTransformPoint({screen.x, screen.y, 0.0f});
+    }
+    const float d = static_cast<float>(scene.random().Range(90, 150));
+    const float s = numberOfSide == 1 ? -50.0f : 200.0f;
+    numberOfSide = numberOfSide == 1 ? 0 : 1;
+    if (auto* rect = text->GetComponent<platform::RectTransform>()) {
+        rect->anchoredPosition = {p.x + s, p.y - d};
+        const float rise = static_cast<float>(scene.random().Range(40, 80));
+        platform::Tweens::AnchorPosY(*rect, rect->anchoredPosition.y + rise, 1.3f);
+    }
+    if (auto* label = text->GetComponent<platform::Text>())
+        platform::Tweens::Color(*label, glm::vec4(1.0f, 1.0f, 1.0f, 0.0f), 1.3f);
+    if (platform::Transform* c0 = text->transform().GetChild(0))
+        if (auto* icon = c0->gameObject().GetComponent<platform::Image>())
+            platform::Tweens::Color(*icon, glm::vec4(1.0f, 1.0f, 1.0f, 0.0f), 1.3f);
+    scene.Destroy(*text, 2.1f);
+}
+
+}  // namespace Corvane::Tools::States::PlayerControllerStates

@@ -1,0 +1,47 @@
+#pragma once
+// The run: forward at the movement controller's speed, guns switched on one after another,
+// sideways bounds for the number of guns, the weapon evolving with the height, and every trigger
+// volume the player enters (speed pads, dropped guns, money, obstacles, the finish area, enemies,
+// blocks, lane gates).
+#include "platform/object.h"
+#include "platform/routine.h"
+#include "states/state.h"
+
+namespace platform {
+class GameObject;
+}
+
+namespace Corvane::Tools::States {
+class PlayerControllerSM;
+}
+
+namespace Corvane::Tools::States::PlayerControllerStates {
+
+class Move : public State {
+  public:
+    explicit Move(PlayerControllerSM& owner) : playerControllerSM(owner) {}
+    platform::Ref<PlayerControllerSM> playerControllerSM;
+    platform::RoutineHandle weaponEnableCor;
+    // Side of the next floating money text: 0 right of the player, 1 left.
+    int numberOfSide = 0;
+
+    void OnStart() override;
+    void OnUpdate() override;
+    void OnStop() override;
+    void OnTriggerEnter(platform::Collider& other) override;
+    void OnTriggerExit(platform::Collider& other) override;
+
+    // Sideways bounds for 1 … 5 guns; any other count leaves them as they are.
+    static bool ClampsForGuns(int guns, float& min, float& max);
+
+  private:
+    void AdjustWeapon();
+    void PlayerClampPosition();
+    void PlayerStairClamp(float x);
+    void PickUpGun(platform::GameObject& gun);
+    void CollectMoney(platform::GameObject& money);
+    void PushBack(float distance, float seconds);
+    static platform::Routine WeaponEnableCor(platform::Ref<PlayerControllerSM> sm);
+};
+
+}  // namespace Corvane::Tools::States::PlayerControllerStates

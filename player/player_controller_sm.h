@@ -1,0 +1,139 @@
+#pragma once
+// The player: its state machine (Idle, Move, Climb, Stop) and the run's statistics — fire rate,
+// range, bonus damage, height in feet and income. Loads the upgrades at start, places the player,
+// the level and the ground at the stored height, keeps the weapon-progress HUD current and sizes
+// the conveyor belt up to the farthest stair machine. Everyone else reaches it through `instance`.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/object.h"
+#include "states/state_machine.h"
+
+namespace platform {
+class GameObject;
+class MeshRenderer;
+class Text;
+class TextMesh;
+class Transform;
+}  // namespace platform
+
+namespace Corvane::Tools::Player {
+class PlayerMovementController;
+}
+namespace Corvane::Tools::SP_Guns {
+class GunController;
+}
+
+namespace Corvane {
+
+// The four statistics a power gate changes.
+enum class PowerType : int32_t { FIRERATE = 0, RANGE = 1, DAMAGE = 2, HEIGHT = 3 };
+// A stair machine's lanes, and the lane the player chose (EMPTY: none that was full).
+enum class SequenceType : int32_t { BASIC = 0, MID = 1, HIGH = 2, EMPTY = 3 };
+
+}  // namespace Corvane
+
+namespace Corvane::Tools::States {
+
+class PlayerControllerSM : public StateMachine {
+  public:
+    using GunController = Corvane::Tools::SP_Guns::GunController;
+
+    // The controller created last.
+    static inline platform::Ref<PlayerControllerSM> instance;
+
+    // States other subsystems add by name ("Climb", "Stop"): ChangeState(name) builds them.
+    using StateFactory = std::function<std::shared_ptr<State>(PlayerControllerSM&)>;
+    static std::map<std::string, StateFactory>& StateFactories();
+    // Stair machines belong to the gates: they tell the controller how to find them and how to
+    // mark the last one. Unset: a level without stair machines.
+    static inline std::function<std::vector<platform::Behaviour*>(platform::Scene&)> findStairSequences;
+    static inline std::function<void(platform::Behaviour&)> markLastSequence;
+
+    // --- authored ---
+    platform::Ref<Corvane::Tools::Player::PlayerMovementController> playerMoveController;
+    // Entry 0 is the player's own gun; picked-up guns are appended.
+    std::vector<platform::Ref<GunController>> gunController;
+    std::string simpleGround = "Ground";  // template of a fresh stretch of ground
+    platform::Ref<platform::GameObject> activeGround;
+    platform::Ref<platform::GameObject> activeLevel;
+    platform::Ref<platform::GameObject> finishCamera;
+    std::string conveyorGO = "Conveyor";  // template of a conveyor belt
+    platform::Ref<platform::GameObject> activeConveyor;
+
+    // --- statistics ---
+    float fireRate = 1.0f;
+    float fireRange = 1.0f;
+    float value = 0.05f;
+    float height = 0.0f;
+    float income = 1.0f;
+    float baseSpeed = 0.0f;
+    float earnedTotalMoneyCount = 0.0f;
+    float climbedStairAmaount = 0.0f;
+    float previousStairAmaount = 0.0f;
+    float nextTargetStairAmaount = 0.0f;
+    int highScoreIndex = 0;
+    float weaponProgressFillAmaount = 1.0f;
+    bool isCanColliderTrigger = false;
+    Corvane::PowerType collisionType = Corvane::PowerType::FIRERATE;
+    platform::Ref<platform::Behaviour> myCurrentSequence;
+    platform::Ref<platform::Behaviour> lastSequence;
+    std::vector<platform::Ref<platform::Behaviour>> allSequence;
+    Corvane::SequenceType sequenceType = Corvane::SequenceType::EMPTY;
+    std::string dollarBlastparticle = "DollarBlast";  // template
+    bool isEnterGate = false;
+
+    // --- HUD ---
+    platform::Ref<platform::TextMesh> T_height;
+    std::string text_Money = "MoneyText";  // template
+    platform::Ref<platform::Text> currentWeaponHeight;
+    platform::Ref<platform::Text> targetWeaponHeight;
+    platform::Ref<platform::Text> totalStairText;
+    platform::Ref<platform::Text> earnedMoneyText;
+    platform::Ref<platform::Text> totalText;
+    platform::Ref<platform::GameObject> panelGame;
+    platform::Ref<platform::GameObject> secCanvas;
+    platform::Ref<platform::GameObject> feetCanvas;
+    platform::Ref<platform::GameObject> endUpgradeCanvas;
+    platform::Ref<platform::Transform> feetCanvasMoveElement;
+    bool canPass = false;
+    bool isBuy = false;
+    bool itMustBeJump = false;
+    platform::Ref<platform::GameObject> LevelParent;
+    platform::Ref<platform::MeshRenderer> activeGroundMat;
+    float offSetY = 0.0f;
+    float targetOffSetY = 0.0f;
+
+    using StateMachine::ChangeState;
+    // "Idle" (then AdjustPlatform(false)), "Move", and the registered states; anything else
+    // does nothing.
+    void ChangeState(const std::string& stateName);
+    void ChangeState(const char* stateName) { ChangeState(std::string(stateName)); }
+
+    // Power gates: "range", "fire rate", "value" or "height"; the three stats are clamped always.
+    void SetStatus(float amount, const std::string& status);
+    void MoveNextPanel() { canPass = true; }
+    // Reloads one stored upgrade (0 Height, 1 Range, 2 Income, 3 FireRate) and reports it.
+    void SetUpgradeDatas(int numberButton);
+    // Weapon tier and elevation index from the height, HUD icons and texts, and the placement of
+    // the player, level, ground and conveyor: at once, or with isBuy by a rise.
+    void AdjustPlatform(bool isBuy);
+    void AdjustWeaponProgress();
+    void AdjustHeightCanvasPosition();
+    void ActiveConveir();
+    void GetLastSequnce();
+    void FixedSizeConveir();
+
+    // Gun i of the list, or null when out of range or gone.
+    GunController* Gun(size_t index) const;
+    int GunCount() const { return static_cast<int>(gunController.size()); }
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+};
+
+}  // namespace Corvane::Tools::States

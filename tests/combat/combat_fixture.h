@@ -1,0 +1,75 @@
+#pragma once
+// A headless scene with the combat templates, the game data (default tables) and a player whose
+// statistics the tests set. The player never starts: only its numbers are read.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "combat/bullet.h"
+#include "combat/gun_controller.h"
+#include "content/weapon_templates.h"
+#include "core/core.h"
+#include "core/game_data.h"
+#include "platform/engine.h"
+#include "platform/scene.h"
+#include "player/player_controller_sm.h"
+
+namespace combat_test {
+
+using namespace Corvane::Tools::SP_Guns;
+using Corvane::Tools::States::PlayerControllerSM;
+
+inline constexpr const char* kAssets = RUNSHOT_FIXTURES "/../../assets";
+
+struct CombatFixture : ::testing::Test {
+    platform::Engine engine{[] {
+        platform::EngineConfig c;
+        c.assetsDir = kAssets;
+        return c;
+    }()};
+    platform::Scene scene{engine.services()};
+    Corvane::Core::GameData* data = nullptr;
+    PlayerControllerSM* player = nullptr;
+
+    CombatFixture() {
+        content::RegisterWeaponTemplates(engine.templates());
+        data = &scene.CreateGameObject("GameServices").AddComponent<Corvane::Core::GameData>();
+        player = &scene.CreateGameObject("Player").AddComponent<PlayerControllerSM>();
+        player->SetEnabled(false);
+        player->fireRate = 1.0f;
+        player->fireRange = 1.5f;
+        player->value = 0.0f;
+    }
+    ~CombatFixture() override { GunController::Receivers() = {}; }
+
+    // Frames of `dt` until `seconds` have passed.
+    void Run(float seconds, float dt = 1.0f / 60.0f) {
+        const int frames = static_cast<int>(seconds / dt + 0.5f);
+        for (int i = 0; i < frames; ++i)
+            scene.Frame(dt);
+    }
+
+    GunController& MakeController() {
+        platform::GameObject* go = scene.Instantiate("GunController");
+        EXPECT_NE(go, nullptr);
+        return *go->GetComponent<GunController>();
+    }
+
+    // A record firing the AK's model and bullet with the given numbers.
+    static std::shared_ptr<const GunData> Record(float fireRate, float speed,
+                                                 LayerMask mask = LayerMask::Of({9}), bool grenade = false) {
+        GunData d;
+        d.GunPrefab = "GunModel_AK47";
+        d.bulletPrefab = "Bullet_AK47";
+        d.fireRate = fireRate;
+        d.speed = speed;
+        d.scanRadius = 0.1f;
+        d.whatToHit = mask;
+        d.isGreande = grenade;
+        return std::make_shared<const GunData>(d);
+    }
+
+    int BulletCount() const { return static_cast<int>(scene.FindObjectsOfType<Bullet>().size()); }
+};
+
+}  // namespace combat_test

@@ -1,0 +1,79 @@
+// The fourteen weapon models, rendered offscreen side by side into weapon_models.png for a person
+// to look at: each one shows up in its cell, and they grow along the tiers.
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include "combat_fixture.h"
+#include "content/palette.h"
+#include "platform/backend/windowed_loop.h"
+#include "platform/camera.h"
+#include "platform/light.h"
+#include "platform/texture.h"
+
+namespace combat_test {
+namespace {
+
+constexpr int kColumns = 2;
+constexpr int kRows = 7;
+constexpr int kCellWidth = 192;  // two units of the world
+constexpr int kCell = 96;        // one unit
+
+TEST(WeaponModelsTest, EachModelFillsItsCellAndTheyGrowWithTheTier) {
+    platform::Engine engine([] {
+        platform::EngineConfig c;
+        c.assetsDir = kAssets;
+        return c;
+    }());
+    content::RegisterWeaponTemplates(engine.templates());
+    engine.scenes().Register(0, "Models", [](platform::Scene& scene) {
+        platform::GameObject& view = scene.CreateGameObject("Camera");
+        auto& camera = view.AddComponent<platform::Camera>();
+        camera.orthographic = true;
+        camera.orthographicSize = 0.5f * kRows;
+        camera.backgroundColor = content::Palette::SkyBottom;
+        // Looking from the right side, so that the muzzles point right (+z).
+        view.transform().SetPosition({10.0f, 0.0f, 0.0f});
+        view.transform().LookAt(glm::vec3(0.0f));
+        scene.CreateGameObject("Sun").AddComponent<platform::Light>();
+        for (int i = 0; i < 14; ++i) {
+            const int column = i / kRows, row = i % kRows;
+            platform::GameObject* model =
+                scene.Instantiate(fmt::format("GunModel_{}", content::WeaponRecordNames()[i]));
+            // Cell centres, the grip hanging below the body.
+            model->transform().SetPosition(
+                {0.0f, 0.5f * (kRows - 1) - row + 0.1f, -1.0f + column * 2.0f - 0.5f});
+        }
+    });
+    engine.scenes().LoadSceneNow(0);
+    engine.scene().Frame(1.0f / 60.0f);
+
+    const std::string path = std::string(RUNSHOT_BINARY_DIR) + "/weapon_models.png";
+    std::string error;
+    ASSERT_TRUE(
+        platform::RenderScreenshot(engine.scene(), kColumns * kCellWidth, kRows * kCell, path, &error))
+        << error;
+    std::shared_ptr<platform::Texture> shot = platform::Texture::LoadPng(path);
+    ASSERT_TRUE(shot);
+
+    const glm::vec4 sky = shot->GetPixel(0, shot->height() - 1);  // the background, top left
+    std::vector<int> covered;
+    for (int i = 0; i < 14; ++i) {
+        const int column = i / kRows, row = i % kRows;
+        int count = 0;
+        for (int y = 0; y < kCell; ++y)
+            for (int x = 0; x < kCellWidth; ++x) {
+                // Image rows run from the top.
+                const glm::vec4 p =
+                    shot->GetPixel(column * kCellWidth + x, shot->height() - 1 - (row * kCell + y));
+                count += glm::distance(glm::vec3(p), glm::vec3(sky)) > 0.1f;
+            }
+        covered.push_back(count);
+        EXPECT_GT(count, kCellWidth * kCell / 40) << content::WeaponRecordNames()[i];
+    }
+    EXPECT_GT(covered[13], 2 * covered[0]) << "the rocket launcher dwarfs the revolver";
+    EXPECT_GT(covered[12], covered[1]) << "the sniper outgrows the pistols";
+}
+
+}  // namespace
+}  // namespace combat_test

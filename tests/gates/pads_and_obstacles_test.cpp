@@ -1,0 +1,135 @@
+// Speed pads and obstacles, on their own and under the running player.
+#include <gtest/gtest.h>
+
+#include "gates/obstacle_controller.h"
+#include "gates/speed_modifier.h"
+#include "platform/log.h"
+#include "platform/mesh_renderer.h"
+#include "platform/tween_manager.h"
+#include "player/run_fixture.h"
+
+namespace runtest {
+namespace {
+
+using Pads = RunFixture;
+
+TEST_F(Pads, LookFollowsTheMultiplier) {
+    struct Case {
+        float multiplier;
+        float tilingY;
+        const char* colour;
+    };
+    const Case cases[] = {
+        {1.5f, 1.0f, "_Negative_Color"}, {-2.0f, -1.0f, "_Positive_Color"}, {0.0f, -1.0f, "_Positive_Color"}};
+    Load();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.multiplier);
+        auto& pad = *Place("SpeedModifier", {0, 0, 50}).GetComponent<Corvane::SpeedModifier>();
+        pad.Data.Multiplier = c.multiplier;
+        Frames(1);
+        const platform::Material& m = pad.ModifierRenderer->material();
+        EXPECT_FLOAT_EQ(m.GetFloat("_SpeedMultiplier"), c.multiplier);
+        EXPECT_FLOAT_EQ(m.GetVector("_Tiling").y, c.tilingY);
+        EXPECT_EQ(m.color, m.GetColor(c.colour));
+        EXPECT_EQ(m.shader, "Scrolling");
+    }
+}
+
+TEST_F(Pads, ParametersRoundTripAndAnAbsentMemberKeepsTheTemplateValue) {
+    Load();
+    auto& pad = *Place("SpeedModifier", {0, 0, 50}).GetComponent<Corvane::SpeedModifier>();
+    pad.Data.Multiplier = 0.75f;
+    const std::string saved = pad.SaveParameters();
+    EXPECT_NE(saved.find("\"Multiplier\": 0.75"), std::string::npos) << saved;
+    pad.LoadParameters("{}");
+    EXPECT_FLOAT_EQ(pad.Data.Multiplier, 0.75f);
+    pad.LoadParameters("{\"Multiplier\": -3}");
+    EXPECT_FLOAT_EQ(pad.Data.Multiplier, -3.0f);
+    platform::LogCapture log;
+    pad.LoadParameters("{\"Multiplier\": \"fast\"}");
+    EXPECT_FLOAT_EQ(pad.Data.Multiplier, -3.0f);
+    EXPECT_FALSE(log.lines().empty());
+}
+
+TEST_F(Pads, SpeedOnAPadAndBackToBaseOnLeaving) {
+    struct Case {
+        float multiplier;
+        float factor;
+    };
+    const Case cases[] = {{0.0f, 0.0f}, {-2.0f, 0.5f}, {0.5f, 0.5f}, {1.5f, 1.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.multiplier);
+        Load();
+        platform::GameObject& padObject = Place("SpeedModifier", {0, 0, 6});
+        padObject.GetComponent<Corvane::SpeedModifier>()->Data.Multiplier = c.multiplier;
+        player().ChangeState("Move");
+        const float base = player().baseSpeed;
+        ASSERT_GT(base, 0.0f);
+        // Run onto the pad (its near edge is 4 ahead, the hull 0.4 in front of the player).
+        for (int i = 0; i < 120 && mover().moveSpeed == base; ++i)
+            Frames(1);
+        EXPECT_FLOAT_EQ(mover().moveSpeed, base * c.factor);
+        const float z0 = z();
+        Frames(10);
+        EXPECT_NEAR(z() - z0, base * c.factor * 10.0f / 60.0f, 1e-3f);
+        if (c.factor == 0.0f) {
+            // Stopped on the pad: the run resumes only once the pad is gone.
+            Frames(60);
+            EXPECT_FLOAT_EQ(z(), z0);
+            padObject.SetActive(false);
+        } else {
+            Frames(150);  // runs off the far edge
+        }
+        EXPECT_FLOAT_EQ(mover().moveSpeed, base);
+    }
+}
+
+TEST_F(Pads, SecondTouchOfAnObstacleRemovesTheTouchedPart) {
+    Load();
+    platform::GameObject& root = Place("ObstacleSaw", {0, 0, 5});
+    auto& obstacle = *root.GetComponent<Corvane::ObstacleController>();
+    platform::Transform* saw = obstacle.sawTR.get();
+    ASSERT_NE(saw, nullptr);
+    player().ChangeState("Move");
+    for (int i = 0; i < 120 && obstacle.hitCount == 0; ++i)
+        Frames(1);
+    ASSERT_EQ(obstacle.hitCount, 1);
+    const float hitZ = z();
+    Frames(12);
+    EXPECT_NEAR(z(), hitZ - 2.5f, 0.2f);  // pushed back
+    EXPECT_TRUE(saw->gameObject().activeSelf());
+    for (int i = 0; i < 120 && obstacle.hitCount == 1; ++i)
+        Frames(1);
+    EXPECT_EQ(obstacle.hitCount, 2);
+    EXPECT_FALSE(saw->gameObject().activeSelf());
+    EXPECT_TRUE(root.activeSelf());
+    // With the saw gone the run goes through.
+    Frames(60);
+    EXPECT_GT(z(), 7.0f);
+    EXPECT_EQ(obstacle.hitCount, 2);
+}
+
+TEST_F(Pads, ObstaclesSpinAndTheSawLineStartsAtTheLeft) {
+    Load();
+    platform::GameObject& line = Place("ObstacleSawLine", {0, 0, 60});
+    auto& slider = *line.GetComponent<Corvane::ObstacleController>();
+    slider.sawTR->SetLocalPosition({1.0f, 0.0f, 0.0f});  // wherever it was authored
+    auto& cylinder = *Place("ObstacleCylinder", {0, 0, 80}).GetComponent<Corvane::ObstacleController>();
+    auto& both = *Place("ObstacleSawOnCylinder", {0, 0, 90}).GetComponent<Corvane::ObstacleController>();
+    Frames(1);
+    EXPECT_NEAR(slider.sawTR->localPosition().x, -2.0f, 0.05f);
+    Frames(90);  // 1.5 s of a 3 s slide
+    const float midX = slider.sawTR->localPosition().x;
+    EXPECT_GT(midX, -2.0f);
+    EXPECT_LT(midX, 2.0f);
+    Frames(90);
+    EXPECT_NEAR(slider.sawTR->localPosition().x, 2.0f, 0.05f);
+    Frames(180);
+    EXPECT_NEAR(slider.sawTR->localPosition().x, -2.0f, 0.05f);  // and back (yoyo)
+    EXPECT_TRUE(scene().tweens().IsTweening(*cylinder.cylindirTR));
+    EXPECT_TRUE(scene().tweens().IsTweening(*both.cylindirTR));
+    EXPECT_TRUE(scene().tweens().IsTweening(*both.sawTR));
+}
+
+}  // namespace
+}  // namespace runtest

@@ -1,0 +1,215 @@
+// The player controller's statistics, upgrades, platform placement and weapon progress.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "combat/gun_controller.h"
+#include "platform/analytics.h"
+#include "platform/collider.h"
+#include "platform/mesh_renderer.h"
+#include "platform/settings_store.h"
+#include "platform/text_mesh.h"
+#include "platform/ui_image.h"
+#include "platform/ui_text.h"
+#include "player/run_fixture.h"
+
+namespace runtest {
+namespace {
+
+using PlayerController = RunFixture;
+
+TEST_F(PlayerController, SetStatusChangesOneStatAndAlwaysClampsTheThree) {
+    struct Case {
+        const char* word;
+        float amount;
+        float fireRange, fireRate, value, height;  // before
+        float wantRange, wantRate, wantValue, wantHeight;
+    };
+    const Case cases[] = {
+        {"range", 40.0f, 1.0f, 1.0f, 1.0f, 0.0f, 1.5f, 1.0f, 1.0f, 0.0f},
+        {"range", 1000.0f, 1.0f, 1.0f, 1.0f, 0.0f, 3.0f, 1.0f, 1.0f, 0.0f},
+        {"fire rate", -1000.0f, 1.0f, 1.0f, 1.0f, 0.0f, 1.0f, 0.1f, 1.0f, 0.0f},
+        {"fire rate", 25.0f, 1.0f, 1.0f, 1.0f, 0.0f, 1.0f, 1.5f, 1.0f, 0.0f},
+        {"value", 0.5f, 1.0f, 1.0f, 1.0f, 0.0f, 1.0f, 1.0f, 1.5f, 0.0f},
+        {"value", -10.0f, 1.0f, 1.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.05f, 0.0f},
+        // Height is never clamped.
+        {"height", 500.0f, 1.0f, 1.0f, 1.0f, 0.0f, 1.0f, 1.0f, 1.0f, 500.0f},
+        {"height", -5.0f, 1.0f, 1.0f, 1.0f, 0.0f, 1.0f, 1.0f, 1.0f, -5.0f},
+        // An unknown word changes nothing but still clamps stored values.
+        {"speed", 99.0f, 5.0f, 0.0f, 9.0f, 3.0f, 3.0f, 0.1f, 3.0f, 3.0f},
+        {"", 1.0f, 0.2f, 7.0f, 0.0f, 3.0f, 0.7f, 2.0f, 0.05f, 3.0f},
+    };
+    Load();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        PlayerControllerSM& p = player();
+        p.fireRange = c.fireRange, p.fireRate = c.fireRate, p.value = c.value, p.height = c.height;
+        p.SetStatus(c.amount, c.word);
+        EXPECT_FLOAT_EQ(p.fireRange, c.wantRange);
+        EXPECT_FLOAT_EQ(p.fireRate, c.wantRate);
+        EXPECT_FLOAT_EQ(p.value, c.wantValue);
+        EXPECT_FLOAT_EQ(p.height, c.wantHeight);
+    }
+}
+
+TEST_F(PlayerController, HeightStatusUpdatesTheDisplayAndTheClimbedAmount) {
+    Load();
+    player().climbedStairAmaount = 1.0f;
+    player().SetStatus(7.4f, "height");
+    EXPECT_EQ(player().T_height->text, "7 FT");
+    EXPECT_FLOAT_EQ(player().climbedStairAmaount, 8.4f);
+}
+
+TEST_F(PlayerController, StartLoadsTheStoredUpgradesAndReportsEachOnce) {
+    engine.settings().SetFloat("Height", 20.0f);
+    engine.settings().SetFloat("Range", 1.8f);
+    engine.settings().SetFloat("Income", 2.5f);
+    engine.settings().SetFloat("FireRate", 1.2f);
+    engine.settings().SetInt("HIGH_SCORE", 9);
+    Load();
+    PlayerControllerSM& p = player();
+    EXPECT_FLOAT_EQ(p.height, 20.0f);
+    EXPECT_FLOAT_EQ(data().currentStairIndex, 20.0f);
+    EXPECT_FLOAT_EQ(p.fireRange, 1.8f);
+    EXPECT_FLOAT_EQ(p.income, 2.5f);
+    EXPECT_FLOAT_EQ(p.fireRate, 1.2f);
+    EXPECT_EQ(p.highScoreIndex, 9);
+    EXPECT_EQ(p.StateName(), "Idle");
+    EXPECT_TRUE(p.isCanColliderTrigger);
+    EXPECT_FLOAT_EQ(p.baseSpeed, mover().moveSpeed);
+    // Placed at the stored height, with the ground and conveyor 0.6 below it.
+    EXPECT_FLOAT_EQ(p.transform().position().y, 20.0f);
+    EXPECT_FLOAT_EQ(p.activeLevel->transform().position().y, 20.0f);
+    EXPECT_FLOAT_EQ(p.activeGround->transform().position().y, 19.4f);
+    EXPECT_FLOAT_EQ(p.activeConveyor->transform().position().y, 19.4f);
+    EXPECT_FLOAT_EQ(p.activeConveyor->transform().position().x, -4.254f);
+
+    std::vector<std::string> names;
+    for (const auto& e : engine.analytics().events())
+        if (e.kind == platform::AnalyticsEventKind::Custom) names.push_back(e.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Height_Upgrade", "Range_Upgrade", "Income_Upgrade",
+                                               "FireRate_Upgrade"}));
+
+    // A later reload reports again, changed or not; an unknown index reports nothing.
+    engine.analytics().ClearEvents();
+    p.SetUpgradeDatas(2);
+    p.SetUpgradeDatas(7);
+    ASSERT_EQ(engine.analytics().events().size(), 1u);
+    EXPECT_EQ(engine.analytics().events()[0].name, "Income_Upgrade");
+}
+
+TEST_F(PlayerController, AdjustPlatformFindsTheTierAndTheProgressOfTheHeight) {
+    Load();
+    PlayerControllerSM& p = player();
+    p.height = 20.0f;
+    p.AdjustPlatform(false);
+    EXPECT_EQ(data().numberOfHeight, 1);
+    EXPECT_EQ(data().numberOfStairGreen, 1);
+    EXPECT_FLOAT_EQ(p.previousStairAmaount, 18.0f);
+    EXPECT_FLOAT_EQ(p.climbedStairAmaount, 2.0f);
+    EXPECT_EQ(data().currentWeaponImage->sprite, data().weaponIconList[1]);
+    EXPECT_EQ(data().targetWeaponImage->sprite, data().weaponIconList[2]);
+    EXPECT_EQ(p.T_height->text, "20 FT");
+    EXPECT_EQ(data().currentHeightIncreaseIndex, 4);  // 20 is below the elevation threshold 25
+
+    // The bar closes in on 2 / 7 (thresholds 18 and 25).
+    Frames(30);
+    EXPECT_NEAR(data().weaponProgressIcon->fillAmount, 2.0f / 7.0f, 1e-4f);
+    EXPECT_EQ(p.targetWeaponHeight->text(), "25 ");
+    EXPECT_EQ(p.currentWeaponHeight->text(), "18 ");
+
+    // At or above every threshold the tier keeps its value.
+    data().numberOfHeight = 7;
+    p.height = 150.0f;
+    p.AdjustPlatform(false);
+    EXPECT_EQ(data().numberOfHeight, 7);
+    p.height = 400.0f;
+    p.AdjustPlatform(false);
+    EXPECT_EQ(data().numberOfHeight, 7);
+    EXPECT_FLOAT_EQ(p.transform().position().y, 400.0f);
+}
+
+TEST_F(PlayerController, PurchaseRiseIsNotSnappedByIdle) {
+    Load();
+    PlayerControllerSM& p = player();
+    p.height = 10.0f;
+    p.AdjustPlatform(true);
+    EXPECT_TRUE(p.isBuy);
+    Frames(6);
+    p.ChangeState("Idle");  // mid-rise: no snap to the height
+    const float y = p.transform().position().y;
+    EXPECT_GT(y, 0.0f);
+    EXPECT_LT(y, 10.0f);
+    Frames(150);  // 5 units a second
+    EXPECT_FLOAT_EQ(p.transform().position().y, 10.0f);
+    EXPECT_FLOAT_EQ(p.activeGround->transform().position().y, 9.4f);
+    EXPECT_FALSE(p.isBuy);
+}
+
+TEST_F(PlayerController, ZeroSpanBarStaysFinite) {
+    Load();
+    data().weaponChangeOnHeightThreshold = {18, 18, 30};
+    data().numberOfHeight = 1;
+    player().climbedStairAmaount = 0.0f;
+    Frames(3);
+    EXPECT_TRUE(std::isfinite(player().weaponProgressFillAmaount));
+    EXPECT_TRUE(std::isfinite(data().weaponProgressIcon->fillAmount));
+}
+
+TEST_F(PlayerController, UnknownStateNameDoesNothing) {
+    Load();
+    player().ChangeState("Move");
+    player().ChangeState("Fly");
+    player().ChangeState("Climb");  // not registered here
+    EXPECT_EQ(player().StateName(), "Move");
+}
+
+TEST_F(PlayerController, ConveyorKeepsItsSizeWithoutStairMachinesAndReachesTheLastOne) {
+    Load();
+    const float authored = player().activeConveyor->transform().localScale().z;
+    Frames(40);  // 0.5 s + 0.1 s of delayed calls
+    EXPECT_FLOAT_EQ(player().activeConveyor->transform().localScale().z, authored);
+    ASSERT_TRUE(player().activeGroundMat);
+    const float offset = player().activeGroundMat->material().mainTextureOffset.y;
+    Frames(2);
+    EXPECT_GT(player().activeGroundMat->material().mainTextureOffset.y, offset);  // it scrolls
+
+    // Two stand-in machines; the farther one is the last.
+    struct StandIn : platform::Behaviour {};
+    platform::GameObject& near = scene().CreateGameObject("NearMachine");
+    near.transform().SetPosition({0, 0, 40});
+    platform::GameObject& far = scene().CreateGameObject("FarMachine");
+    far.transform().SetPosition({0, 0, 100});
+    platform::Behaviour& nearB = near.AddComponent<StandIn>();
+    platform::Behaviour& farB = far.AddComponent<StandIn>();
+    platform::Behaviour* marked = nullptr;
+    PlayerControllerSM::findStairSequences = [&](platform::Scene&) {
+        return std::vector<platform::Behaviour*>{&nearB, &farB};
+    };
+    PlayerControllerSM::markLastSequence = [&](platform::Behaviour& b) { marked = &b; };
+    player().GetLastSequnce();
+    Frames(8);
+    EXPECT_EQ(marked, &farB);
+    EXPECT_EQ(player().lastSequence.get(), &farB);
+    const auto& t = player().activeConveyor->transform();
+    EXPECT_FLOAT_EQ(t.position().z, 50.0f);
+    EXPECT_FLOAT_EQ(t.localScale().z, 106.0f);
+    EXPECT_FLOAT_EQ(t.position().x, -4.25f);
+}
+
+TEST_F(PlayerController, EveryPlayerColliderIsTheHullOrHangsTwoLevelsBelowAGun) {
+    Load();
+    int hitBoxes = 0;
+    for (platform::Collider* c : player().gameObject().GetComponentsInChildren<platform::Collider>(true)) {
+        ASSERT_TRUE(c->CompareTag("Player")) << c->gameObject().name();
+        if (c->transform().parent() == nullptr) continue;  // the runner's own hull
+        platform::Transform* g = c->transform().parent()->parent();
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(g->gameObject().GetComponent<Corvane::Tools::SP_Guns::GunController>(), player().Gun(0));
+        ++hitBoxes;
+    }
+    EXPECT_EQ(hitBoxes, 1);
+}
+
+}  // namespace
+}  // namespace runtest

@@ -1,0 +1,78 @@
+#pragma once
+// A small game scene for the run's tests: the HUD, the game data, feedbacks, the camera, the
+// "Level" parent and the player with its ground and conveyor — no level file, so each test
+// places the few level objects it needs.
+#include <gtest/gtest.h>
+
+#include "content/feedbacks.h"
+#include "content/hud.h"
+#include "content/player_templates.h"
+#include "content/scenery_builder.h"
+#include "content/weapon_templates.h"
+#include "core/core.h"
+#include "core/game_data.h"
+#include "kit/player_movement_controller.h"
+#include "platform/audio_synth.h"
+#include "platform/engine.h"
+#include "platform/finger_gestures.h"
+#include "platform/scene.h"
+#include "player/player_controller_sm.h"
+
+namespace runtest {
+
+using Corvane::Tools::States::PlayerControllerSM;
+
+struct RunFixture : ::testing::Test {
+    platform::Engine engine{[] {
+        platform::EngineConfig c;
+        c.assetsDir = RUNSHOT_FIXTURES "/../../assets";
+        return c;
+    }()};
+
+    void SetUp() override {
+        platform::SynthLibrary(engine.audio().sampleRate()).AddTo(engine.audio());
+        content::RegisterWeaponTemplates(engine.templates());
+        content::RegisterPlayerTemplates(engine.templates());
+        engine.scenes().Register(1, "Game", [](platform::Scene& scene) {
+            content::BuildHud(scene);
+            platform::GameObject& services = scene.CreateGameObject("GameServices");
+            services.AddComponent<Corvane::Core::GameData>();
+            services.AddComponent<platform::LeanTouch>();
+            platform::Transform& start = content::BuildCameraAndLight(scene);
+            content::BuildFeedbacks(scene, &start);
+            scene.CreateGameObject("Level");
+            content::BuildPlayer(scene);
+        });
+    }
+    void TearDown() override {
+        PlayerControllerSM::findStairSequences = nullptr;
+        PlayerControllerSM::markLastSequence = nullptr;
+    }
+
+    // Loads the scene and runs its first frame (every Start has run after it).
+    void Load() {
+        engine.scenes().LoadSceneNow(1);
+        Frames(1);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            engine.RunHeadless(1.0f / 60, 1.0 / 60);
+    }
+    platform::Scene& scene() { return engine.scene(); }
+    PlayerControllerSM& player() { return *PlayerControllerSM::instance; }
+    Corvane::Tools::Player::PlayerMovementController& mover() { return *player().playerMoveController; }
+    Corvane::Core::GameData& data() { return *Corvane::Core::CORE::Data; }
+    float z() { return player().transform().position().z; }
+    float x() { return player().transform().localPosition().x; }
+
+    // A level object under the "Level" parent at track position `at`.
+    platform::GameObject& Place(const std::string& name, const glm::vec3& at) {
+        platform::GameObject* level = scene().Find("Level");
+        platform::GameObject* go = scene().Instantiate(name, level ? &level->transform() : nullptr);
+        EXPECT_NE(go, nullptr) << name;
+        go->transform().SetLocalPosition(at);
+        return *go;
+    }
+};
+
+}  // namespace runtest
