@@ -13,9 +13,24 @@ Transform::Transform(GameObject& owner) {
     gameObject_ = &owner;
 }
 
+Transform::~Transform() {
+    SetChangeList(nullptr);
+}
+
+void Transform::SetChangeList(std::vector<Transform*>* list) {
+    if (list == changeList_) return;
+    if (changeList_ && changed_) std::erase(*changeList_, this);
+    changed_ = false;
+    changeList_ = list;
+}
+
 void Transform::MarkDirty() {
     ++version_;
     dirty_ = true;
+    if (changeList_ && !changed_) {
+        changed_ = true;
+        changeList_->push_back(this);
+    }
     for (Transform* c : children_)
         c->MarkDirty();
 }

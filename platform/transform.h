@@ -66,6 +66,14 @@ class Transform : public Component {
     // Bumped on every change of this transform or an ancestor (for caches such as physics).
     uint64_t version() const;
 
+    // A watcher that keeps many transforms in step (physics) hands in a list: the first change
+    // after ClearChanged appends this transform to it once, so the watcher visits only what
+    // moved. The watcher takes entries off the list and then calls ClearChanged. Null stops it;
+    // a transform on its list when it is replaced or destroyed takes itself off.
+    void SetChangeList(std::vector<Transform*>* list);
+    void ClearChanged() { changed_ = false; }
+    ~Transform() override;
+
   private:
     friend class GameObject;
     friend class Scene;
@@ -82,6 +90,8 @@ class Transform : public Component {
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool dirty_ = true;
     uint64_t version_ = 0;
+    std::vector<Transform*>* changeList_ = nullptr;
+    bool changed_ = false;  // on changeList_ since the last ClearChanged
 };
 
 }  // namespace platform

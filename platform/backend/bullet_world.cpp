@@ -79,8 +79,10 @@ struct ObjectTag {
 
 struct ColliderProxy {
     Collider* collider = nullptr;
-    const Transform* transform = nullptr;
+    Transform* transform = nullptr;
     size_t index = 0;  // in Impl::colliders
+    uint64_t seenVersion = ~0ull;
+    bool pending = false;  // on Impl::pending: changed, not placed, or its owner to find again
     BodyProxy* owner = nullptr;
     bool ownerKnown = false;  // resolved since it came in or a body came or went above it
     bool attached = false;    // placed in the world as its owner requires
@@ -104,7 +106,8 @@ struct BodyProxy {
     ObjectTag tag;
     std::vector<ColliderProxy*> solids;  // compound children, in order
     std::vector<ColliderProxy*> triggers;
-    bool dirty = true;  // shape or settings to rebuild
+    bool dirty = false;   // shape or settings to rebuild (set through Impl::Dirty)
+    bool queued = false;  // on Impl::dirtyBodies
     bool inWorld = false;
     bool kinematic = false;
     bool moving = false;  // a kinematic MovePosition/MoveRotation this step
@@ -207,14 +210,49 @@ struct BulletWorld::Impl {
 
     std::vector<std::unique_ptr<ColliderProxy>> colliders;
     std::vector<std::unique_ptr<BodyProxy>> bodies;
-    // What Sync checks for every collider, packed so that checking costs one transform read.
-    struct Watch {
-        const Transform* transform;
-        uint64_t seenVersion;
-        bool pending;  // changed, not placed, or its owner to find again
+    // Sync visits only what changed: transforms of bodies and colliders report their first
+    // change to `changed`, and structural changes queue their collider or body.
+    struct Watchers {
+        BodyProxy* body = nullptr;
+        std::vector<ColliderProxy*> colliders;
     };
-    std::vector<Watch> watch;  // parallel to colliders
-    void Touch(const ColliderProxy& c) { watch[c.index].pending = true; }
+    std::unordered_map<Transform*, Watchers> watched;
+    std::vector<Transform*> changed;
+    std::vector<ColliderProxy*> pending;
+    std::vector<BodyProxy*> dirtyBodies;
+    // Scratch of Sync.
+    std::vector<Transform*> changedNow;
+    std::vector<BodyProxy*> bodyVisit;
+    std::vector<ColliderProxy*> colliderVisit;
+
+    void Touch(ColliderProxy& c) {
+        if (c.pending) return;
+        c.pending = true;
+        pending.push_back(&c);
+    }
+    void Dirty(BodyProxy& b) {
+        b.dirty = true;
+        if (b.queued) return;
+        b.queued = true;
+        dirtyBodies.push_back(&b);
+    }
+    void Watch(Transform& t, BodyProxy* body, ColliderProxy* collider) {
+        Watchers& w = watched[&t];
+        t.SetChangeList(&changed);
+        if (body) w.body = body;
+        if (collider) w.colliders.push_back(collider);
+    }
+    void Unwatch(Transform& t, const BodyProxy* body, const ColliderProxy* collider) {
+        auto it = watched.find(&t);
+        if (it == watched.end()) return;
+        Watchers& w = it->second;
+        if (body && w.body == body) w.body = nullptr;
+        if (collider) std::erase(w.colliders, collider);
+        if (w.body || !w.colliders.empty()) return;
+        // Off the list too, so that nothing reaches the transform once it is gone.
+        t.SetChangeList(nullptr);
+        watched.erase(it);
+    }
     std::unordered_map<const Transform*, BodyProxy*> bodyAt;
     // Shapes no longer in use, kept until no compound or pair can still point at them.
     std::vector<std::unique_ptr<btCollisionShape>> retired;
@@ -230,6 +268,8 @@ struct BulletWorld::Impl {
     }
 
     ~Impl() {
+        for (auto& [t, w] : watched)
+            t->SetChangeList(nullptr);
         for (auto& c : colliders) {
             if (c->object) world->removeCollisionObject(c->object.get());
             c->collider->proxy_ = nullptr;
@@ -259,7 +299,7 @@ struct BulletWorld::Impl {
             auto& list = c.trigger ? c.owner->triggers : c.owner->solids;
             if (auto it = std::find(list.begin(), list.end(), &c); it != list.end()) {
                 list.erase(it);
-                if (!c.trigger) c.owner->dirty = true;
+                if (!c.trigger) Dirty(*c.owner);
             }
         }
         c.child = -1;
@@ -352,7 +392,7 @@ struct BulletWorld::Impl {
             c.owner->triggers.push_back(&c);
         } else {
             c.owner->solids.push_back(&c);
-            c.owner->dirty = true;
+            Dirty(*c.owner);
         }
     }
 
@@ -370,7 +410,7 @@ struct BulletWorld::Impl {
             c.object->setWorldTransform(PoseOf(*c.owner->transform) * c.inBody);
             world->updateSingleAabb(c.object.get());
         } else if (!Near(before, c.inBody)) {
-            c.owner->dirty = true;
+            Dirty(*c.owner);
         }
     }
 
@@ -485,8 +525,28 @@ struct BulletWorld::Impl {
 
     // --- the pass before a step or query ---
 
+    // Visited in the order of the body and collider lists, as a walk over all of them would,
+    // so that Bullet sees its objects updated and added in the same order.
     void Sync() {
-        for (auto& bp : bodies) {
+        changedNow.clear();
+        std::swap(changedNow, changed);
+        bodyVisit.clear();
+        colliderVisit.assign(pending.begin(), pending.end());
+        pending.clear();
+        for (Transform* t : changedNow) {
+            t->ClearChanged();
+            auto it = watched.find(t);
+            if (it == watched.end()) continue;
+            if (it->second.body) bodyVisit.push_back(it->second.body);
+            colliderVisit.insert(colliderVisit.end(), it->second.colliders.begin(),
+                                 it->second.colliders.end());
+        }
+        auto byIndex = [](const auto* x, const auto* y) { return x->index < y->index; };
+        std::sort(bodyVisit.begin(), bodyVisit.end(), byIndex);
+        std::sort(colliderVisit.begin(), colliderVisit.end(), byIndex);
+        colliderVisit.erase(std::unique(colliderVisit.begin(), colliderVisit.end()), colliderVisit.end());
+
+        for (BodyProxy* bp : bodyVisit) {
             BodyProxy& b = *bp;
             const uint64_t v = b.transform->version();
             if (v != b.seenVersion) {
@@ -494,14 +554,13 @@ struct BulletWorld::Impl {
                 b.seenVersion = v;
             }
         }
-        for (size_t i = 0; i < colliders.size(); ++i) {
-            Watch& w = watch[i];
-            const uint64_t v = w.transform->version();
-            const bool moved = v != w.seenVersion;
-            if (!moved && !w.pending) continue;
-            w.seenVersion = v;
-            w.pending = false;
-            ColliderProxy& c = *colliders[i];
+        for (ColliderProxy* cp : colliderVisit) {
+            ColliderProxy& c = *cp;
+            const uint64_t v = c.transform->version();
+            const bool moved = v != c.seenVersion;
+            if (!moved && !c.pending) continue;
+            c.seenVersion = v;
+            c.pending = false;
             bool rebuild = c.changed;
             if (moved && c.transform->lossyScale() != c.builtScale) rebuild = true;
             if (moved || !c.ownerKnown) {
@@ -522,9 +581,12 @@ struct BulletWorld::Impl {
                 Repose(c);
             }
         }
-        for (auto& bp : bodies) {
+        std::sort(dirtyBodies.begin(), dirtyBodies.end(), byIndex);
+        for (BodyProxy* bp : dirtyBodies) {
+            bp->queued = false;
             if (bp->dirty) Rebuild(*bp);
         }
+        dirtyBodies.clear();
         retired.clear();
     }
 
@@ -621,9 +683,9 @@ struct BulletWorld::Impl {
             BodyProxy& b = *bp;
             b.seenVersion = b.transform->version();
             for (ColliderProxy* c : b.solids)
-                watch[c->index].seenVersion = c->transform->version();
+                c->seenVersion = c->transform->version();
             for (ColliderProxy* c : b.triggers) {
-                watch[c->index].seenVersion = c->transform->version();
+                c->seenVersion = c->transform->version();
                 c->object->setWorldTransform(PoseOf(*b.transform) * c->inBody);
                 world->updateSingleAabb(c->object.get());
             }
@@ -809,7 +871,8 @@ void BulletWorld::AddCollider(Collider& collider) {
     proxy->transform = &collider.transform();
     proxy->index = impl_->colliders.size();
     collider.proxy_ = proxy.get();
-    impl_->watch.push_back({proxy->transform, ~0ull, true});
+    impl_->Watch(*proxy->transform, nullptr, proxy.get());
+    impl_->Touch(*proxy);
     impl_->colliders.push_back(std::move(proxy));
 }
 
@@ -818,14 +881,14 @@ void BulletWorld::RemoveCollider(Collider& collider) {
     if (!c) return;
     impl_->Detach(*c);
     if (c->shape) impl_->retired.push_back(std::move(c->shape));
+    if (c->pending) std::erase(impl_->pending, c);
+    impl_->Unwatch(*c->transform, nullptr, c);
     collider.proxy_ = nullptr;
     auto& list = impl_->colliders;
     const size_t i = c->index;
     std::swap(list[i], list.back());
-    std::swap(impl_->watch[i], impl_->watch.back());
     list[i]->index = i;
     list.pop_back();
-    impl_->watch.pop_back();
 }
 
 void BulletWorld::AddBody(Rigidbody& rb) {
@@ -847,6 +910,8 @@ void BulletWorld::AddBody(Rigidbody& rb) {
     proxy->body->setUserPointer(&proxy->tag);
     rb.proxy_ = proxy.get();
     impl_->bodyAt[t] = proxy.get();
+    impl_->Watch(*t, proxy.get(), nullptr);
+    impl_->Dirty(*proxy);
     impl_->bodies.push_back(std::move(proxy));
     // Colliders below may belong to this body now.
     for (Collider* c : rb.gameObject().GetComponentsInChildren<Collider>(true)) {
@@ -874,6 +939,8 @@ void BulletWorld::RemoveBody(Rigidbody& rb) {
         }
     }
     if (b->compound) impl_->retired.push_back(std::move(b->compound));
+    if (b->queued) std::erase(impl_->dirtyBodies, b);
+    impl_->Unwatch(*b->transform, b, nullptr);
     impl_->bodyAt.erase(b->transform);
     rb.proxy_ = nullptr;
     auto& list = impl_->bodies;
@@ -890,7 +957,7 @@ void BulletWorld::ColliderChanged(Collider& collider) {
 }
 
 void BulletWorld::BodyChanged(Rigidbody& rb) {
-    if (rb.proxy_) rb.proxy_->dirty = true;
+    if (rb.proxy_) impl_->Dirty(*rb.proxy_);
 }
 
 int BulletWorld::bodyCount() const {

@@ -149,6 +149,73 @@ TEST_F(QueryScene, QueriesSeeTheWorldAsItIsNow) {
     EXPECT_NEAR(glm::length(fast.transform().position() - glm::vec3(10, 0, -19)), 0.0f, 1e-3f);
 }
 
+TEST_F(QueryScene, CastsFollowEveryMoveBetweenThem) {
+    // Lanes 3 apart, all far away at first: an object with two colliders (a big trigger box and
+    // a smaller solid ball), a body with its ball, a box on the child of a moved parent, and two
+    // colliders that leave the world right after their transform moved.
+    GameObject& twin = Make("Twin", {0, 0, 100});
+    BoxCollider& twinBox = twin.AddComponent<BoxCollider>();
+    twinBox.SetSize(glm::vec3(2.0f));
+    twinBox.SetIsTrigger(true);
+    SphereCollider& twinBall = twin.AddComponent<SphereCollider>();
+    GameObject& body = Make("Body", {3, 0, 100});
+    body.AddComponent<Rigidbody>().SetUseGravity(false);
+    body.AddComponent<SphereCollider>();
+    GameObject& parent = Make("Parent", {6, 0, 100});
+    GameObject& child = scene.CreateGameObject("Child", &parent.transform());
+    child.transform().SetLocalPosition({0, 0, 1});
+    child.AddComponent<BoxCollider>();
+    BoxCollider& doomed = Box("Doomed", {9, 0, 100}, glm::vec3(1.0f));
+    GameObject& gone = Box("Gone", {12, 0, 100}, glm::vec3(1.0f)).gameObject();
+    scene.Frame(kStep);
+
+    auto cast = [&](float x, QueryTriggerInteraction triggers) {
+        RaycastHit hit;
+        if (!Physics::SphereCast(scene, {x, 0, 0}, 0.1f, {0, 0, 1}, 50, hit, kAllLayers, triggers)) hit = {};
+        return hit;
+    };
+    // Twice without a step in between: a move after a query is seen as well as one before.
+    for (float z : {2.0f, 5.0f}) {
+        SCOPED_TRACE(z);
+        twin.transform().SetPosition({0, 0, z});
+        body.transform().SetPosition({3, 0, z});
+        parent.transform().SetPosition({6, 0, z});
+        if (z == 2.0f) {
+            doomed.transform().SetPosition({9, 0, z});
+            scene.DestroyImmediate(doomed);
+            gone.transform().SetPosition({12, 0, z});
+            scene.DestroyImmediate(gone);
+        }
+        struct Case {
+            float x;
+            QueryTriggerInteraction triggers;
+            const Collider* expect;
+            float distance;
+        };
+        const Case cases[] = {
+            {0, QueryTriggerInteraction::Collide, &twinBox, z - 1.1f},
+            {0, QueryTriggerInteraction::Ignore, &twinBall, z - 0.6f},
+            {3, QueryTriggerInteraction::Collide, body.GetComponent<Collider>(), z - 0.6f},
+            {6, QueryTriggerInteraction::Collide, child.GetComponent<Collider>(), z + 0.4f},
+            {9, QueryTriggerInteraction::Collide, nullptr, 0},
+            {12, QueryTriggerInteraction::Collide, nullptr, 0},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.x);
+            const RaycastHit hit = cast(c.x, c.triggers);
+            EXPECT_EQ(hit.collider, c.expect);
+            if (hit.collider) {
+                EXPECT_NEAR(hit.distance, c.distance, 2e-3f);
+            }
+        }
+    }
+    // A step writes the body back where it was put, and the casts still agree.
+    scene.Frame(kStep);
+    EXPECT_NEAR(body.transform().position().z, 5.0f, 1e-4f);
+    EXPECT_NEAR(cast(3, QueryTriggerInteraction::Collide).distance, 4.4f, 2e-3f);
+    EXPECT_NEAR(cast(0, QueryTriggerInteraction::Collide).distance, 3.9f, 2e-3f);
+}
+
 TEST_F(QueryScene, HitsNameTheColliderOfACompoundBody) {
     // One body, three colliders on children: two solids on different layers and a trigger.
     GameObject& body = Make("Body", {0, 0, 0});
