@@ -7,6 +7,7 @@
 #include "content/palette.h"
 #include "content/player_templates.h"
 #include "content/scenery_builder.h"
+#include "content/scenery_templates.h"
 #include "content/swipe_hint.h"
 #include "content/ui_builder.h"
 #include "content/weapon_templates.h"
@@ -55,6 +56,7 @@ void BuildGameScene(platform::Scene& scene, const GameOptions& options) {
 
     platform::Transform& startView = BuildCameraAndLight(scene);
     BuildTrack(scene, kTrackLength);
+    BuildScenery(scene);
     BuildFeedbacks(scene, &startView);
 
     platform::GameObject& levelParent = scene.CreateGameObject("Level");

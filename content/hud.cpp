@@ -93,11 +93,11 @@ Hud BuildHud(platform::Scene& scene) {
     hud.startScreen = start;
     Ui::Label(start.transform(), "Title", {kTopCenter, {0, -420}, {1000, 220}}, "RUNSHOT", 180);
     platform::Button& play =
-        Ui::TextButton(start.transform(), "PlayButton", {kBottomCenter, {0, 560}, {560, 170}}, "TAP TO PLAY",
+        Ui::TextButton(start.transform(), "PlayButton", {kBottomCenter, {0, 100}, {560, 150}}, "TAP TO PLAY",
                        76, Palette::Button);
     hud.startButton = play;
     platform::GameObject& upgrades =
-        Ui::Element(start.transform(), "UpgradeGroup", {kBottomCenter, {0, 250}, {1000, 300}});
+        Ui::Element(start.transform(), "UpgradeGroup", {kBottomCenter, {0, 420}, {1000, 200}});
     ui.upgradeGroup = upgrades;
 
     // Swipe hint over the track, for the first level until the first drag.

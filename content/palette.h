@@ -35,4 +35,12 @@ inline constexpr glm::vec4 ButtonDisabled = Hex(0x636E72);
 inline constexpr glm::vec4 TextLight = Hex(0xFFFFFF);
 inline constexpr glm::vec4 TextOutline = Hex(0x1E272E);
 
+// Scenery below and beside the raised track: soft, light tones so the track stays the brightest
+// thing on screen.
+inline constexpr glm::vec4 PillarBody = Hex(0xFFE1D0);
+inline constexpr glm::vec4 PillarTop = Hex(0x9FE2B4);
+inline constexpr glm::vec4 Hill = Hex(0xB2E0AC);
+inline constexpr glm::vec4 HillFar = Hex(0xC6E6D6);
+inline constexpr glm::vec4 Cloud = Hex(0xFFFFFF);
+
 }  // namespace content::Palette

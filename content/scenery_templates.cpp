@@ -1,0 +1,157 @@
+#include "content/scenery_templates.h"
+
+#include <algorithm>
+#include <array>
+#include <glm/gtc/matrix_transform.hpp>
+#include <memory>
+
+#include "content/palette.h"
+#include "platform/game_object.h"
+#include "platform/material.h"
+#include "platform/mesh.h"
+#include "platform/mesh_renderer.h"
+#include "platform/render_settings.h"
+#include "platform/scene.h"
+#include "platform/templates.h"
+#include "platform/transform.h"
+#include "scenery/background_manager.h"
+#include "scenery/pillar_generator.h"
+
+namespace content {
+namespace {
+
+// Covers the longest level with some land to spare past the finish.
+constexpr float kSceneryLength = 460.0f;
+constexpr float kSceneryStart = -20.0f;
+constexpr float kPillarHeight = 12.0f;
+
+glm::mat4 Place(const glm::vec3& at, const glm::vec3& scale) {
+    return glm::scale(glm::translate(glm::mat4(1.0f), at), scale);
+}
+
+// A soft column with a grassy rounded top; its top sits at the origin so a generator's sink
+// lowers the visible crown.
+const std::shared_ptr<platform::Mesh>& PillarMesh() {
+    static const std::shared_ptr<platform::Mesh> mesh = [] {
+        std::shared_ptr<const platform::Mesh> column = platform::Mesh::Cylinder(0.5f, kPillarHeight, 20);
+        std::shared_ptr<const platform::Mesh> band = platform::Mesh::Cylinder(0.53f, 0.45f, 20);
+        std::shared_ptr<const platform::Mesh> dome = platform::Mesh::Sphere(0.5f, 20, 12);
+        auto m = platform::Mesh::Merge({
+            {column, Place({0.0f, -kPillarHeight * 0.5f, 0.0f}, glm::vec3(1.0f)), Palette::PillarBody},
+            {band, Place({0.0f, -0.2f, 0.0f}, glm::vec3(1.0f)), Palette::PillarTop},
+            {dome, Place({0.0f, 0.0f, 0.0f}, {1.06f, 0.45f, 1.06f}), Palette::PillarTop},
+        });
+        m->name = "Pillar";
+        return m;
+    }();
+    return mesh;
+}
+
+// A puffy cloud from a few overlapping spheres, flattened underneath.
+const std::shared_ptr<platform::Mesh>& CloudMesh() {
+    static const std::shared_ptr<platform::Mesh> mesh = [] {
+        std::shared_ptr<const platform::Mesh> puff = platform::Mesh::Sphere(0.5f, 16, 10);
+        auto m = platform::Mesh::Merge({
+            {puff, Place({0.0f, 0.0f, 0.0f}, {3.2f, 1.6f, 2.4f}), Palette::Cloud},
+            {puff, Place({-1.5f, -0.2f, 0.3f}, {2.2f, 1.2f, 1.8f}), Palette::Cloud},
+            {puff, Place({1.6f, -0.25f, -0.2f}, {2.4f, 1.1f, 1.9f}), Palette::Cloud},
+            {puff, Place({0.4f, 0.5f, 0.2f}, {1.8f, 1.3f, 1.5f}), Palette::Cloud},
+        });
+        m->name = "Cloud";
+        return m;
+    }();
+    return mesh;
+}
+
+void Shape(platform::Transform& parent, const char* name, const std::shared_ptr<platform::Mesh>& mesh,
+           const glm::vec3& at, const glm::vec3& scale, const glm::vec4& color) {
+    platform::GameObject& go = parent.scene().CreateGameObject(name, &parent);
+    go.transform().SetLocalPosition(at);
+    go.transform().SetLocalScale(scale);
+    auto& r = go.AddComponent<platform::MeshRenderer>();
+    r.mesh = mesh;
+    r.material().color = color;
+}
+
+void BuildPillar(platform::GameObject& root) {
+    auto& r = root.AddComponent<platform::MeshRenderer>();
+    r.mesh = PillarMesh();
+    r.material().color = glm::vec4(1.0f);  // the vertex colours carry the two tones
+}
+
+// Full colour near the ground, easing to a deeper sky as the camera climbs high.
+float SkyStrength(float h) {
+    if (h <= 0.3f) return 1.0f;
+    return std::max(0.7f, 1.0f - (h - 0.3f) * (0.3f / 1.7f));
+}
+
+void BuildBackground(platform::Scene& scene) {
+    platform::GameObject& go = scene.CreateGameObject("Background");
+    auto& background = go.AddComponent<Quenmark::CORE::BackgroundManager>();
+    background.skybox = platform::RenderSettings::Of(scene).skybox;
+    background.topColor = Palette::SkyTop;
+    background.bottomColor = Palette::SkyBottom;
+    background.skySpaceBlend = SkyStrength;
+}
+
+// Small clusters of pillars either side of the track, staggered so the sides never mirror.
+void BuildPillars(platform::Scene& scene) {
+    platform::GameObject& pillars = scene.CreateGameObject("Pillars");
+    constexpr std::array<float, 4> kOut = {10.5f, 13.0f, 11.5f, 14.5f};
+    constexpr float kEvery = 21.0f;
+    int index = 0;
+    for (float z = kSceneryStart; z < kSceneryStart + kSceneryLength; z += kEvery, ++index) {
+        for (float side : {-1.0f, 1.0f}) {
+            const float out = kOut[(index + (side > 0.0f ? 2 : 0)) % kOut.size()];
+            const float along = z + (side > 0.0f ? kEvery * 0.5f : 0.0f);
+            platform::GameObject& g = scene.CreateGameObject("PillarGenerator", &pillars.transform());
+            // Crowns between the track surface and the land, however deep a pillar sinks.
+            g.transform().SetLocalPosition({side * out, -0.4f, along});
+            auto& generator = g.AddComponent<Corvane::PillarGenerator>();
+            generator.Pillar = "Pillar";
+            generator.bounds = {2.0f, 0.0f, 5.0f};
+        }
+    }
+}
+
+// Rolling hills far out and clouds drifting below the track, both fading into the fog.
+void BuildDistantShapes(platform::Scene& scene) {
+    platform::GameObject& distant = scene.CreateGameObject("Distant");
+    platform::Transform& t = distant.transform();
+    const std::shared_ptr<platform::Mesh>& hill = platform::Mesh::Builtin(platform::PrimitiveType::Sphere);
+    constexpr std::array<float, 3> kHillOut = {38.0f, 46.0f, 42.0f};
+    constexpr std::array<float, 3> kHillSize = {26.0f, 34.0f, 30.0f};
+    int index = 0;
+    for (float z = kSceneryStart; z < kSceneryStart + kSceneryLength + 60.0f; z += 45.0f, ++index) {
+        for (float side : {-1.0f, 1.0f}) {
+            const size_t k = static_cast<size_t>(index + (side > 0.0f ? 1 : 0)) % kHillOut.size();
+            const float size = kHillSize[k];
+            Shape(t, "Hill", hill, {side * kHillOut[k], -6.0f, z + (side > 0.0f ? 20.0f : 0.0f)},
+                  {size, size * 0.38f, size * 1.3f}, k == 1 ? Palette::HillFar : Palette::Hill);
+        }
+    }
+    index = 0;
+    for (float z = kSceneryStart + 8.0f; z < kSceneryStart + kSceneryLength; z += 17.0f, ++index) {
+        const float side = index % 2 == 0 ? -1.0f : 1.0f;
+        const float out = 8.5f + static_cast<float>(index % 3) * 4.0f;
+        Shape(t, "Cloud", CloudMesh(), {side * out, -3.2f - static_cast<float>(index % 2) * 0.8f, z},
+              glm::vec3(1.2f), Palette::Cloud);
+    }
+}
+
+}  // namespace
+
+void RegisterSceneryTemplates(platform::TemplateLibrary& templates) {
+    templates.Register("Pillar", BuildPillar);
+}
+
+void BuildScenery(platform::Scene& scene) {
+    if (platform::TemplateLibrary* templates = scene.services().templates;
+        templates && !templates->Has("Pillar"))
+        RegisterSceneryTemplates(*templates);
+    BuildBackground(scene);
+    BuildPillars(scene);
+    BuildDistantShapes(scene);
+}
+
+}  // namespace content

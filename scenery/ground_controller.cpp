@@ -1,0 +1,13 @@
+#include "scenery/ground_controller.h"
+
+#include "platform/material.h"
+#include "platform/mesh_renderer.h"
+#include "platform/transform.h"
+
+void GroundController::Update() {
+    if (!meshRenderer) return;
+    // The renderer's own instance: other pieces sharing the authored material keep their tiling.
+    platform::Material material = meshRenderer->material();
+    material.mainTextureScale = {0.004f, transform().localScale().z / 5.0f};
+    meshRenderer->SetMaterial(material);
+}
