@@ -1,5 +1,6 @@
 #include "content/game_content.h"
 
+#include "content/block_templates.h"
 #include "content/boot_screen.h"
 #include "content/feedbacks.h"
 #include "content/hud.h"
@@ -22,6 +23,7 @@
 #include "platform/audio_synth.h"
 #include "platform/engine.h"
 #include "platform/finger_gestures.h"
+#include "platform/material.h"
 #include "platform/rect_transform.h"
 #include "platform/texture.h"
 #include "player/player_controller_sm.h"
@@ -49,7 +51,12 @@ void BuildGameScene(platform::Scene& scene, const GameOptions& options) {
     // Creation order matters: the HUD registers before the game data writes the money text.
     Hud hud = BuildHud(scene);
     platform::GameObject& services = scene.CreateGameObject("GameServices");
-    services.AddComponent<Corvane::Core::GameData>().DynamicGameSpeed = true;
+    auto& gameData = services.AddComponent<Corvane::Core::GameData>();
+    gameData.DynamicGameSpeed = true;
+    // Looked up through the colour table: green takes entry 2, yellow 1, purple 0.
+    gameData.levelBlocksMaterials = {platform::Material("Lit", Palette::BlockPurple),
+                                     platform::Material("Lit", Palette::BlockYellow),
+                                     platform::Material("Lit", Palette::BlockGreen)};
     services.AddComponent<Corvane::Core::SDK>();
     services.AddComponent<Corvane::Core::Debugger>();
     services.AddComponent<platform::LeanTouch>();
@@ -103,6 +110,7 @@ void RegisterGameContent(platform::Engine& engine, const GameOptions& options) {
     platform::SynthLibrary(engine.audio().sampleRate()).AddTo(engine.audio());
     RegisterLevelTemplates(engine.templates());
     RegisterWeaponTemplates(engine.templates());
+    RegisterBlockTemplates(engine.templates());
     RegisterPlayerTemplates(engine.templates());
     engine.scenes().Register(0, "Boot", BuildBootScene);
     engine.scenes().Register(1, "Game",

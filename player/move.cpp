@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "combat/gun_controller.h"
+#include "combat/level_block.h"
+#include "combat/weapon_block.h"
 #include "core/core.h"
 #include "core/fx_manager.h"
 #include "core/game_data.h"
@@ -245,8 +247,18 @@ void Move::OnTriggerEnter(platform::Collider& other) {
     }
     // 6. Enemy: dispatched here once enemies exist.
     if (go.layer() == kEnemyLayer) return;
-    // 7. Blocks: dispatched here once level and weapon blocks exist.
-    if (go.layer() == kBlockLayer) return;
+    // 7. Blocks: pushed back; the third touch switches the block off.
+    if (go.layer() == kBlockLayer) {
+        const auto contact = [this](Corvane::BlockBehaviour& block) {
+            PlayFeedback("OnPlayerHit");
+            PushBack(3.5f, 0.2f);
+            block.hitCount += 1;
+            if (block.hitCount >= 3) block.gameObject().SetActive(false);
+        };
+        if (auto* block = go.GetComponent<Corvane::LevelBlock>()) contact(*block);
+        if (auto* block = go.GetComponent<Corvane::WeaponBlock>()) contact(*block);
+        return;
+    }
     // 8. Lane gates of a stair machine: dispatched here once stair machines exist.
     const std::string& name = go.name();
     if (name == "BASIC_GATE" || name == "MID_GATE" || name == "HIGH_GATE") return;

@@ -1,0 +1,140 @@
+#include "combat/block_behaviour.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "combat/gun_controller.h"
+#include "combat/level_block.h"
+#include "combat/weapon_block.h"
+#include "core/core.h"
+#include "core/game_data.h"
+#include "core/sound_manager.h"
+#include "platform/game_object.h"
+#include "platform/mesh_renderer.h"
+#include "platform/scene.h"
+#include "platform/text_mesh.h"
+#include "platform/transform.h"
+#include "platform/tween_manager.h"
+#include "platform/tweens.h"
+#include "player/player_controller_sm.h"
+
+namespace Corvane {
+
+using Corvane::Tools::SP_Guns::GunController;
+
+int BlockBehaviour::MaterialIndexFor(int32_t color) {
+    // The material list is authored purple, yellow, green.
+    switch (color) {
+        case static_cast<int32_t>(MyColor::GREEN):
+            return 2;
+        case static_cast<int32_t>(MyColor::YELLOW):
+            return 1;
+        case static_cast<int32_t>(MyColor::PURPLE):
+            return 0;
+        default:
+            return -1;
+    }
+}
+
+void BlockBehaviour::DispatchBulletHit(platform::GameObject& hitObject, float amount) {
+    if (auto* level = hitObject.GetComponent<LevelBlock>()) level->BulletHit(amount);
+    if (auto* weapon = hitObject.GetComponent<WeaponBlock>()) weapon->BulletHit(amount);
+}
+
+void BlockBehaviour::Awake() {
+    // Blocks receive their bullet hits through the gun controllers' shared block slot.
+    GunController::Receivers().block = &BlockBehaviour::DispatchBulletHit;
+}
+
+void BlockBehaviour::Start() {
+    UpdateHealthText();
+    ColorBody();
+}
+
+void BlockBehaviour::ColorBody() {
+    platform::GameObject* body = block.get();
+    auto* renderer = body ? body->GetComponent<platform::MeshRenderer>() : nullptr;
+    if (!renderer) return;
+    const int index = MaterialIndexFor(ColorValue());
+    const Corvane::Core::GameData* data = Corvane::Core::CORE::Data.get();
+    if (index >= 0 && data && static_cast<size_t>(index) < data->levelBlocksMaterials.size())
+        renderer->material().color = data->levelBlocksMaterials[static_cast<size_t>(index)].color;
+    currentBodyMesh = renderer;
+    firstColor = renderer->material().color;
+}
+
+void BlockBehaviour::UpdateHealthText() {
+    float& health = HealthValue();
+    if (health <= 0.0f) health = 0.0f;
+    // Whole numbers, halves rounded away from zero.
+    if (platform::TextMesh* text = healthText.get()) text->text = fmt::format("{}", std::lround(health));
+}
+
+void BlockBehaviour::Update() {
+    const float dt = scene().time().deltaTime;
+    timer += dt;
+    if (!SlidesValue()) return;
+    const auto* player = Corvane::Tools::States::PlayerControllerSM::instance.get();
+    const Corvane::Core::GameData* data = Corvane::Core::CORE::Data.get();
+    if (!player || !data) return;
+    if (glm::distance(player->transform().position(), transform().position()) > data->moveDistanceController)
+        return;
+
+    glm::vec3 p = transform().localPosition();
+    float x = p.x + (isMovingRight ? MoveSpeedValue() * dt : -MoveSpeedValue() * dt);
+    if (x > kSlideLimit) {
+        isMovingRight = false;
+        x = kSlideLimit;
+    } else if (x < -kSlideLimit) {
+        isMovingRight = true;
+        x = -kSlideLimit;
+    }
+    p.x = x;
+    transform().SetLocalPosition(p);
+}
+
+void BlockBehaviour::BulletHit(float Damage) {
+    if (dying) return;
+    HealthValue() -= Damage;
+    Blink();
+    if (Corvane::SoundManager* sound = Corvane::SoundManager::instance.get())
+        sound->PlayOneShot(sound->otherElementSound);
+    if (timer > targetTimer) {
+        timer = 0.0f;
+        PunchBody();
+    }
+    UpdateHealthText();
+    if (HealthValue() <= kDeathHealth) {
+        dying = true;
+        Die();
+    }
+}
+
+void BlockBehaviour::Blink() {
+    platform::MeshRenderer* renderer = currentBodyMesh.get();
+    if (!renderer) return;
+    platform::Material& m = renderer->material();
+    scene().tweens().Kill(m);
+    m.color = firstColor;
+    platform::Tweens::Color(*renderer, m, glm::vec4(1.0f), 0.02f)
+        .SetEase(platform::Ease::OutCubic)
+        .SetLoops(2, platform::LoopType::Yoyo);
+}
+
+void BlockBehaviour::PunchBody() {
+    platform::GameObject* body = block.get();
+    if (!body) return;
+    platform::Transform& t = body->transform();
+    t.SetLocalScale(glm::vec3(1.0f));
+    platform::Ref<platform::GameObject> target(body);
+    platform::Tweens::PunchScale(t, glm::vec3(0.15f), 0.2f, 10, 1.0f).OnComplete([target] {
+        if (target) target->transform().SetLocalScale(glm::vec3(1.0f));
+    });
+}
+
+void BlockBehaviour::MoveToDeadLayer() {
+    gameObject().SetLayer(Corvane::Tools::SP_Guns::kDeadLayer);
+}
+
+}  // namespace Corvane

@@ -1,0 +1,75 @@
+#include "combat/weapon_block.h"
+
+#include "combat/gun_controller.h"
+#include "core/core.h"
+#include "core/game_data.h"
+#include "platform/collider.h"
+#include "platform/game_object.h"
+#include "platform/rigidbody.h"
+#include "platform/scene.h"
+#include "platform/transform.h"
+#include "platform/tweens.h"
+#include "player/player_controller_sm.h"
+
+namespace Corvane {
+
+void WeaponBlock::Start() {
+    BlockBehaviour::Start();
+    if (auto* gc = gunController.get()) {
+        // The carried controller may start after the block; its damage table needs the data.
+        if (!gc->data) gc->data = Corvane::Core::CORE::Data;
+        gc->SetWeaponBlockWeapon(Data.myWeapon);
+    }
+    if (platform::Transform* parent = GCParent.get())
+        GCRotateTween = platform::Tweens::LocalRotate(*parent, glm::vec3(0.0f, 360.0f, 0.0f), 4.0f,
+                                                      platform::RotateMode::FastBeyond360)
+                            .SetRelative()
+                            .SetLoops(-1, platform::LoopType::Restart);
+}
+
+std::string WeaponBlock::SaveParameters() {
+    return Corvane::Tools::LevelEditor::SaveRecordParameters(Data);
+}
+
+void WeaponBlock::LoadParameters(const std::string& json) {
+    Corvane::Tools::LevelEditor::LoadRecordParameters(json, Data, gameObject().name());
+}
+
+void WeaponBlock::Die() {
+    MoveToDeadLayer();
+    platform::GameObject* body = block.get();
+    if (!body) {
+        StartRoutine(DropGun());
+        return;
+    }
+    platform::Ref<WeaponBlock> self(this);
+    platform::Ref<platform::GameObject> target(body);
+    platform::Tweens::Scale(body->transform(), glm::vec3(0.0f), 0.1f).OnComplete([self, target] {
+        if (!self) return;
+        if (target) self->scene().tweens().Kill(target->transform());
+        self->StartRoutine(self->DropGun());
+    });
+}
+
+platform::Routine WeaponBlock::DropGun() {
+    if (platform::Transform* parent = GCParent.get()) {
+        // The spawn point rides with the gun model from now on.
+        platform::Transform* model = parent->GetChild(1);
+        platform::Transform* spawn = parent->GetChild(2);
+        if (model && spawn) spawn->SetParent(model, true);
+        if (auto* body = parent->gameObject().GetComponent<platform::Rigidbody>())
+            body->SetConstraints(platform::RigidbodyConstraints::None);
+        // The gun outlives the block: it stays in the level until the player collects it.
+        const auto* player = Corvane::Tools::States::PlayerControllerSM::instance.get();
+        platform::GameObject* level = player ? player->LevelParent.get() : nullptr;
+        parent->SetParent(level ? &level->transform() : nullptr, true);
+    }
+    co_await platform::Wait(kTouchableDelay);
+    if (platform::Transform* parent = GCParent.get()) {
+        auto& box = parent->gameObject().AddComponent<platform::BoxCollider>();
+        box.SetCenter({0.0f, 0.2f, 0.0f});
+    }
+    scene().Destroy(gameObject());
+}
+
+}  // namespace Corvane

@@ -1,0 +1,96 @@
+#include "content/block_templates.h"
+
+#include "combat/gun_controller.h"
+#include "combat/level_block.h"
+#include "combat/weapon_block.h"
+#include "content/palette.h"
+#include "content/weapon_templates.h"
+#include "platform/collider.h"
+#include "platform/game_object.h"
+#include "platform/mesh.h"
+#include "platform/mesh_renderer.h"
+#include "platform/rigidbody.h"
+#include "platform/scene.h"
+#include "platform/templates.h"
+#include "platform/text_mesh.h"
+#include "platform/transform.h"
+
+namespace content {
+namespace {
+
+using Corvane::Tools::SP_Guns::GunController;
+
+constexpr float kBlockSize = 1.2f;
+constexpr float kHalf = kBlockSize * 0.5f;
+
+// The parts both kinds share: the hit box on the block layer, the body and the health number.
+void BuildBlockCore(platform::GameObject& root, Corvane::BlockBehaviour& behaviour) {
+    platform::Scene& scene = root.scene();
+    platform::Transform& t = root.transform();
+    root.SetLayer(Corvane::Tools::SP_Guns::kBlockLayer);
+    auto& box = root.AddComponent<platform::BoxCollider>();
+    box.SetCenter({0.0f, kHalf, 0.0f});
+    box.SetSize(glm::vec3(kBlockSize));
+
+    // The body sits at scale 1 so that punches and shrinks start from it.
+    platform::GameObject& body = scene.CreateGameObject("Block", &t);
+    body.transform().SetLocalPosition({0.0f, kHalf, 0.0f});
+    body.AddComponent<platform::MeshRenderer>(platform::Mesh::RoundedCube(glm::vec3(kBlockSize), 0.2f),
+                                              platform::Material("Lit", Palette::BlockGreen));
+    behaviour.block = body;
+
+    // Faces the runner, who comes from -z.
+    platform::GameObject& label = scene.CreateGameObject("HealthText", &t);
+    label.transform().SetLocalPosition({0.0f, kHalf, -kHalf - 0.02f});
+    auto& text = label.AddComponent<platform::TextMesh>("0", 0.8f, Palette::TextLight);
+    text.outlineColor = Palette::TextOutline;
+    text.outlineWidth = 0.07f;
+    behaviour.healthText = &text;
+    behaviour.targetTimer = 0.1f;
+}
+
+void BuildLevelBlock(platform::GameObject& root) {
+    auto& block = root.AddComponent<Corvane::LevelBlock>();
+    BuildBlockCore(root, block);
+}
+
+void BuildWeaponBlock(platform::GameObject& root) {
+    platform::Scene& scene = root.scene();
+    auto& block = root.AddComponent<Corvane::WeaponBlock>();
+    BuildBlockCore(root, block);
+
+    // The carried gun spins over the block. Its body is held still until the drop and has no
+    // gravity: the track has no floor collider, so a dropped gun hovers where it was freed.
+    platform::GameObject& gun = scene.CreateGameObject("WeaponBlockGun", &root.transform());
+    gun.transform().SetLocalPosition({0.0f, kBlockSize + 0.45f, 0.0f});
+    gun.transform().SetLocalScale(glm::vec3(1.5f));
+    auto& rb = gun.AddComponent<platform::Rigidbody>();
+    rb.SetUseGravity(false);
+    rb.SetConstraints(platform::RigidbodyConstraints::FreezeAll);
+
+    // Child 0: a glow disc under the gun, switched off when the player collects it.
+    platform::GameObject& glow = scene.CreateGameObject("WeaponGlow", &gun.transform());
+    glow.transform().SetLocalPosition({0.0f, -0.25f, 0.0f});
+    auto& glowRenderer = glow.AddComponent<platform::MeshRenderer>(
+        platform::Mesh::Cylinder(0.35f, 0.02f),
+        platform::Material("Transparent", Palette::Hex(0xFFFFFF, 0.5f)));
+    (void)glowRenderer;
+    block.weaponPS = glow;
+
+    auto& gc = gun.AddComponent<GunController>();
+    gc.isWeaponBlock = true;
+    gc.spawnParent = gun.transform();
+    gc.weaponBlock = &block;
+    AuthorGunController(gc);
+    block.gunController = &gc;
+    block.GCParent = gun.transform();
+}
+
+}  // namespace
+
+void RegisterBlockTemplates(platform::TemplateLibrary& templates) {
+    templates.Register("LevelBlock", BuildLevelBlock);
+    templates.Register("WeaponBlock", BuildWeaponBlock);
+}
+
+}  // namespace content
