@@ -856,6 +856,18 @@ glm::vec3 BulletWorld::gravity() const {
     return ToGlm(impl_->gravity);
 }
 
+namespace {
+
+// Removes entry `i` by moving the last one into its place; entries know their own index.
+template <typename Proxy>
+void SwapRemove(std::vector<std::unique_ptr<Proxy>>& list, size_t i) {
+    std::swap(list[i], list.back());
+    list[i]->index = i;
+    list.pop_back();
+}
+
+}  // namespace
+
 void BulletWorld::SetGravity(const glm::vec3& gravity) {
     impl_->gravity = ToBt(gravity);
     impl_->world->setGravity(impl_->gravity);
@@ -884,11 +896,7 @@ void BulletWorld::RemoveCollider(Collider& collider) {
     if (c->pending) std::erase(impl_->pending, c);
     impl_->Unwatch(*c->transform, nullptr, c);
     collider.proxy_ = nullptr;
-    auto& list = impl_->colliders;
-    const size_t i = c->index;
-    std::swap(list[i], list.back());
-    list[i]->index = i;
-    list.pop_back();
+    SwapRemove(impl_->colliders, c->index);
 }
 
 void BulletWorld::AddBody(Rigidbody& rb) {
@@ -943,11 +951,7 @@ void BulletWorld::RemoveBody(Rigidbody& rb) {
     impl_->Unwatch(*b->transform, b, nullptr);
     impl_->bodyAt.erase(b->transform);
     rb.proxy_ = nullptr;
-    auto& list = impl_->bodies;
-    const size_t i = b->index;
-    std::swap(list[i], list.back());
-    list[i]->index = i;
-    list.pop_back();
+    SwapRemove(impl_->bodies, b->index);
 }
 
 void BulletWorld::ColliderChanged(Collider& collider) {
