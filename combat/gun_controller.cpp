@@ -21,7 +21,7 @@ constexpr float kRecoilAngle = -15.0f;
 constexpr float kRecoilKick = -0.1f;
 
 void PlayHitFeedback() {
-    if (Core::FXManager* fx = Core::CORE::FX.get()) fx->Play("OnBulletHit");
+    Core::FXManager::PlayFeedback("OnBulletHit");
 }
 
 }  // namespace

@@ -38,4 +38,9 @@ bool FXManager::Play(const std::string& name) {
     return true;
 }
 
+bool FXManager::PlayFeedback(const std::string& name) {
+    FXManager* fx = CORE::FX.get();
+    return fx && fx->Play(name);
+}
+
 }  // namespace Corvane::Core

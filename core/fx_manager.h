@@ -17,6 +17,8 @@ class FXManager : public platform::Behaviour {
     const std::map<std::string, platform::Ref<platform::FeedbackPlayer>>& List();
     // Plays the named feedback; false (with a warning, once per name) when there is none.
     bool Play(const std::string& name);
+    // Plays it on the scene's registry, if there is one.
+    static bool PlayFeedback(const std::string& name);
 
     void Awake() override;
 

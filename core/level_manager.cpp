@@ -16,14 +16,6 @@
 #include "platform/templates.h"
 
 namespace Corvane::Core {
-namespace {
-
-void PlayFeedback(const char* name) {
-    if (FXManager* fx = CORE::FX.get()) fx->Play(name);
-}
-
-}  // namespace
-
 void LevelManager::Awake() {
     levelEditor_ = scene().FindObjectOfType<Corvane::Tools::LevelEditor::LevelEditor>(true);
     CORE::LevelManager = this;
@@ -126,7 +118,7 @@ void LevelManager::Start() {
 }
 
 void LevelManager::StartGame() {
-    PlayFeedback("OnStart");
+    FXManager::PlayFeedback("OnStart");
     OnLevelStart.Invoke();
     if (GameData* data = CORE::Data.get())
         data->SetGameState(data->TutorialFinished() ? GameStates::OnGame : GameStates::Tutorial);
@@ -137,7 +129,7 @@ void LevelManager::FinishGame() {
     if (!data || (data->GameState() != GameStates::Tutorial && data->GameState() != GameStates::OnGame))
         return;
     OnLevelEnd.Invoke();
-    PlayFeedback("OnWin");
+    FXManager::PlayFeedback("OnWin");
     data->SetGameState(GameStates::Win);
     LevelUp();
 }
@@ -147,7 +139,7 @@ void LevelManager::GameOver() {
     if (!data || (data->GameState() != GameStates::Tutorial && data->GameState() != GameStates::OnGame))
         return;
     OnLevelEnd.Invoke();
-    PlayFeedback("OnLose");
+    FXManager::PlayFeedback("OnLose");
     data->SetGameState(GameStates::Fail);
 }
 

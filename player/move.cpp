@@ -39,10 +39,6 @@ using Corvane::Tools::SP_Guns::GunController;
 constexpr int kEnemyLayer = 9;
 constexpr int kBlockLayer = 10;
 
-void PlayFeedback(const char* name) {
-    if (Corvane::Core::FXManager* fx = CORE::FX.get()) fx->Play(name);
-}
-
 // The icon of tier `index` on one of the HUD's weapon images.
 void ShowIcon(const GameData& data, const platform::Ref<platform::Image>& image, int index) {
     platform::Image* img = image.get();
@@ -209,7 +205,7 @@ void Move::OnTriggerEnter(platform::Collider& other) {
         const float m = pad->Data.Multiplier;
         if (auto* mover = sm->playerMoveController.get())
             mover->moveSpeed = m >= 0.0f ? sm->baseSpeed * m : sm->baseSpeed / -m;
-        PlayFeedback("OnPlayerHit");
+        Corvane::Core::FXManager::PlayFeedback("OnPlayerHit");
         return;
     }
     // 2. A dropped gun joins the player's guns.
@@ -226,7 +222,7 @@ void Move::OnTriggerEnter(platform::Collider& other) {
     if (go.CompareTag("Obstacle")) {
         if (auto* obstacle = go.GetComponentInParent<Corvane::ObstacleController>(true)) {
             obstacle->hitCount += 1;
-            PlayFeedback("OnPlayerHit");
+            Corvane::Core::FXManager::PlayFeedback("OnPlayerHit");
             PushBack(2.5f, 0.2f);
             if (obstacle->hitCount >= 2) go.SetActive(false);
         }
@@ -234,7 +230,7 @@ void Move::OnTriggerEnter(platform::Collider& other) {
     }
     // 5. Finish area: its camera takes over, following the player.
     if (go.CompareTag("Finish")) {
-        PlayFeedback("OnPlayerHit");
+        Corvane::Core::FXManager::PlayFeedback("OnPlayerHit");
         if (platform::Transform* view = go.transform().GetChild(0)) {
             sm->finishCamera = view->gameObject();
             if (auto* vcam = view->gameObject().GetComponent<platform::VirtualCamera>()) {
@@ -250,7 +246,7 @@ void Move::OnTriggerEnter(platform::Collider& other) {
     // 7. Blocks: pushed back; the third touch switches the block off.
     if (go.layer() == kBlockLayer) {
         const auto contact = [this](Corvane::BlockBehaviour& block) {
-            PlayFeedback("OnPlayerHit");
+            Corvane::Core::FXManager::PlayFeedback("OnPlayerHit");
             PushBack(3.5f, 0.2f);
             block.hitCount += 1;
             if (block.hitCount >= 3) block.gameObject().SetActive(false);
@@ -302,7 +298,7 @@ void Move::PickUpGun(platform::GameObject& gunObject) {
             mover->maxSwipeClamp = max;
         }
 
-    PlayFeedback("OnPlayerHit");
+    Corvane::Core::FXManager::PlayFeedback("OnPlayerHit");
     if (Corvane::SoundManager* sound = Corvane::SoundManager::instance.get()) {
         if (sound->myAudioSource) sound->myAudioSource->SetPitch(1.0f);
         sound->PlayOneShot(sound->weaponCollectSound);
@@ -325,7 +321,7 @@ void Move::CollectMoney(platform::GameObject& money) {
     GameData* data = CORE::Data.get();
     if (!sm) return;
     platform::Scene& scene = sm->scene();
-    PlayFeedback("OnMoneyCollect");
+    Corvane::Core::FXManager::PlayFeedback("OnMoneyCollect");
     scene.Instantiate(sm->dollarBlastparticle, money.transform().position() + glm::vec3(0.0f, 1.5f, 0.0f),
                       glm::quat(1, 0, 0, 0));
     money.SetActive(false);
