@@ -7,6 +7,7 @@
 
 #include "platform/collider_2d.h"
 #include "platform/object.h"
+#include "platform/pair_key.h"
 #include "platform/scene.h"
 
 namespace platform {
@@ -27,15 +28,6 @@ class Physics2DWorld : public SceneModule {
     void RemoveCollider(Collider2D& collider);
 
   private:
-    struct PairKey {
-        uint64_t a, b;  // instance ids, a < b
-        bool operator==(const PairKey&) const = default;
-    };
-    struct PairKeyHash {
-        size_t operator()(const PairKey& k) const {
-            return std::hash<uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b);
-        }
-    };
     struct Pair {
         Ref<Collider2D> a, b;
         bool entered = false;  // Enter was delivered, so Exit is owed

@@ -36,6 +36,7 @@
 #include "platform/collider.h"
 #include "platform/collision.h"
 #include "platform/object.h"
+#include "platform/pair_key.h"
 #include "platform/rigidbody.h"
 #include "platform/scene.h"
 
@@ -109,15 +110,6 @@ class PhysicsWorld : public SceneModule {
     void BodyChanged(Rigidbody& body);
 
   private:
-    struct PairKey {
-        uint64_t a, b;  // instance ids, a < b
-        bool operator==(const PairKey&) const = default;
-    };
-    struct PairKeyHash {
-        size_t operator()(const PairKey& k) const {
-            return std::hash<uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b);
-        }
-    };
     struct Pair {
         Ref<Collider> a, b;
         Ref<Rigidbody> bodyA, bodyB;
