@@ -3,7 +3,7 @@
 #include "core/core.h"
 #include "core/game_data.h"
 #include "core/level_manager.h"
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 #include "player/player_controller_sm.h"
 
 namespace app {

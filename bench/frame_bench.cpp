@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "platform/scene.h"
-#include "platform/tweens.h"
+#include "platform/core/scene.h"
+#include "platform/motion/tweens.h"
 
 using namespace platform;
 
@@ -57,7 +57,7 @@ void BM_BusyFrame(benchmark::State& state) {
     for (auto _ : state)
         scene->Frame(1.0f / 60.0f);
     state.counters["routines"] = scene->routines().runningCount();
-    state.counters["tweens"] = scene->tweens().activeCount();
+    state.counters["tweens"] = platform::TweenManager::Of(*scene).activeCount();
 }
 BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMicrosecond);
 

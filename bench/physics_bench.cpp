@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "platform/physics.h"
-#include "platform/scene.h"
+#include "platform/core/scene.h"
+#include "platform/physics/physics.h"
 
 using namespace platform;
 

@@ -8,12 +8,12 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/backend/gl_renderer.h"
-#include "platform/backend/sdl_window.h"
-#include "platform/camera.h"
-#include "platform/light.h"
-#include "platform/mesh_renderer.h"
-#include "platform/scene.h"
+#include "platform/backend/gl/renderer.h"
+#include "platform/backend/sdl/window.h"
+#include "platform/camera/camera.h"
+#include "platform/core/scene.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
 
 using namespace platform;
 

@@ -10,13 +10,14 @@
 #include "core/core.h"
 #include "core/game_data.h"
 #include "core/sound_manager.h"
-#include "platform/game_object.h"
-#include "platform/mesh_renderer.h"
-#include "platform/scene.h"
-#include "platform/text_mesh.h"
-#include "platform/transform.h"
-#include "platform/tween_manager.h"
-#include "platform/tweens.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/core/transform.h"
+#include "platform/motion/tween_manager.h"
+#include "platform/motion/tweens.h"
+#include "platform/render/material_tweens.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/text_mesh.h"
 #include "player/player_controller_sm.h"
 
 namespace Corvane {
@@ -115,7 +116,7 @@ void BlockBehaviour::Blink() {
     platform::MeshRenderer* renderer = currentBodyMesh.get();
     if (!renderer) return;
     platform::Material& m = renderer->material();
-    scene().tweens().Kill(m);
+    platform::TweenManager::Of(scene()).KillByKey(&m);
     m.color = firstColor;
     platform::Tweens::Color(*renderer, m, glm::vec4(1.0f), 0.02f)
         .SetEase(platform::Ease::OutCubic)

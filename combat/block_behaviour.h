@@ -7,8 +7,8 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/behaviour.h"
-#include "platform/object.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/object.h"
 
 namespace platform {
 class GameObject;

@@ -3,10 +3,10 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include "combat/player_stats.h"
-#include "platform/game_object.h"
-#include "platform/particle_system.h"
-#include "platform/physics.h"
-#include "platform/scene.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/fx/particle_system.h"
+#include "platform/physics/physics.h"
 
 namespace Corvane::Tools::SP_Guns {
 namespace {

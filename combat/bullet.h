@@ -7,8 +7,8 @@
 
 #include "combat/gun_controller.h"
 #include "combat/gun_data.h"
-#include "platform/behaviour.h"
-#include "platform/object.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/object.h"
 
 namespace platform {
 class GameObject;

@@ -7,11 +7,11 @@
 #include "core/core.h"
 #include "core/fx_manager.h"
 #include "core/game_data.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/particle_system.h"
-#include "platform/scene.h"
-#include "platform/tweens.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/fx/particle_system.h"
+#include "platform/motion/tweens.h"
 
 namespace Corvane::Tools::SP_Guns {
 namespace {

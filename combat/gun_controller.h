@@ -10,11 +10,11 @@
 #include "combat/gun.h"
 #include "combat/gun_data.h"
 #include "combat/weapons.h"
-#include "platform/behaviour.h"
-#include "platform/event_list.h"
-#include "platform/object.h"
-#include "platform/physics.h"
-#include "platform/tween_manager.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/event_list.h"
+#include "platform/core/object.h"
+#include "platform/motion/tween_manager.h"
+#include "platform/physics/physics.h"
 
 namespace platform {
 class GameObject;

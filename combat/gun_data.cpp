@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "platform/resources.h"
+#include "platform/io/resources.h"
 
 namespace Corvane::Tools::SP_Guns {
 

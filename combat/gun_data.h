@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/json_record.h"
+#include "platform/io/json_record.h"
 
 namespace platform {
 class Resources;

@@ -2,12 +2,12 @@
 
 #include "core/core.h"
 #include "core/game_data.h"
-#include "platform/game_object.h"
-#include "platform/rigidbody.h"
-#include "platform/scene.h"
-#include "platform/transform.h"
-#include "platform/tween_manager.h"
-#include "platform/tweens.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/core/transform.h"
+#include "platform/motion/tween_manager.h"
+#include "platform/motion/tweens.h"
+#include "platform/physics/rigidbody.h"
 
 namespace Corvane {
 
@@ -32,7 +32,7 @@ void LevelBlock::Die() {
     platform::Tweens::Scale(body->transform(), body->transform().localScale() * 0.1f, 0.1f)
         .OnComplete([self, target] {
             if (!self) return;
-            if (target) self->scene().tweens().Kill(target->transform());
+            if (target) platform::TweenManager::Of(self->scene()).Kill(target->transform());
             self->DropDollar();
             self->scene().Destroy(self->gameObject());
         });

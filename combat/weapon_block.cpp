@@ -3,12 +3,12 @@
 #include "combat/gun_controller.h"
 #include "core/core.h"
 #include "core/game_data.h"
-#include "platform/collider.h"
-#include "platform/game_object.h"
-#include "platform/rigidbody.h"
-#include "platform/scene.h"
-#include "platform/transform.h"
-#include "platform/tweens.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/core/transform.h"
+#include "platform/motion/tweens.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
 #include "player/player_controller_sm.h"
 
 namespace Corvane {
@@ -46,7 +46,7 @@ void WeaponBlock::Die() {
     platform::Ref<platform::GameObject> target(body);
     platform::Tweens::Scale(body->transform(), glm::vec3(0.0f), 0.1f).OnComplete([self, target] {
         if (!self) return;
-        if (target) self->scene().tweens().Kill(target->transform());
+        if (target) platform::TweenManager::Of(self->scene()).Kill(target->transform());
         self->StartRoutine(self->DropGun());
     });
 }

@@ -7,9 +7,9 @@
 #include "combat/block_behaviour.h"
 #include "combat/weapons.h"
 #include "level/i_level_object.h"
-#include "platform/json_record.h"
-#include "platform/routine.h"
-#include "platform/tween_manager.h"
+#include "platform/core/routine.h"
+#include "platform/io/json_record.h"
+#include "platform/motion/tween_manager.h"
 
 namespace platform {
 class Transform;

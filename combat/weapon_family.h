@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "combat/weapon_gun.h"
-#include "platform/tween_manager.h"
+#include "platform/motion/tween_manager.h"
 
 namespace Corvane::Tools::SP_Guns {
 

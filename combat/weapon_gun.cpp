@@ -4,10 +4,10 @@
 #include "combat/gun_controller.h"
 #include "core/core.h"
 #include "core/game_data.h"
-#include "platform/log.h"
-#include "platform/particle_system.h"
-#include "platform/scene.h"
-#include "platform/tweens.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/fx/particle_system.h"
+#include "platform/motion/tweens.h"
 
 namespace Corvane::Tools::SP_Guns {
 

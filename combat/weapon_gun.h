@@ -7,7 +7,7 @@
 
 #include "combat/gun.h"
 #include "combat/weapons.h"
-#include "platform/object.h"
+#include "platform/core/object.h"
 
 namespace platform {
 class GameObject;

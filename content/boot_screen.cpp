@@ -1,7 +1,7 @@
 #include "content/boot_screen.h"
 
-#include "platform/scene.h"
-#include "platform/scene_manager.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_manager.h"
 
 namespace content {
 

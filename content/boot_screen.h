@@ -1,6 +1,6 @@
 #pragma once
 // The boot screen: shows the title for a moment, then loads the game scene.
-#include "platform/behaviour.h"
+#include "platform/core/behaviour.h"
 
 namespace content {
 

@@ -3,11 +3,11 @@
 #include "content/palette.h"
 #include "core/fx_manager.h"
 #include "core/sound_manager.h"
-#include "platform/audio_source.h"
-#include "platform/audio_system.h"
-#include "platform/feedback_player.h"
-#include "platform/particle_system.h"
-#include "platform/scene.h"
+#include "platform/audio/source.h"
+#include "platform/audio/system.h"
+#include "platform/core/scene.h"
+#include "platform/fx/feedback_player.h"
+#include "platform/fx/particle_system.h"
 
 namespace content {
 namespace {

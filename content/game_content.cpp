@@ -20,12 +20,12 @@
 #include "core/ui_manager.h"
 #include "kit/tutorial_sm.h"
 #include "level/level_editor.h"
-#include "platform/audio_synth.h"
-#include "platform/engine.h"
-#include "platform/finger_gestures.h"
-#include "platform/material.h"
-#include "platform/rect_transform.h"
-#include "platform/texture.h"
+#include "platform/audio/synth.h"
+#include "platform/engine/engine.h"
+#include "platform/input/finger_gestures.h"
+#include "platform/render/material.h"
+#include "platform/render/texture.h"
+#include "platform/ui/rect_transform.h"
 #include "player/player_controller_sm.h"
 
 namespace content {

@@ -6,7 +6,7 @@
 #include "core/fps_display.h"
 #include "core/game_data.h"
 #include "core/ui_manager.h"
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 namespace content {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The game scene's screen-space interface: the HUD (level, money, settings), the start screen
 // and the swipe hint.
-#include "platform/object.h"
+#include "platform/core/object.h"
 
 namespace platform {
 class Scene;

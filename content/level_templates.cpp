@@ -4,13 +4,13 @@
 
 #include "content/palette.h"
 #include "content/scenery_builder.h"
-#include "platform/collider.h"
-#include "platform/mesh_renderer.h"
-#include "platform/scene.h"
-#include "platform/templates.h"
-#include "platform/text_mesh.h"
-#include "platform/texture.h"
-#include "platform/virtual_camera.h"
+#include "platform/camera/virtual_camera.h"
+#include "platform/core/scene.h"
+#include "platform/core/templates.h"
+#include "platform/physics/collider.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/text_mesh.h"
+#include "platform/render/texture.h"
 
 namespace content {
 namespace {

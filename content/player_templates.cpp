@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "combat/gun_controller.h"
+#include "content/humanoid_poses.h"
 #include "content/palette.h"
 #include "content/scenery_builder.h"
 #include "content/ui_builder.h"
@@ -14,21 +15,20 @@
 #include "gates/obstacle_controller.h"
 #include "gates/speed_modifier.h"
 #include "kit/player_movement_controller.h"
-#include "platform/animator.h"
-#include "platform/collider.h"
-#include "platform/humanoid_poses.h"
-#include "platform/math.h"
-#include "platform/mesh.h"
-#include "platform/mesh_renderer.h"
-#include "platform/particle_system.h"
-#include "platform/rect_transform.h"
-#include "platform/rigidbody.h"
-#include "platform/scene.h"
-#include "platform/templates.h"
-#include "platform/text_mesh.h"
-#include "platform/texture.h"
-#include "platform/tweens.h"
-#include "platform/virtual_camera.h"
+#include "platform/camera/virtual_camera.h"
+#include "platform/core/math.h"
+#include "platform/core/scene.h"
+#include "platform/core/templates.h"
+#include "platform/fx/particle_system.h"
+#include "platform/motion/animator.h"
+#include "platform/motion/tweens.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/text_mesh.h"
+#include "platform/render/texture.h"
+#include "platform/ui/rect_transform.h"
 #include "player/player_controller_sm.h"
 
 namespace content {
@@ -91,8 +91,8 @@ std::shared_ptr<const platform::AnimatorController> RunnerController() {
     static const std::shared_ptr<const platform::AnimatorController> controller = [] {
         auto c = std::make_shared<platform::AnimatorController>();
         c->AddParameter("Speed", platform::AnimatorParameterType::Float);
-        auto& idle = c->AddState("Idle", platform::HumanoidPoses::Idle());
-        auto& run = c->AddState("Run", platform::HumanoidPoses::Run(1.8f));
+        auto& idle = c->AddState("Idle", content::HumanoidPoses::Idle());
+        auto& run = c->AddState("Run", content::HumanoidPoses::Run(1.8f));
         idle.AddTransition("Run", 0.15f).WhenGreater("Speed", 0.5f);
         run.AddTransition("Idle", 0.2f).WhenLess("Speed", 0.5f);
         return c;

@@ -1,16 +1,16 @@
 #include "content/scenery_builder.h"
 
 #include "content/palette.h"
-#include "platform/camera.h"
-#include "platform/camera_brain.h"
-#include "platform/light.h"
-#include "platform/math.h"
-#include "platform/mesh.h"
-#include "platform/mesh_renderer.h"
-#include "platform/render_settings.h"
-#include "platform/scene.h"
-#include "platform/texture.h"
-#include "platform/virtual_camera.h"
+#include "platform/camera/camera.h"
+#include "platform/camera/camera_brain.h"
+#include "platform/camera/virtual_camera.h"
+#include "platform/core/math.h"
+#include "platform/core/scene.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/texture.h"
 
 namespace content {
 

@@ -6,14 +6,14 @@
 #include <memory>
 
 #include "content/palette.h"
-#include "platform/game_object.h"
-#include "platform/material.h"
-#include "platform/mesh.h"
-#include "platform/mesh_renderer.h"
-#include "platform/render_settings.h"
-#include "platform/scene.h"
-#include "platform/templates.h"
-#include "platform/transform.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/core/templates.h"
+#include "platform/core/transform.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_settings.h"
 #include "scenery/background_manager.h"
 #include "scenery/pillar_generator.h"
 

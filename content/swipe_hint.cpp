@@ -5,11 +5,11 @@
 #include "core/core.h"
 #include "core/game_data.h"
 #include "core/level_manager.h"
-#include "platform/finger_gestures.h"
-#include "platform/game_object.h"
-#include "platform/rect_transform.h"
-#include "platform/scene.h"
-#include "platform/ui_tweens.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/input/finger_gestures.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/tweens.h"
 
 namespace content {
 

@@ -1,9 +1,9 @@
 #pragma once
 // The first level's steering hint: shown once the run starts while the tutorial is unfinished,
 // gone at the player's first drag. Completing the first level finishes the tutorial.
-#include "platform/behaviour.h"
-#include "platform/object.h"
-#include "platform/tween_manager.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/object.h"
+#include "platform/motion/tween_manager.h"
 
 namespace platform {
 class RectTransform;

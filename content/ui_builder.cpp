@@ -1,7 +1,7 @@
 #include "content/ui_builder.h"
 
 #include "content/palette.h"
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 namespace content::Ui {
 

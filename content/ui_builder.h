@@ -5,12 +5,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui_button.h"
-#include "platform/ui_canvas.h"
-#include "platform/ui_icons.h"
-#include "platform/ui_image.h"
-#include "platform/ui_text.h"
-#include "platform/ui_toggle.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/icons.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
 
 namespace content::Ui {
 

@@ -10,14 +10,14 @@
 #include "combat/gun_controller.h"
 #include "combat/gun_data.h"
 #include "content/palette.h"
-#include "platform/log.h"
-#include "platform/mesh.h"
-#include "platform/mesh_renderer.h"
-#include "platform/particle_system.h"
-#include "platform/physics.h"
-#include "platform/resources.h"
-#include "platform/scene.h"
-#include "platform/templates.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/core/templates.h"
+#include "platform/fx/particle_system.h"
+#include "platform/io/resources.h"
+#include "platform/physics/physics.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
 
 namespace content {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The registry through which every behaviour reaches the game-wide services. Each service fills
 // its slot at creation; everyone else reads them from start on. The slots only refer.
-#include "platform/object.h"
+#include "platform/core/object.h"
 
 namespace Corvane::Core {
 

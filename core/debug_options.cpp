@@ -5,9 +5,9 @@
 #include "core/core.h"
 #include "core/level_manager.h"
 #include "core/ui_manager.h"
-#include "platform/debug_console.h"
-#include "platform/scene.h"
-#include "platform/settings_store.h"
+#include "platform/core/scene.h"
+#include "platform/debug/console.h"
+#include "platform/io/settings_store.h"
 
 namespace Corvane::Core {
 

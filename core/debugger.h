@@ -1,6 +1,6 @@
 #pragma once
 #include "core/core.h"
-#include "platform/behaviour.h"
+#include "platform/core/behaviour.h"
 
 namespace Corvane::Core {
 

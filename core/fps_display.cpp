@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "platform/scene.h"
-#include "platform/ui_text.h"
+#include "platform/core/scene.h"
+#include "platform/ui/text.h"
 
 namespace Corvane::Core {
 

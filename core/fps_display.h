@@ -1,7 +1,7 @@
 #pragma once
 // The small frame-time readout shown while the frame-rate option is on.
-#include "platform/behaviour.h"
-#include "platform/object.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/object.h"
 
 namespace platform {
 class Text;

@@ -1,8 +1,8 @@
 #include "core/fx_manager.h"
 
 #include "core/core.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
 
 namespace Corvane::Core {
 

@@ -4,9 +4,9 @@
 #include <map>
 #include <string>
 
-#include "platform/behaviour.h"
-#include "platform/feedback_player.h"
-#include "platform/object.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/object.h"
+#include "platform/fx/feedback_player.h"
 
 namespace Corvane::Core {
 

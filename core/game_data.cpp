@@ -7,14 +7,14 @@
 #include "core/debug_options.h"
 #include "core/remote_lists.h"
 #include "core/ui_manager.h"
-#include "platform/analytics.h"
-#include "platform/audio_system.h"
-#include "platform/haptics.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/remote_config.h"
-#include "platform/scene.h"
-#include "platform/settings_store.h"
+#include "platform/audio/system.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/input/haptics.h"
+#include "platform/input/input.h"
+#include "platform/io/analytics.h"
+#include "platform/io/remote_config.h"
+#include "platform/io/settings_store.h"
 
 namespace Corvane::Core {
 namespace {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/game_states.h"
-#include "platform/behaviour.h"
-#include "platform/material.h"
-#include "platform/object.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/object.h"
+#include "platform/render/material.h"
 
 namespace platform {
 class Image;

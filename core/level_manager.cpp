@@ -9,11 +9,11 @@
 #include "core/game_data.h"
 #include "core/ui_manager.h"
 #include "level/level_editor.h"
-#include "platform/log.h"
-#include "platform/resources.h"
-#include "platform/scene.h"
-#include "platform/settings_store.h"
-#include "platform/templates.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/core/templates.h"
+#include "platform/io/resources.h"
+#include "platform/io/settings_store.h"
 
 namespace Corvane::Core {
 void LevelManager::Awake() {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "level/level_data.h"
-#include "platform/behaviour.h"
-#include "platform/event_list.h"
-#include "platform/object.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/event_list.h"
+#include "platform/core/object.h"
 
 namespace Corvane::Tools::LevelEditor {
 class LevelEditor;

@@ -6,8 +6,8 @@
 #include <charconv>
 #include <cmath>
 
-#include "platform/log.h"
-#include "platform/remote_config.h"
+#include "platform/core/log.h"
+#include "platform/io/remote_config.h"
 
 namespace Corvane::Core::RemoteLists {
 namespace {

@@ -1,9 +1,9 @@
 #pragma once
 // The game's few sound clips, all played as one-shots through one shared audio source.
-#include "platform/audio_clip.h"
-#include "platform/audio_source.h"
-#include "platform/behaviour.h"
-#include "platform/object.h"
+#include "platform/audio/clip.h"
+#include "platform/audio/source.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/object.h"
 
 namespace Corvane {
 

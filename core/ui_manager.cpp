@@ -4,14 +4,14 @@
 
 #include "core/core.h"
 #include "core/game_data.h"
-#include "platform/ease.h"
-#include "platform/game_object.h"
-#include "platform/rect_transform.h"
-#include "platform/scene.h"
-#include "platform/scene_manager.h"
-#include "platform/tweens.h"
-#include "platform/ui_text.h"
-#include "platform/ui_toggle.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_manager.h"
+#include "platform/motion/ease.h"
+#include "platform/motion/tweens.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
 
 namespace Corvane::Core {
 namespace {

@@ -3,8 +3,8 @@
 // appear, the upgrade group, and the settings panel with its three option toggles.
 #include <string>
 
-#include "platform/behaviour.h"
-#include "platform/object.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/object.h"
 
 namespace platform {
 class Text;

@@ -1,7 +1,7 @@
 #include "gates/obstacle_controller.h"
 
-#include "platform/transform.h"
-#include "platform/tweens.h"
+#include "platform/core/transform.h"
+#include "platform/motion/tweens.h"
 
 namespace Corvane {
 namespace {

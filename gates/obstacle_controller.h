@@ -2,8 +2,8 @@
 // A spinning obstacle: a cylinder, a saw, a saw sliding side to side, or a saw turning on a
 // spinning cylinder. The player's Move state counts the touches in hitCount and removes the
 // touched part from the second touch on; this behaviour only animates.
-#include "platform/behaviour.h"
-#include "platform/object.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/object.h"
 
 namespace Corvane {
 

@@ -1,7 +1,7 @@
 #include "gates/speed_modifier.h"
 
-#include "platform/game_object.h"
-#include "platform/mesh_renderer.h"
+#include "platform/core/game_object.h"
+#include "platform/render/mesh_renderer.h"
 
 namespace Corvane {
 

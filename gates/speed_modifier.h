@@ -5,9 +5,9 @@
 #include <string>
 
 #include "level/i_level_object.h"
-#include "platform/behaviour.h"
-#include "platform/json_record.h"
-#include "platform/object.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/object.h"
+#include "platform/io/json_record.h"
 
 namespace platform {
 class MeshRenderer;

@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "kit/player_movement_controller.h"
-#include "platform/animator.h"
-#include "platform/collider.h"
-#include "platform/finger_gestures.h"
-#include "platform/game_object.h"
-#include "platform/input.h"
-#include "platform/rigidbody.h"
-#include "platform/scene.h"
-#include "platform/ui_joystick.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/input/finger_gestures.h"
+#include "platform/input/input.h"
+#include "platform/motion/animator.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/ui/joystick.h"
 
 namespace Corvane::Tools::Player {
 namespace {

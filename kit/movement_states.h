@@ -1,6 +1,6 @@
 #pragma once
 // The states of PlayerMovementController: one per way of moving, and Death.
-#include "platform/object.h"
+#include "platform/core/object.h"
 #include "states/state.h"
 
 namespace platform {

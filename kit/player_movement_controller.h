@@ -2,7 +2,7 @@
 // Ready-made movement for a player character: sideways swiping on a fixed track, walking with an
 // on-screen joystick (moving the transform or driving a physics body), or floating with a
 // joystick. Death ends movement with an animation trigger or a ragdoll swap.
-#include "platform/object.h"
+#include "platform/core/object.h"
 #include "states/state_machine.h"
 
 namespace platform {

@@ -6,7 +6,7 @@
 #include "core/game_data.h"
 #include "core/level_manager.h"
 #include "kit/tutorial_states.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace Corvane::Tutorial {
 

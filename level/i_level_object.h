@@ -2,8 +2,8 @@
 // A level actor with per-level parameters: it writes them to JSON and reads them back.
 #include <string>
 
-#include "platform/json_record.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
+#include "platform/io/json_record.h"
 
 namespace Corvane::Tools::LevelEditor {
 

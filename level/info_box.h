@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/behaviour.h"
+#include "platform/core/behaviour.h"
 
 namespace Corvane::Tools {
 

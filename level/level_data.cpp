@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "platform/templates.h"
+#include "platform/core/templates.h"
 
 namespace Corvane::Tools::LevelEditor {
 

@@ -1,9 +1,9 @@
 #include "level/level_editor.h"
 
 #include "level/i_level_object.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/scene.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
 
 namespace Corvane::Tools::LevelEditor {
 namespace {

@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "level/level_data.h"
-#include "platform/behaviour.h"
-#include "platform/object.h"
-#include "platform/transform.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/object.h"
+#include "platform/core/transform.h"
 
 namespace Corvane::Tools::LevelEditor {
 

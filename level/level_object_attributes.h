@@ -1,7 +1,7 @@
 #pragma once
 #include <glm/glm.hpp>
 
-#include "platform/behaviour.h"
+#include "platform/core/behaviour.h"
 
 namespace Corvane::Tools::LevelEditor {
 

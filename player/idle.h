@@ -1,6 +1,6 @@
 #pragma once
 // Before the run: the player waits, the weapon progress and the conveyor stay alive.
-#include "platform/object.h"
+#include "platform/core/object.h"
 #include "states/state.h"
 
 namespace Corvane::Tools::States {

@@ -3,8 +3,8 @@
 // sideways bounds for the number of guns, the weapon evolving with the height, and every trigger
 // volume the player enters (speed pads, dropped guns, money, obstacles, the finish area, enemies,
 // blocks, lane gates).
-#include "platform/object.h"
-#include "platform/routine.h"
+#include "platform/core/object.h"
+#include "platform/core/routine.h"
 #include "states/state.h"
 
 namespace platform {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/object.h"
+#include "platform/core/object.h"
 #include "states/state_machine.h"
 
 namespace platform {

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/camera.h"
-#include "platform/game_object.h"
-#include "platform/material.h"
-#include "platform/scene.h"
-#include "platform/transform.h"
+#include "platform/camera/camera.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/core/transform.h"
+#include "platform/render/material.h"
 
 namespace Quenmark::CORE {
 

@@ -5,8 +5,8 @@
 #include <glm/glm.hpp>
 #include <memory>
 
-#include "platform/behaviour.h"
-#include "platform/object.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/object.h"
 
 namespace platform {
 class Material;

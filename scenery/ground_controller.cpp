@@ -1,8 +1,8 @@
 #include "scenery/ground_controller.h"
 
-#include "platform/material.h"
-#include "platform/mesh_renderer.h"
-#include "platform/transform.h"
+#include "platform/core/transform.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
 
 void GroundController::Update() {
     if (!meshRenderer) return;

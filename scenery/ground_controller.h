@@ -1,7 +1,7 @@
 #pragma once
 // Keeps a ground piece's texture density constant however far the piece is stretched along z.
-#include "platform/behaviour.h"
-#include "platform/object.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/object.h"
 
 namespace platform {
 class MeshRenderer;

@@ -1,9 +1,9 @@
 #include "scenery/pillar_generator.h"
 
-#include "platform/game_object.h"
-#include "platform/random.h"
-#include "platform/scene.h"
-#include "platform/transform.h"
+#include "platform/core/game_object.h"
+#include "platform/core/random.h"
+#include "platform/core/scene.h"
+#include "platform/core/transform.h"
 
 namespace Corvane {
 

@@ -3,7 +3,7 @@
 #include <glm/glm.hpp>
 #include <string>
 
-#include "platform/behaviour.h"
+#include "platform/core/behaviour.h"
 
 namespace Corvane {
 

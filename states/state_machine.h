@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/behaviour.h"
+#include "platform/core/behaviour.h"
 #include "states/state.h"
 
 namespace Corvane::Tools::States {

@@ -10,8 +10,8 @@
 
 #include "content/game_content.h"
 #include "level/level_data.h"
-#include "platform/engine.h"
-#include "platform/resources.h"
+#include "platform/engine/engine.h"
+#include "platform/io/resources.h"
 
 #ifndef RUNSHOT_ASSETS_DIR
 #define RUNSHOT_ASSETS_DIR "assets"

@@ -9,9 +9,9 @@
 #include "combat/gun_controller.h"
 #include "content/weapon_templates.h"
 #include "core/game_data.h"
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/scene.h"
+#include "platform/core/scene.h"
+#include "platform/engine/engine.h"
+#include "platform/physics/collider.h"
 #include "player/player_controller_sm.h"
 
 namespace {

@@ -12,15 +12,15 @@
 #include "content/game_content.h"
 #include "content/palette.h"
 #include "content/player_templates.h"
-#include "platform/backend/windowed_loop.h"
-#include "platform/collider.h"
-#include "platform/log.h"
-#include "platform/mesh_renderer.h"
-#include "platform/rigidbody.h"
-#include "platform/text_mesh.h"
-#include "platform/texture.h"
-#include "platform/transform.h"
-#include "platform/tween_manager.h"
+#include "platform/backend/sdl/windowed_loop.h"
+#include "platform/core/log.h"
+#include "platform/core/transform.h"
+#include "platform/motion/tween_manager.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/text_mesh.h"
+#include "platform/render/texture.h"
 #include "player/move.h"
 
 namespace combat_test {
@@ -143,8 +143,8 @@ TEST_F(BlocksTest, HitsCloserThanTargetTimerFlashTwiceButPunchOnce) {
     block.BulletHit(1.0f);
     EXPECT_EQ(m.color, block.firstColor);  // the second flash restarts from the body colour
     EXPECT_GT(block.timer, 0.0f);          // no second punch
-    EXPECT_EQ(scene.tweens().Kill(block.block->transform()), 1);
-    EXPECT_EQ(scene.tweens().Kill(m), 1);
+    EXPECT_EQ(platform::TweenManager::Of(scene).Kill(block.block->transform()), 1);
+    EXPECT_EQ(platform::TweenManager::Of(scene).KillByKey(&m), 1);
     Run(0.3f);
     EXPECT_EQ(m.color, block.firstColor);
 }

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "combat_fixture.h"
-#include "platform/collider.h"
-#include "platform/particle_system.h"
-#include "platform/physics.h"
+#include "platform/fx/particle_system.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
 
 namespace combat_test {
 namespace {

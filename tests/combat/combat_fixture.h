@@ -10,8 +10,8 @@
 #include "content/weapon_templates.h"
 #include "core/core.h"
 #include "core/game_data.h"
-#include "platform/engine.h"
-#include "platform/scene.h"
+#include "platform/core/scene.h"
+#include "platform/engine/engine.h"
 #include "player/player_controller_sm.h"
 
 namespace combat_test {

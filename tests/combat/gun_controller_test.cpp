@@ -5,9 +5,9 @@
 
 #include "combat/weapon_family.h"
 #include "combat_fixture.h"
-#include "platform/collider.h"
-#include "platform/particle_system.h"
-#include "platform/tween_manager.h"
+#include "platform/fx/particle_system.h"
+#include "platform/motion/tween_manager.h"
+#include "platform/physics/collider.h"
 
 namespace combat_test {
 namespace {

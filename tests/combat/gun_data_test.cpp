@@ -5,7 +5,7 @@
 
 #include "combat/gun_data.h"
 #include "combat_fixture.h"
-#include "platform/resources.h"
+#include "platform/io/resources.h"
 
 namespace combat_test {
 namespace {

@@ -6,10 +6,10 @@
 
 #include "combat_fixture.h"
 #include "content/palette.h"
-#include "platform/backend/windowed_loop.h"
-#include "platform/camera.h"
-#include "platform/light.h"
-#include "platform/texture.h"
+#include "platform/backend/sdl/windowed_loop.h"
+#include "platform/camera/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/texture.h"
 
 namespace combat_test {
 namespace {

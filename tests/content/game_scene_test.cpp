@@ -7,11 +7,11 @@
 #include "core/game_data.h"
 #include "core/level_manager.h"
 #include "core/ui_manager.h"
-#include "platform/engine.h"
-#include "platform/rect_transform.h"
-#include "platform/ui_button.h"
-#include "platform/ui_text.h"
-#include "platform/ui_toggle.h"
+#include "platform/engine/engine.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
 
 using Corvane::Core::CORE;
 

@@ -9,10 +9,10 @@
 #include "core/ui_manager.h"
 #include "kit/tutorial_sm.h"
 #include "level/level_editor.h"
-#include "platform/debug_console.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/ui_text.h"
+#include "platform/core/log.h"
+#include "platform/debug/console.h"
+#include "platform/engine/engine.h"
+#include "platform/ui/text.h"
 
 using namespace Corvane::Core;
 using platform::AnalyticsEventKind;

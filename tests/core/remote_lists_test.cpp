@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/log.h"
-#include "platform/remote_config.h"
+#include "platform/core/log.h"
+#include "platform/io/remote_config.h"
 
 using namespace Corvane::Core;
 

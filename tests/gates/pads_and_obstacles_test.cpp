@@ -3,9 +3,9 @@
 
 #include "gates/obstacle_controller.h"
 #include "gates/speed_modifier.h"
-#include "platform/log.h"
-#include "platform/mesh_renderer.h"
-#include "platform/tween_manager.h"
+#include "platform/core/log.h"
+#include "platform/motion/tween_manager.h"
+#include "platform/render/mesh_renderer.h"
 #include "player/run_fixture.h"
 
 namespace runtest {
@@ -126,9 +126,9 @@ TEST_F(Pads, ObstaclesSpinAndTheSawLineStartsAtTheLeft) {
     EXPECT_NEAR(slider.sawTR->localPosition().x, 2.0f, 0.05f);
     Frames(180);
     EXPECT_NEAR(slider.sawTR->localPosition().x, -2.0f, 0.05f);  // and back (yoyo)
-    EXPECT_TRUE(scene().tweens().IsTweening(*cylinder.cylindirTR));
-    EXPECT_TRUE(scene().tweens().IsTweening(*both.cylindirTR));
-    EXPECT_TRUE(scene().tweens().IsTweening(*both.sawTR));
+    EXPECT_TRUE(platform::TweenManager::Of(scene()).IsTweening(*cylinder.cylindirTR));
+    EXPECT_TRUE(platform::TweenManager::Of(scene()).IsTweening(*both.cylindirTR));
+    EXPECT_TRUE(platform::TweenManager::Of(scene()).IsTweening(*both.sawTR));
 }
 
 }  // namespace

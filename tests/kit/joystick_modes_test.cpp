@@ -6,16 +6,16 @@
 #include <string>
 
 #include "kit/player_movement_controller.h"
-#include "platform/animator.h"
-#include "platform/collider.h"
-#include "platform/game_object.h"
-#include "platform/input.h"
-#include "platform/rect_transform.h"
-#include "platform/rigidbody.h"
-#include "platform/scene.h"
-#include "platform/ui_canvas.h"
-#include "platform/ui_image.h"
-#include "platform/ui_joystick.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/input/input.h"
+#include "platform/motion/animator.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/joystick.h"
+#include "platform/ui/rect_transform.h"
 
 namespace {
 

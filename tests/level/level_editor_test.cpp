@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "level/i_level_object.h"
-#include "platform/log.h"
-#include "platform/scene.h"
-#include "platform/templates.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/core/templates.h"
 
 using namespace Corvane::Tools::LevelEditor;
 using namespace platform;

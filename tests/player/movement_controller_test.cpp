@@ -5,10 +5,10 @@
 
 #include "kit/movement_states.h"
 #include "kit/player_movement_controller.h"
-#include "platform/animator.h"
-#include "platform/collider.h"
-#include "platform/rigidbody.h"
-#include "platform/scene.h"
+#include "platform/core/scene.h"
+#include "platform/motion/animator.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "combat/gun_controller.h"
-#include "platform/analytics.h"
-#include "platform/collider.h"
-#include "platform/mesh_renderer.h"
-#include "platform/settings_store.h"
-#include "platform/text_mesh.h"
-#include "platform/ui_image.h"
-#include "platform/ui_text.h"
+#include "platform/io/analytics.h"
+#include "platform/io/settings_store.h"
+#include "platform/physics/collider.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/text_mesh.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "player/run_fixture.h"
 
 namespace runtest {

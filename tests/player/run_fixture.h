@@ -12,10 +12,10 @@
 #include "core/core.h"
 #include "core/game_data.h"
 #include "kit/player_movement_controller.h"
-#include "platform/audio_synth.h"
-#include "platform/engine.h"
-#include "platform/finger_gestures.h"
-#include "platform/scene.h"
+#include "platform/audio/synth.h"
+#include "platform/core/scene.h"
+#include "platform/engine/engine.h"
+#include "platform/input/finger_gestures.h"
 #include "player/player_controller_sm.h"
 
 namespace runtest {

@@ -7,10 +7,10 @@
 #include "content/game_content.h"
 #include "content/palette.h"
 #include "content/scenery_templates.h"
-#include "platform/backend/windowed_loop.h"
-#include "platform/engine.h"
-#include "platform/scene.h"
-#include "platform/texture.h"
+#include "platform/backend/sdl/windowed_loop.h"
+#include "platform/core/scene.h"
+#include "platform/engine/engine.h"
+#include "platform/render/texture.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/physics.h"
-#include "platform/scene.h"
+#include "platform/core/scene.h"
+#include "platform/physics/physics.h"
 #include "states/state_machine.h"
 
 using Corvane::Tools::States::State;

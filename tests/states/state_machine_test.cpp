@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 using Corvane::Tools::States::State;
 using Corvane::Tools::States::StateMachine;

@@ -1,0 +1,75 @@
+#include "platform/backend/sdl/audio_device.h"
+
+#include <SDL2/SDL.h>
+
+#include <string>
+
+#include "platform/audio/system.h"
+#include "platform/core/log.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kChannels = 2;
+
+// Runs on SDL's audio thread; the mixer locks itself against the game thread.
+void MixCallback(void* user, Uint8* stream, int length) {
+    auto* system = static_cast<AudioSystem*>(user);
+    const int frames = length / static_cast<int>(sizeof(float) * kChannels);
+    system->Mix(reinterpret_cast<float*>(stream), frames, kChannels);
+}
+
+class SdlAudioDevice : public AudioDevice {
+  public:
+    SdlAudioDevice(SDL_AudioDeviceID device, int sampleRate) : device_(device), sampleRate_(sampleRate) {
+        SDL_PauseAudioDevice(device_, 0);
+    }
+    ~SdlAudioDevice() override {
+        // Closing waits for a callback in progress, so the mixer is never touched afterwards.
+        SDL_CloseAudioDevice(device_);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    bool IsAudible() const override { return true; }
+    int sampleRate() const override { return sampleRate_; }
+
+  private:
+    SDL_AudioDeviceID device_;
+    int sampleRate_;
+};
+
+std::unique_ptr<AudioDevice> Silent(AudioSystem& system, const std::string& why) {
+    Log::Warning("Audio: no output device ({}); the game plays silently", why);
+    return std::make_unique<SilentAudioDevice>(system);
+}
+
+}  // namespace
+
+std::unique_ptr<AudioDevice> OpenSdlAudioDevice(AudioSystem& system) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Silent(system, SDL_GetError());
+
+    SDL_AudioSpec want{};
+    want.freq = system.sampleRate();
+    want.format = AUDIO_F32SYS;
+    want.channels = kChannels;
+    want.samples = 512;  // about 10 ms: a hit is heard on the frame it happens
+    want.callback = &MixCallback;
+    want.userdata = &system;
+
+    // Format and channel count are fixed (SDL converts for the hardware); the rate may be whatever
+    // the device prefers, and the mixer follows it. The device opens paused.
+    SDL_AudioSpec have{};
+    const SDL_AudioDeviceID id =
+        SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (id == 0) {
+        const std::string error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return Silent(system, error);
+    }
+    system.SetSampleRate(have.freq);
+    Log::Info("Audio: {} Hz, {} channels, {} frames per buffer", have.freq, int(have.channels),
+              int(have.samples));
+    return std::make_unique<SdlAudioDevice>(id, have.freq);
+}
+
+}  // namespace platform

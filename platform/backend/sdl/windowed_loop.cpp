@@ -1,0 +1,196 @@
+#include "platform/backend/sdl/windowed_loop.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+
+#include "platform/backend/gl/renderer.h"
+#include "platform/backend/imgui/console.h"
+#include "platform/backend/sdl/input.h"
+#include "platform/backend/sdl/window.h"
+#include "platform/core/log.h"
+#include "platform/debug/console.h"
+#include "platform/engine/engine.h"
+#include "platform/input/input.h"
+#include "platform/render/render_settings.h"
+#include "platform/ui/system.h"
+
+namespace platform {
+
+namespace {
+
+bool IsConsoleKey(const SDL_Event& e) {
+    return e.type == SDL_KEYDOWN && !e.key.repeat &&
+           (e.key.keysym.sym == SDLK_F1 || e.key.keysym.sym == SDLK_BACKQUOTE);
+}
+
+// The debug console takes pointer events while the pointer is over it, keys while it is typed in.
+ImGuiConsole::EventKind ConsoleEventKind(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEWHEEL:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+            return ImGuiConsole::EventKind::Pointer;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+        case SDL_TEXTINPUT:
+            return ImGuiConsole::EventKind::Keyboard;
+        default:
+            return ImGuiConsole::EventKind::Other;
+    }
+}
+
+// The screen size the game sees this frame, everywhere it is read.
+void ShareScreenSize(Scene& scene, Input& input, glm::ivec2 size, float pixelScale) {
+    RenderSettings::Of(scene).screenSize = size;
+    if (auto* ui = scene.GetModule<UiSystem>()) ui->SetScreenSize(size.x, size.y);
+    if (input.screenSize() != size) input.SetScreenSize(size.x, size.y, pixelScale);
+}
+
+}  // namespace
+
+int RunWindowed(Engine& engine, const WindowOptions& options) {
+    SdlWindowConfig config;
+    config.width = options.width;
+    config.height = options.height;
+    config.title = options.title;
+    config.hidden = options.hidden;
+    config.vsync = options.vsync;
+    std::string error;
+    std::unique_ptr<SdlWindow> window = SdlWindow::Create(config, &error);
+    if (!window) {
+        Log::Error("{} (without a display, run with SDL_VIDEODRIVER=offscreen)", error);
+        return -1;
+    }
+    std::unique_ptr<GlRenderer> renderer = GlRenderer::Create(&error, options.msaaSamples);
+    if (!renderer) {
+        Log::Error("renderer could not start: {}", error);
+        return -1;
+    }
+    ImGuiConsole imgui(window->window(), window->glContext(), window->gles());
+    DebugConsole& console = DebugConsole::Get();
+
+    Input ownInput;
+    Input& input = options.input             ? *options.input
+                   : engine.services().input ? *engine.services().input
+                                             : ownInput;
+
+    const double startTime = engine.scene().time().time;
+    uint64_t last = SDL_GetPerformanceCounter();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    bool running = true, visible = true;
+    int frames = 0;
+    while (running) {
+        glm::ivec2 size = window->drawableSize();
+        float scale = window->pixelScale();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) running = false;
+            if (e.type == SDL_WINDOWEVENT) {
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE:
+                        running = false;
+                        break;
+                    case SDL_WINDOWEVENT_HIDDEN:
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        visible = false;
+                        break;
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        visible = true;
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        input.Reset();
+                        break;
+                    default:
+                        break;
+                }
+            }
+            if (IsConsoleKey(e)) {
+                console.Toggle();
+                continue;
+            }
+            if (imgui.ProcessEvent(&e, ConsoleEventKind(e))) continue;
+            TranslateSdlEvent(e, input, size.y, scale);
+        }
+        if (!running) break;
+        if (!visible && !window->offscreen() && !options.hidden) {
+            // Minimised: no frames, and the clock does not count the pause as a hitch.
+            SDL_WaitEventTimeout(nullptr, 100);
+            last = SDL_GetPerformanceCounter();
+            continue;
+        }
+
+        const uint64_t now = SDL_GetPerformanceCounter();
+        float dt = static_cast<float>(static_cast<double>(now - last) / frequency);
+        last = now;
+        dt = options.fixedFrameSeconds > 0.0f ? options.fixedFrameSeconds
+                                              : std::clamp(dt, 0.0f, options.maxFrameSeconds);
+
+        size = window->drawableSize();
+        scale = window->pixelScale();
+        ShareScreenSize(engine.scene(), input, size, scale);
+        if (options.beforeFrame) options.beforeFrame();
+        input.BeginFrame();
+        console.HandleInput(input);
+
+        const int loads = engine.scenes().loadCount();
+        engine.scenes().Frame(dt);
+        ++frames;
+        // A scene loaded at the end of this frame has not run yet: keep showing the last picture.
+        if (engine.scenes().loadCount() == loads) {
+            renderer->Render(engine.scene(), size.x, size.y);
+            renderer->Present(size.x, size.y);
+            imgui.Draw(console);
+            window->Swap();
+        }
+
+        if (options.stop && options.stop()) break;
+        if (options.maxSeconds && engine.scene().time().time - startTime >= *options.maxSeconds - 1e-9) break;
+        // A frame-rate target where the display does not pace the loop.
+        const int target = engine.scene().time().targetFrameRate;
+        if (target > 0 && options.fixedFrameSeconds <= 0.0f) {
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / frequency;
+            const double wait = 1.0 / target - spent;
+            if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+        }
+    }
+    if (options.screenshotPath) renderer->SaveScreenshot(*options.screenshotPath);
+    return frames;
+}
+
+bool RenderScreenshot(Scene& scene, int width, int height, const std::string& path, std::string* error) {
+    std::string why;
+    SdlWindowConfig config;
+    config.width = 16;
+    config.height = 16;
+    config.hidden = true;
+    config.resizable = false;
+    config.vsync = false;
+    std::unique_ptr<SdlWindow> window = SdlWindow::Create(config, &why);
+    std::unique_ptr<GlRenderer> renderer = window ? GlRenderer::Create(&why) : nullptr;
+    if (!renderer) {
+        if (error) *error = why;
+        return false;
+    }
+    RenderSettings::Of(scene).screenSize = {width, height};
+    if (auto* ui = scene.GetModule<UiSystem>(); ui && ui->screenSize() != glm::ivec2(width, height)) {
+        // Lay the UI out again for this picture's size (no input is handled).
+        ui->SetScreenSize(width, height);
+        ui->Layout();
+        ui->BuildDrawList();
+    }
+    renderer->Render(scene, width, height);
+    if (!renderer->SaveScreenshot(path)) {
+        if (error) *error = "the image " + path + " could not be written";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace platform

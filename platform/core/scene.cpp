@@ -1,0 +1,427 @@
+#include "platform/core/scene.h"
+
+#include <algorithm>
+
+#include "platform/core/log.h"
+#include "platform/core/object_pool.h"
+#include "platform/core/templates.h"
+
+namespace platform {
+
+Scene::Scene(Services services, uint64_t seed)
+    : services_(services), random_(seed), routines_(time_), pool_(std::make_unique<ObjectPool>(*this)) {}
+
+Scene::~Scene() {
+    Clear();
+    for (auto& m : modules_)
+        m->Shutdown(*this);
+    pool_.reset();
+    modules_.clear();
+}
+
+// --- objects ---
+
+GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
+    auto object = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
+    GameObject& ref = *object;
+    objects_.push_back(std::move(object));
+    if (building()) unwoken_.push_back(&ref);
+    if (parent) ref.transform().SetParent(parent, false);
+    return ref;
+}
+
+void Scene::OnObjectCreated(GameObject&) {}
+
+void Scene::OnComponentAttached(Component& component) {
+    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+        b->updateIndex_ = behaviours_.size();
+        behaviours_.push_back(b);
+    }
+}
+
+void Scene::Wake(Component& c) {
+    if (c.IsDestroyed()) return;
+    if (!c.awakened_) {
+        c.awakened_ = true;
+        c.InternalAwake();
+        if (c.IsDestroyed() || !c.gameObject().activeInHierarchy()) return;
+    }
+    if (c.InternalEnabled() && !c.enabledCalled_) {
+        c.enabledCalled_ = true;
+        c.InternalEnable();
+    }
+}
+
+void Scene::QueueStart(Behaviour& behaviour) {
+    if (behaviour.started_ || behaviour.startQueued_) return;
+    behaviour.startQueued_ = true;
+    startQueue_.emplace_back(behaviour);
+}
+
+GameObject* Scene::Instantiate(const std::string& templateName, Transform* parent) {
+    return BuildTemplate(templateName, parent, false, nullptr, nullptr);
+}
+
+GameObject* Scene::Instantiate(const std::string& templateName, Transform* parent, bool worldSpace) {
+    return BuildTemplate(templateName, parent, worldSpace, nullptr, nullptr);
+}
+
+GameObject* Scene::Instantiate(const std::string& templateName, const glm::vec3& position,
+                               const glm::quat& rotation, Transform* parent) {
+    return BuildTemplate(templateName, parent, false, &position, &rotation);
+}
+
+GameObject* Scene::BuildTemplate(const std::string& templateName, Transform* parent, bool worldSpace,
+                                 const glm::vec3* position, const glm::quat* rotation) {
+    const TemplateLibrary::Builder* builder =
+        services_.templates ? services_.templates->Find(templateName) : nullptr;
+    if (!builder) {
+        Log::Warning("no template named \"{}\"", templateName);
+        return nullptr;
+    }
+    ++buildDepth_;
+    GameObject& root = CreateGameObject(templateName);
+    Ref<GameObject> rootRef(root);
+    (*builder)(root);
+    --buildDepth_;
+    if (!rootRef) return nullptr;
+
+    if (parent) root.transform().SetParent(parent, worldSpace);
+    if (position) root.transform().SetPosition(*position);
+    if (rotation) root.transform().SetRotation(*rotation);
+
+    if (buildDepth_ == 0) WakeUnwoken();
+    return rootRef.get();
+}
+
+void Scene::BeginBuild() {
+    ++buildDepth_;
+}
+
+void Scene::EndBuild() {
+    if (buildDepth_ == 0) return;
+    if (--buildDepth_ == 0) WakeUnwoken();
+}
+
+void Scene::WakeUnwoken() {
+    // The whole tree exists now: mark it awake, then deliver the creation calls in creation order.
+    std::vector<Ref<GameObject>> fresh(unwoken_.begin(), unwoken_.end());
+    unwoken_.clear();
+    for (auto& o : fresh)
+        if (o) o->awake_ = true;
+    for (auto& o : fresh) {
+        if (!o || !o->activeInHierarchy()) continue;
+        std::vector<Ref<Component>> comps;
+        for (auto& c : o->components_)
+            comps.emplace_back(c.get());
+        for (auto& c : comps)
+            if (c && o && o->activeInHierarchy()) Wake(*c);
+    }
+}
+
+void Scene::Destroy(GameObject& object, float seconds) {
+    if (object.IsDestroyed()) return;
+    if (seconds > 0.0f) {
+        timedDestroys_.push_back({Ref<Object>(object), time_.time + seconds});
+    } else {
+        destroyQueue_.emplace_back(object);
+    }
+}
+
+void Scene::Destroy(Component& component, float seconds) {
+    if (component.IsDestroyed()) return;
+    if (&component == &component.gameObject().transform()) {
+        Log::Warning("a transform can't be destroyed on its own; destroy \"{}\" instead", component.name());
+        return;
+    }
+    if (seconds > 0.0f) {
+        timedDestroys_.push_back({Ref<Object>(component), time_.time + seconds});
+    } else {
+        destroyQueue_.emplace_back(component);
+    }
+}
+
+void Scene::DestroyImmediate(GameObject& object) {
+    DestroyTree(object);
+}
+
+void Scene::DestroyImmediate(Component& component) {
+    if (component.IsDestroyed()) return;
+    if (&component == &component.gameObject().transform()) {
+        DestroyTree(component.gameObject());
+        return;
+    }
+    DestroyComponentNow(component);
+}
+
+namespace {
+
+void CollectTree(GameObject& root, std::vector<GameObject*>& out) {
+    out.push_back(&root);
+    for (Transform* child : root.transform().children())
+        CollectTree(child->gameObject(), out);
+}
+
+}  // namespace
+
+void Scene::DestroyTree(GameObject& object) {
+    if (object.IsDestroyed()) return;
+    std::vector<GameObject*> tree;
+    CollectTree(object, tree);
+    std::vector<Ref<GameObject>> refs(tree.begin(), tree.end());
+
+    // Disable calls first (as for a deactivation), then destroy calls, parents before children.
+    // Index loops: a callback may add components.
+    for (auto& o : refs) {
+        if (!o || !o->awake_) continue;
+        for (size_t i = 0; o && i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            if (c->enabledCalled_ && !c->IsDestroyed()) {
+                c->enabledCalled_ = false;
+                c->InternalDisable();
+            }
+        }
+    }
+    for (auto& o : refs) {
+        for (size_t i = 0; o && i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            if (c->awakened_ && !c->IsDestroyed()) c->InternalDestroy();
+        }
+    }
+
+    // A callback may have destroyed part of the tree already; gather what is left.
+    if (object.IsDestroyed()) return;
+    tree.clear();
+    CollectTree(object, tree);
+    object.transform().DetachFromParent();
+    for (GameObject* o : tree)
+        Unlink(*o);
+}
+
+void Scene::Unlink(GameObject& object) {
+    for (auto& c : object.components_) {
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+            if (b->updateIndex_ < behaviours_.size() && behaviours_[b->updateIndex_] == b) {
+                behaviours_[b->updateIndex_] = nullptr;
+                behavioursDirty_ = true;
+            }
+        }
+        c->MarkDestroyed();
+    }
+    object.transform().MarkDestroyed();
+    object.MarkDestroyed();
+    for (auto& slot : objects_) {
+        if (slot.get() == &object) {
+            graveyard_.push_back(std::move(slot));
+            break;
+        }
+    }
+}
+
+void Scene::DestroyComponentNow(Component& component) {
+    GameObject& owner = component.gameObject();
+    if (component.enabledCalled_) {
+        component.enabledCalled_ = false;
+        component.InternalDisable();
+    }
+    if (component.awakened_ && !component.IsDestroyed()) component.InternalDestroy();
+    if (component.IsDestroyed()) return;
+    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+        if (b->updateIndex_ < behaviours_.size() && behaviours_[b->updateIndex_] == b) {
+            behaviours_[b->updateIndex_] = nullptr;
+            behavioursDirty_ = true;
+        }
+    }
+    component.MarkDestroyed();
+    auto& list = owner.components_;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->get() == &component) {
+            graveyard_.push_back(std::move(*it));
+            list.erase(it);
+            break;
+        }
+    }
+}
+
+GameObject* Scene::Find(const std::string& name) const {
+    for (const auto& o : objects_)
+        if (o && !o->IsDestroyed() && o->activeInHierarchy() && o->name() == name) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Scene::FindGameObjectsWithTag(const std::string& tag) const {
+    std::vector<GameObject*> out;
+    for (const auto& o : objects_)
+        if (o && !o->IsDestroyed() && o->activeInHierarchy() && o->tag() == tag) out.push_back(o.get());
+    return out;
+}
+
+std::vector<GameObject*> Scene::RootObjects() const {
+    std::vector<GameObject*> out;
+    for (const auto& o : objects_)
+        if (o && !o->IsDestroyed() && !o->transform().parent()) out.push_back(o.get());
+    return out;
+}
+
+void Scene::Clear() {
+    for (GameObject* root : RootObjects())
+        DestroyTree(*root);
+    routines_.StopAll();
+    invokes_.clear();
+    timedDestroys_.clear();
+    destroyQueue_.clear();
+    startQueue_.clear();
+    graveyard_.clear();
+    CompactLists();
+}
+
+// --- delayed calls ---
+
+void Scene::ScheduleInvoke(Behaviour& owner, const std::string& methodName, float seconds, float repeatRate) {
+    invokes_.push_back({Ref<Behaviour>(owner), &owner, methodName, time_.time + std::max(0.0f, seconds),
+                        std::max(0.0f, repeatRate)});
+}
+
+void Scene::CancelInvokes(const Behaviour& owner, const std::string* methodName) {
+    for (auto& inv : invokes_)
+        if (inv.ownerKey == &owner && (!methodName || inv.methodName == *methodName)) inv.cancelled = true;
+}
+
+bool Scene::IsInvoking(const Behaviour& owner, const std::string& methodName) const {
+    for (const auto& inv : invokes_)
+        if (!inv.cancelled && inv.ownerKey == &owner && inv.methodName == methodName) return true;
+    return false;
+}
+
+void Scene::RunInvokes() {
+    // Calls scheduled while this runs are appended and wait for their own time.
+    const size_t count = invokes_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (invokes_[i].cancelled) continue;
+        if (!invokes_[i].owner) {
+            invokes_[i].cancelled = true;
+            continue;
+        }
+        if (time_.time < invokes_[i].dueTime - 1e-9) continue;
+        Behaviour* owner = invokes_[i].owner.get();
+        const std::string name = invokes_[i].methodName;
+        if (invokes_[i].repeatRate > 0.0f) {
+            invokes_[i].dueTime += invokes_[i].repeatRate;
+        } else {
+            invokes_[i].cancelled = true;
+        }
+        owner->CallInvokable(name);
+    }
+    std::erase_if(invokes_, [](const PendingInvoke& inv) { return inv.cancelled; });
+}
+
+// --- frame ---
+
+void Scene::Frame(float unscaledDeltaTime) {
+    const float realDt = std::max(0.0f, unscaledDeltaTime);
+    const float dt = std::min(realDt, time_.maximumDeltaTime) * std::max(0.0f, time_.timeScale);
+    ++time_.frameCount;
+    time_.unscaledDeltaTime = realDt;
+    time_.unscaledTime += realDt;
+    time_.deltaTime = dt;
+    time_.time += dt;
+
+    RunFixedSteps();
+    RunStarts();
+
+    const size_t count = behaviours_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->started_ && b->isActiveAndEnabled()) b->Update();
+    }
+
+    routines_.Resume();
+    RunInvokes();
+    pool_->Update();
+    for (size_t i = 0; i < modules_.size(); ++i)
+        modules_[i]->Animate(*this);
+
+    const size_t lateCount = behaviours_.size();
+    for (size_t i = 0; i < lateCount; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->started_ && b->isActiveAndEnabled()) b->LateUpdate();
+    }
+
+    for (size_t i = 0; i < modules_.size(); ++i)
+        modules_[i]->FrameEnd(*this);
+
+    ProcessDestroys();
+}
+
+void Scene::RunFixedSteps() {
+    const float step = time_.fixedDeltaTime;
+    if (step <= 0.0f) return;
+    fixedAccumulator_ += time_.deltaTime;
+    const float frameDt = time_.deltaTime;
+    time_.inFixedStep = true;
+    time_.deltaTime = step;
+    // A small tolerance keeps 0.02 s steps on 1/50 s frames from slipping a step by rounding.
+    while (fixedAccumulator_ >= step - 1e-7) {
+        fixedAccumulator_ -= step;
+        time_.fixedTime += step;
+        const size_t count = behaviours_.size();
+        for (size_t i = 0; i < count; ++i) {
+            Behaviour* b = behaviours_[i];
+            if (b && b->started_ && b->isActiveAndEnabled()) b->FixedUpdate();
+        }
+        for (size_t i = 0; i < modules_.size(); ++i)
+            modules_[i]->FixedStep(*this);
+    }
+    time_.inFixedStep = false;
+    time_.deltaTime = frameDt;
+}
+
+void Scene::RunStarts() {
+    // Behaviours created by a Start get theirs in the same pass.
+    for (size_t i = 0; i < startQueue_.size(); ++i) {
+        Behaviour* b = startQueue_[i].get();
+        if (!b) continue;
+        startQueue_[i].reset();
+        b->startQueued_ = false;
+        if (b->started_ || !b->isActiveAndEnabled()) continue;
+        b->started_ = true;
+        b->Start();
+    }
+    startQueue_.clear();
+}
+
+void Scene::ProcessDestroys() {
+    for (auto& td : timedDestroys_) {
+        if (td.target && time_.time >= td.dueTime - 1e-9) {
+            destroyQueue_.push_back(td.target);
+            td.target.reset();
+        }
+    }
+    std::erase_if(timedDestroys_, [](const TimedDestroy& td) { return !td.target; });
+
+    // Destroy calls may queue more destruction; run until none is left.
+    for (size_t i = 0; i < destroyQueue_.size(); ++i) {
+        Object* target = destroyQueue_[i].get();
+        if (!target) continue;
+        if (auto* go = dynamic_cast<GameObject*>(target)) {
+            DestroyTree(*go);
+        } else if (auto* c = dynamic_cast<Component*>(target)) {
+            DestroyImmediate(*c);
+        }
+    }
+    destroyQueue_.clear();
+    graveyard_.clear();
+    CompactLists();
+}
+
+void Scene::CompactLists() {
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o; });
+    if (behavioursDirty_) {
+        std::erase(behaviours_, nullptr);
+        for (size_t i = 0; i < behaviours_.size(); ++i)
+            behaviours_[i]->updateIndex_ = i;
+        behavioursDirty_ = false;
+    }
+}
+
+}  // namespace platform

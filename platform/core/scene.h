@@ -1,0 +1,204 @@
+#pragma once
+// A scene: owns its objects and runs their frame.
+//
+// One frame: fixed steps (FixedUpdate, then each module's fixed step, e.g. physics and its
+// contacts) -> Start of new behaviours -> Update -> routines and delayed calls -> modules'
+// animation (tweens) ->
+// LateUpdate -> modules' frame end (UI, render) -> end-of-frame destruction.
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/behaviour.h"
+#include "platform/core/game_object.h"
+#include "platform/core/random.h"
+#include "platform/core/routine.h"
+#include "platform/core/services.h"
+#include "platform/core/time.h"
+
+namespace platform {
+
+class ObjectPool;
+class Scene;
+
+// An engine system that lives with a scene (physics world, renderer, UI).
+class SceneModule {
+  public:
+    virtual ~SceneModule() = default;
+    // Once per fixed step, after every FixedUpdate.
+    virtual void FixedStep(Scene&) {}
+    // After Update, routines and delayed calls, before LateUpdate: tweens.
+    virtual void Animate(Scene&) {}
+    // After LateUpdate: draw, lay out, present.
+    virtual void FrameEnd(Scene&) {}
+    // Before a scene's objects are torn down.
+    virtual void Shutdown(Scene&) {}
+};
+
+class Scene {
+  public:
+    explicit Scene(Services services = {}, uint64_t seed = 1);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // --- objects ---
+    GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
+    // Builds the named template's tree under `parent` (keeping the template's local pose), then
+    // wakes it. Null, with a warning, when no template has that name.
+    GameObject* Instantiate(const std::string& templateName, Transform* parent = nullptr);
+    // worldSpace: the template's pose is kept as a world pose under the parent.
+    GameObject* Instantiate(const std::string& templateName, Transform* parent, bool worldSpace);
+    GameObject* Instantiate(const std::string& templateName, const glm::vec3& position,
+                            const glm::quat& rotation, Transform* parent = nullptr);
+
+    // Objects made between these two calls wake together when the outermost EndBuild returns,
+    // as a template's tree does: every creation call runs after the whole set exists.
+    void BeginBuild();
+    void EndBuild();
+
+    // At the end of this frame (or `seconds` of game time from now).
+    void Destroy(GameObject& object, float seconds = 0.0f);
+    void Destroy(Component& component, float seconds = 0.0f);
+    // At once: calls OnDisable/OnDestroy now; every Ref reads null on return.
+    void DestroyImmediate(GameObject& object);
+    void DestroyImmediate(Component& component);
+
+    template <typename T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (const auto& o : objects_) {
+            if (!o || o->IsDestroyed() || !o->awake_) continue;
+            if (!includeInactive && !o->activeInHierarchy()) continue;
+            for (T* c : o->GetComponents<T>())
+                out.push_back(c);
+        }
+        return out;
+    }
+    template <typename T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        auto all = FindObjectsOfType<T>(includeInactive);
+        return all.empty() ? nullptr : all.front();
+    }
+    // First active object with this name.
+    GameObject* Find(const std::string& name) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
+    std::vector<GameObject*> RootObjects() const;
+    int objectCount() const { return static_cast<int>(objects_.size()); }
+
+    // --- frame ---
+    // Runs one frame lasting `unscaledDeltaTime` seconds of real time.
+    void Frame(float unscaledDeltaTime);
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Random& random() { return random_; }
+    RoutineScheduler& routines() { return routines_; }
+    ObjectPool& pool() { return *pool_; }
+    const Services& services() const { return services_; }
+    void SetHaptics(Haptics* haptics) { services_.haptics = haptics; }
+
+    // Modules are owned by the scene and looked up by type.
+    template <typename T, typename... Args>
+    T& AddModule(Args&&... args) {
+        auto m = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *m;
+        modules_.push_back(std::move(m));
+        moduleIndex_[std::type_index(typeid(T))] = &ref;
+        return ref;
+    }
+    template <typename T>
+    T* GetModule() const {
+        auto it = moduleIndex_.find(std::type_index(typeid(T)));
+        return it == moduleIndex_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    // The first module that is (or derives from) T: for modules found by an interface they
+    // implement rather than by their own type.
+    template <typename T>
+    T* FindModule() const {
+        for (const auto& m : modules_)
+            if (T* t = dynamic_cast<T*>(m.get())) return t;
+        return nullptr;
+    }
+
+    // Destroys every object now (scene unload).
+    void Clear();
+
+    // Called by GameObject/Behaviour; not for game code.
+    void OnObjectCreated(GameObject& object);
+    void OnComponentAttached(Component& component);
+    void Wake(Component& component);
+    void QueueStart(Behaviour& behaviour);
+    bool building() const { return buildDepth_ > 0; }
+
+    // Delayed calls, advanced in the routine phase.
+    void ScheduleInvoke(Behaviour& owner, const std::string& methodName, float seconds, float repeatRate);
+    void CancelInvokes(const Behaviour& owner, const std::string* methodName);
+    bool IsInvoking(const Behaviour& owner, const std::string& methodName) const;
+
+  private:
+    struct PendingInvoke {
+        Ref<Behaviour> owner;
+        const Behaviour* ownerKey;
+        std::string methodName;
+        double dueTime;
+        float repeatRate;
+        bool cancelled = false;
+    };
+    struct TimedDestroy {
+        Ref<Object> target;
+        double dueTime;
+    };
+
+    GameObject* BuildTemplate(const std::string& templateName, Transform* parent, bool worldSpace,
+                              const glm::vec3* position, const glm::quat* rotation);
+    void WakeUnwoken();
+    void RunFixedSteps();
+    void RunStarts();
+    void RunInvokes();
+    void ProcessDestroys();
+    void DestroyTree(GameObject& object);
+    void DestroyComponentNow(Component& component);
+    void Unlink(GameObject& object);
+    void CompactLists();
+
+    Services services_;
+    Time time_;
+    Random random_;
+    RoutineScheduler routines_;
+    std::unique_ptr<ObjectPool> pool_;
+    std::vector<std::unique_ptr<SceneModule>> modules_;
+    std::unordered_map<std::type_index, SceneModule*> moduleIndex_;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Behaviour*> behaviours_;  // creation order; null once gone
+    std::vector<Ref<Behaviour>> startQueue_;
+    std::vector<GameObject*> unwoken_;  // created during a template build
+    std::vector<Ref<Object>> destroyQueue_;
+    std::vector<TimedDestroy> timedDestroys_;
+    std::vector<PendingInvoke> invokes_;
+    // Destroyed objects and components whose memory is freed at the end of the frame, so that a
+    // behaviour that destroys itself can still return from its call.
+    std::vector<std::unique_ptr<Object>> graveyard_;
+    int buildDepth_ = 0;
+    bool behavioursDirty_ = false;
+    double fixedAccumulator_ = 0.0;
+};
+
+// Free helpers in the spirit of the usual engine calls.
+inline void Destroy(GameObject& object, float seconds = 0.0f) {
+    object.scene().Destroy(object, seconds);
+}
+inline void Destroy(Component& component, float seconds = 0.0f) {
+    component.scene().Destroy(component, seconds);
+}
+inline void DestroyImmediate(GameObject& object) {
+    object.scene().DestroyImmediate(object);
+}
+
+}  // namespace platform

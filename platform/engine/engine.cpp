@@ -1,0 +1,77 @@
+#include "platform/engine/engine.h"
+
+#include "platform/core/log.h"
+
+namespace platform {
+
+Engine::Engine(const EngineConfig& config)
+    : resources_(config.assetsDir), haptics_(std::make_unique<SilentHaptics>()) {
+    if (config.dataDir) {
+        std::error_code ec;
+        std::filesystem::create_directories(*config.dataDir, ec);
+        if (ec) Log::Warning("data folder {} could not be made: {}", config.dataDir->string(), ec.message());
+        settings_ = OpenSettingsFile(*config.dataDir / "settings.db");
+        analytics_.SetFile(*config.dataDir / "analytics.jsonl");
+    } else {
+        settings_ = std::make_unique<MemorySettingsStore>();
+    }
+    if (config.remoteConfigFile) remoteConfig_.LoadFile(*config.remoteConfigFile);
+    audioDevice_ = std::make_unique<SilentAudioDevice>(audio_);
+    scenes_ = std::make_unique<SceneManager>(services(), config.seed);
+}
+
+Engine::~Engine() {
+    scenes_.reset();
+}
+
+Services Engine::services() {
+    Services s;
+    s.settings = settings_.get();
+    s.remoteConfig = &remoteConfig_;
+    s.analytics = &analytics_;
+    s.resources = &resources_;
+    s.haptics = haptics_.get();
+    s.templates = &templates_;
+    s.scenes = scenes_.get();
+    s.input = &input_;
+    s.audio = &audio_;
+    return s;
+}
+
+int Engine::RunHeadless(float frameSeconds, double maxSeconds, const std::function<bool()>& stop,
+                        const std::function<void()>& beforeFrame) {
+    int frames = 0;
+    const double start = scene().time().time;
+    const double startReal = scene().time().unscaledTime;
+    // Game time decides; a cap on real time ends a run that is paused for good.
+    while (scene().time().time - start < maxSeconds - 1e-9 &&
+           scene().time().unscaledTime - startReal < 4.0 * maxSeconds + 1.0) {
+        // Events injected before the roll-over are this frame's.
+        if (beforeFrame) beforeFrame();
+        input_.BeginFrame();
+        scenes_->Frame(frameSeconds);
+        audioDevice_->Update(frameSeconds);
+        ++frames;
+        if (stop && stop()) break;
+    }
+    return frames;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+void Engine::SetAudioDevice(std::unique_ptr<AudioDevice> device) {
+    if (device) audioDevice_ = std::move(device);
+}
+
+void Engine::SetHaptics(std::unique_ptr<Haptics> haptics) {
+    if (!haptics) return;
+    haptics->SetEnabled(haptics_->IsEnabled());
+    haptics->SetAmplitudeMultiplier(haptics_->GetAmplitudeMultiplier());
+    haptics_ = std::move(haptics);
+    // Scenes hold the pointer: hand them the new backend.
+    scenes_->SetHaptics(haptics_.get());
+}
+
+}  // namespace platform

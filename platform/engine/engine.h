@@ -1,0 +1,77 @@
+#pragma once
+// The engine as a whole: its services, its templates and its scenes, put together for the
+// program (files in the data folder) or for tests (everything in memory).
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/audio/device.h"
+#include "platform/audio/system.h"
+#include "platform/core/scene_manager.h"
+#include "platform/core/templates.h"
+#include "platform/input/haptics.h"
+#include "platform/input/input.h"
+#include "platform/io/analytics.h"
+#include "platform/io/remote_config.h"
+#include "platform/io/resources.h"
+#include "platform/io/settings_store.h"
+
+namespace platform {
+
+struct EngineConfig {
+    uint64_t seed = 1;
+    // Assets folder (levels and data files); resources resolve below it.
+    std::filesystem::path assetsDir = "assets";
+    // Data folder for settings.db and analytics.jsonl; unset keeps everything in memory.
+    std::optional<std::filesystem::path> dataDir;
+    // Remote-config JSON file; unset means every default.
+    std::optional<std::filesystem::path> remoteConfigFile;
+};
+
+class Engine {
+  public:
+    explicit Engine(const EngineConfig& config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    SettingsStore& settings() { return *settings_; }
+    RemoteConfig& remoteConfig() { return remoteConfig_; }
+    Analytics& analytics() { return analytics_; }
+    Resources& resources() { return resources_; }
+    Haptics& haptics() { return *haptics_; }
+    Input& input() { return input_; }
+    AudioSystem& audio() { return audio_; }
+    // The output the mixer plays into: silent until the windowed program opens a real one.
+    AudioDevice& audioDevice() { return *audioDevice_; }
+    void SetAudioDevice(std::unique_ptr<AudioDevice> device);
+    // Swaps in another haptics backend, keeping the switch and the amplitude multiplier.
+    void SetHaptics(std::unique_ptr<Haptics> haptics);
+    TemplateLibrary& templates() { return templates_; }
+    SceneManager& scenes() { return *scenes_; }
+    Scene& scene() { return scenes_->scene(); }
+    Services services();
+
+    // Runs frames of `frameSeconds` of real time each until `stop` says so or `maxSeconds` of game
+    // time have passed (a paused game ends after four times that in real time). Returns the frames.
+    // `beforeFrame` runs before each frame; input it injects is that frame's.
+    int RunHeadless(float frameSeconds, double maxSeconds, const std::function<bool()>& stop = {},
+                    const std::function<void()>& beforeFrame = {});
+
+  private:
+    std::unique_ptr<SettingsStore> settings_;
+    RemoteConfig remoteConfig_;
+    Analytics analytics_;
+    Resources resources_;
+    std::unique_ptr<Haptics> haptics_;
+    Input input_;
+    AudioSystem audio_;
+    std::unique_ptr<AudioDevice> audioDevice_;
+    TemplateLibrary templates_;
+    std::unique_ptr<SceneManager> scenes_;
+};
+
+}  // namespace platform

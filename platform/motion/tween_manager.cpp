@@ -1,0 +1,302 @@
+#include "platform/motion/tween_manager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/time.h"
+
+namespace platform {
+namespace {
+
+// Frame times summed over many frames drift by rounding; a loop that ends within this many
+// seconds of the elapsed time counts as ended, so 120 frames of 1/60 s finish a 2 s tween.
+constexpr double kTimeEpsilon = 1e-5;
+
+}  // namespace
+
+struct TweenState {
+    enum class Phase { Active, Completed, Killed };
+
+    TweenManager* manager = nullptr;
+    Ref<Object> owner;
+    const void* key = nullptr;
+    std::unique_ptr<TweenDriver> driver;
+
+    float duration = 0.0f;  // seconds per loop, or units per second when speed-based
+    float loopDuration = 0.0f;
+    float delay = 0.0f;
+    Ease ease = Ease::OutQuad;
+    int loops = 1;  // -1: forever
+    LoopType loopType = LoopType::Restart;
+    bool speedBased = false;
+    bool unscaled = false;
+    bool relative = false;
+    bool paused = false;
+
+    bool started = false;
+    Phase phase = Phase::Active;
+    double waited = 0.0;
+    double elapsed = 0.0;
+
+    std::function<void()> onStart;
+    std::function<void()> onUpdate;
+    std::function<void()> onComplete;
+
+    bool alive() const { return phase == Phase::Active && owner; }
+
+    // Progress of the last write: the end of the last loop (the start again after an even
+    // number of yoyo loops).
+    float FinalProgress() const {
+        return loopType == LoopType::Yoyo && loops > 0 && loops % 2 == 0 ? 0.0f : 1.0f;
+    }
+};
+
+namespace {
+
+// Copied before the call: a callback may replace itself through its handle.
+void Call(const std::function<void()>& callback) {
+    if (!callback) return;
+    auto copy = callback;
+    copy();
+}
+
+}  // namespace
+
+// --- Tween (handle) ---
+
+TweenState* Tween::Live() const {
+    auto s = state_.lock();
+    return s && s->phase == TweenState::Phase::Active ? s.get() : nullptr;
+}
+
+Tween& Tween::SetEase(Ease ease) {
+    if (TweenState* s = Live()) s->ease = ease;
+    return *this;
+}
+
+Tween& Tween::SetDelay(float seconds) {
+    if (TweenState* s = Live(); s && !s->started) s->delay = std::max(0.0f, seconds);
+    return *this;
+}
+
+Tween& Tween::SetLoops(int loops, LoopType type) {
+    if (TweenState* s = Live()) {
+        s->loops = loops < 0 ? -1 : std::max(1, loops);
+        s->loopType = type;
+    }
+    return *this;
+}
+
+Tween& Tween::SetSpeedBased(bool speedBased) {
+    if (TweenState* s = Live(); s && !s->started) s->speedBased = speedBased;
+    return *this;
+}
+
+Tween& Tween::SetUpdate(bool independentUpdate) {
+    if (TweenState* s = Live()) s->unscaled = independentUpdate;
+    return *this;
+}
+
+Tween& Tween::SetRelative(bool relative) {
+    if (TweenState* s = Live(); s && !s->started) s->relative = relative;
+    return *this;
+}
+
+Tween& Tween::OnStart(std::function<void()> callback) {
+    if (TweenState* s = Live()) s->onStart = std::move(callback);
+    return *this;
+}
+
+Tween& Tween::OnUpdate(std::function<void()> callback) {
+    if (TweenState* s = Live()) s->onUpdate = std::move(callback);
+    return *this;
+}
+
+Tween& Tween::OnComplete(std::function<void()> callback) {
+    if (TweenState* s = Live()) s->onComplete = std::move(callback);
+    return *this;
+}
+
+Tween& Tween::Pause() {
+    if (TweenState* s = Live()) s->paused = true;
+    return *this;
+}
+
+Tween& Tween::Play() {
+    if (TweenState* s = Live()) s->paused = false;
+    return *this;
+}
+
+void Tween::Kill(bool complete) {
+    // Held for the whole call: the callbacks of a completion may clear the manager's list.
+    auto s = state_.lock();
+    if (!s || s->phase != TweenState::Phase::Active) return;
+    TweenManager& manager = *s->manager;
+    ++manager.depth_;
+    manager.Finish(*s, complete);
+    --manager.depth_;
+    manager.Compact();
+}
+
+bool Tween::IsActive() const {
+    auto s = state_.lock();
+    return s && s->alive();
+}
+
+bool Tween::IsPlaying() const {
+    auto s = state_.lock();
+    return s && s->alive() && !s->paused;
+}
+
+float Tween::Duration() const {
+    auto s = state_.lock();
+    if (!s) return 0.0f;
+    if (s->started) return s->loopDuration;
+    return s->speedBased ? 0.0f : s->duration;
+}
+
+// --- TweenManager ---
+
+TweenManager::TweenManager(const Time& time) : time_(time) {}
+
+TweenManager& TweenManager::Of(Scene& scene) {
+    if (TweenManager* m = scene.GetModule<TweenManager>()) return *m;
+    return scene.AddModule<TweenManager>(scene.time());
+}
+
+TweenManager::~TweenManager() = default;
+
+Tween TweenManager::Add(Object& owner, std::unique_ptr<TweenDriver> driver, float duration, const void* key) {
+    auto s = std::make_shared<TweenState>();
+    s->manager = this;
+    s->owner = Ref<Object>(owner);
+    s->key = key;
+    s->driver = std::move(driver);
+    s->duration = std::max(0.0f, duration);
+    s->ease = defaultEase;
+    tweens_.push_back(s);
+    return Tween(s);
+}
+
+void TweenManager::Update() {
+    ++depth_;
+    // Tweens added by callbacks from here on wait for the next frame.
+    const size_t count = tweens_.size();
+    for (size_t i = 0; i < count; ++i) {
+        std::shared_ptr<TweenState> t = tweens_[i];
+        if (t->phase != TweenState::Phase::Active || t->paused) continue;
+        if (!t->owner) {
+            t->phase = TweenState::Phase::Killed;
+            continue;
+        }
+        Step(*t, t->unscaled ? time_.unscaledDeltaTime : time_.deltaTime);
+    }
+    --depth_;
+    Compact();
+}
+
+bool TweenManager::Begin(TweenState& t) {
+    if (!t.alive()) return false;
+    t.started = true;
+    t.driver->Begin(t.relative);
+    if (t.speedBased)
+        t.loopDuration = t.duration > 0.0f ? t.driver->Distance() / t.duration : 0.0f;
+    else
+        t.loopDuration = t.duration;
+    Call(t.onStart);
+    return t.alive();
+}
+
+void TweenManager::Step(TweenState& t, float dt) {
+    if (!t.started) {
+        t.waited += dt;
+        if (t.waited + kTimeEpsilon < t.delay) return;
+        // The part of this frame left after the delay already counts.
+        dt = static_cast<float>(std::max(0.0, t.waited - t.delay));
+        if (!Begin(t)) return;
+    }
+    t.elapsed += dt;
+
+    float progress = t.FinalProgress();
+    bool finished = true;
+    const double d = t.loopDuration;
+    if (d > 0.0) {
+        const double loopsDone = std::floor((t.elapsed + kTimeEpsilon) / d);
+        if (t.loops < 0 || loopsDone < t.loops) {
+            finished = false;
+            const float u = static_cast<float>(std::clamp((t.elapsed - loopsDone * d) / d, 0.0, 1.0));
+            const bool backwards = t.loopType == LoopType::Yoyo && std::fmod(loopsDone, 2.0) == 1.0;
+            progress = backwards ? 1.0f - u : u;
+        }
+    }
+
+    t.driver->Apply(progress, t.ease);
+    Call(t.onUpdate);
+    if (finished && t.alive()) {
+        t.phase = TweenState::Phase::Completed;
+        Call(t.onComplete);
+    }
+}
+
+void TweenManager::Finish(TweenState& t, bool complete) {
+    if (!t.alive()) {
+        t.phase = TweenState::Phase::Killed;
+        return;
+    }
+    if (!complete) {
+        t.phase = TweenState::Phase::Killed;
+        return;
+    }
+    if (!t.started && !Begin(t)) return;
+    t.phase = TweenState::Phase::Completed;
+    t.driver->Apply(t.FinalProgress(), t.ease);
+    // The target may have gone in OnUpdate; then it is not told it completed.
+    Call(t.onUpdate);
+    if (t.owner) Call(t.onComplete);
+}
+
+template <typename Match>
+int TweenManager::KillWhere(Match match, bool complete) {
+    ++depth_;
+    int killed = 0;
+    const size_t count = tweens_.size();
+    for (size_t i = 0; i < count; ++i) {
+        std::shared_ptr<TweenState> t = tweens_[i];
+        if (!t->alive() || !match(*t)) continue;
+        Finish(*t, complete);
+        ++killed;
+    }
+    --depth_;
+    Compact();
+    return killed;
+}
+
+int TweenManager::Kill(const Object& target, bool complete) {
+    return KillWhere([&](const TweenState& t) { return t.owner.get() == &target; }, complete);
+}
+
+int TweenManager::KillByKey(const void* key, bool complete) {
+    return KillWhere([&](const TweenState& t) { return key && t.key == key; }, complete);
+}
+
+void TweenManager::KillAll(bool complete) {
+    KillWhere([](const TweenState&) { return true; }, complete);
+}
+
+bool TweenManager::IsTweening(const Object& target) const {
+    return std::any_of(tweens_.begin(), tweens_.end(),
+                       [&](const auto& t) { return t->alive() && t->owner.get() == &target; });
+}
+
+int TweenManager::activeCount() const {
+    return static_cast<int>(
+        std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return t->alive(); }));
+}
+
+void TweenManager::Compact() {
+    // Never while a loop above walks the list by index.
+    if (depth_ > 0) return;
+    std::erase_if(tweens_, [](const auto& t) { return !t->alive(); });
+}
+
+}  // namespace platform

@@ -1,0 +1,340 @@
+#include "platform/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/backend/bullet/world.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/game_object.h"
+
+namespace platform {
+
+struct PhysicsWorld::Touches {
+    std::vector<BulletWorld::Touch> list;
+};
+
+namespace {
+
+// Calls `call` on every behaviour that hears about `self`'s contact with `other`: those on
+// self's object and, when different, on its body's object, while their object is active and
+// while `live()` holds (both colliders exist and the pair was not ended by a callback).
+template <typename Live, typename F>
+void ForEachReceiver(Collider& self, Rigidbody* body, Live&& live, F&& call) {
+    std::vector<Ref<Behaviour>> receivers;
+    auto collect = [&](const GameObject& go) {
+        for (const auto& c : go.components())
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->IsDestroyed())
+                receivers.emplace_back(b);
+    };
+    const GameObject& own = self.gameObject();
+    collect(own);
+    if (body && !body->IsDestroyed() && &body->gameObject() != &own) collect(body->gameObject());
+    for (auto& r : receivers) {
+        if (!live()) return;
+        Behaviour* b = r.get();
+        if (!b || !b->gameObject().activeInHierarchy()) continue;
+        call(*b);
+    }
+}
+
+}  // namespace
+
+Rigidbody* RaycastHit::rigidbody() const {
+    return collider ? collider->attachedRigidbody() : nullptr;
+}
+
+Transform* RaycastHit::transform() const {
+    if (!collider) return nullptr;
+    Rigidbody* rb = collider->attachedRigidbody();
+    return rb ? &rb->transform() : &collider->transform();
+}
+
+PhysicsWorld::PhysicsWorld()
+    : backend_(std::make_unique<BulletWorld>()), touches_(std::make_unique<Touches>()) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld& PhysicsWorld::Of(Scene& scene) {
+    if (PhysicsWorld* world = scene.GetModule<PhysicsWorld>()) return *world;
+    return scene.AddModule<PhysicsWorld>();
+}
+
+glm::vec3 PhysicsWorld::gravity() const {
+    return backend_->gravity();
+}
+void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
+    backend_->SetGravity(gravity);
+}
+void PhysicsWorld::SyncTransforms() {
+    backend_->Sync();
+}
+int PhysicsWorld::bodyCount() const {
+    return backend_->bodyCount();
+}
+int PhysicsWorld::colliderCount() const {
+    return backend_->colliderCount();
+}
+
+bool PhysicsWorld::HitsTriggers(QueryTriggerInteraction triggers) const {
+    return triggers == QueryTriggerInteraction::UseGlobal ? queriesHitTriggers_
+                                                          : triggers == QueryTriggerInteraction::Collide;
+}
+
+// --- registration ---
+
+void PhysicsWorld::AddCollider(Collider& collider) {
+    backend_->AddCollider(collider);
+}
+
+void PhysicsWorld::RemoveCollider(Collider& collider) {
+    // Out of the world first, so that queries made by the Exit calls no longer see it.
+    backend_->RemoveCollider(collider);
+    EndPairsOf(collider);
+}
+
+void PhysicsWorld::AddBody(Rigidbody& body) {
+    backend_->AddBody(body);
+}
+void PhysicsWorld::RemoveBody(Rigidbody& body) {
+    backend_->RemoveBody(body);
+}
+
+void PhysicsWorld::ColliderChanged(Collider& collider) {
+    backend_->ColliderChanged(collider);
+}
+
+void PhysicsWorld::BodyChanged(Rigidbody& body) {
+    backend_->BodyChanged(body);
+}
+
+void PhysicsWorld::EndPairsOf(const Collider& collider) {
+    auto involves = [&](const Pair& p) { return p.a.get() == &collider || p.b.get() == &collider; };
+    // Calls still due this step: a pair that ended before it gets its Exit now, the rest are void.
+    if (delivering_) {
+        for (size_t i = 0; i < events_.size(); ++i) {
+            if (events_[i].done || !involves(events_[i].pair)) continue;
+            events_[i].done = true;
+            if (events_[i].phase == Phase::Exit && events_[i].pair.entered) {
+                const Pair pair = events_[i].pair;
+                Deliver(pair, Phase::Exit, -1);
+            }
+        }
+    }
+    std::vector<std::pair<PairKey, Pair>> ended;
+    for (auto it = pairs_.begin(); it != pairs_.end();) {
+        if (involves(it->second)) {
+            ended.emplace_back(it->first, it->second);
+            it = pairs_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::sort(ended.begin(), ended.end(), [](const auto& x, const auto& y) {
+        return x.first.a != y.first.a ? x.first.a < y.first.a : x.first.b < y.first.b;
+    });
+    for (const auto& [key, p] : ended)
+        if (p.entered) Deliver(p, Phase::Exit, -1);
+}
+
+// --- stepping and contacts ---
+
+void PhysicsWorld::FixedStep(Scene& scene) {
+    backend_->Step(scene.time().fixedDeltaTime);
+    std::vector<BulletWorld::Touch>& touches = touches_->list;
+    backend_->GatherTouches(touches);
+
+    std::vector<Event> exits, enters, stays;
+    std::unordered_map<PairKey, Pair, PairKeyHash> next;
+    next.reserve(touches.size());
+    for (size_t i = 0; i < touches.size(); ++i) {
+        const BulletWorld::Touch& t = touches[i];
+        const PairKey key{t.a->GetInstanceID(), t.b->GetInstanceID()};
+        Pair p;
+        p.a = t.a;
+        p.b = t.b;
+        p.bodyA = t.bodyA;
+        p.bodyB = t.bodyB;
+        p.trigger = t.trigger;
+        auto it = pairs_.find(key);
+        if (it != pairs_.end() && it->second.trigger == t.trigger) {
+            p.entered = it->second.entered;
+            stays.push_back({Phase::Stay, key, p, static_cast<int>(i)});
+            pairs_.erase(it);
+        } else {
+            if (it != pairs_.end()) {  // became a trigger pair or stopped being one
+                exits.push_back({Phase::Exit, key, it->second, -1});
+                pairs_.erase(it);
+            }
+            enters.push_back({Phase::Enter, key, p, static_cast<int>(i)});
+        }
+        next.emplace(key, p);
+    }
+    for (auto& [key, p] : pairs_)
+        exits.push_back({Phase::Exit, key, p, -1});
+    std::sort(exits.begin(), exits.end(), [](const Event& x, const Event& y) {
+        return x.key.a != y.key.a ? x.key.a < y.key.a : x.key.b < y.key.b;
+    });
+    pairs_ = std::move(next);
+
+    events_ = std::move(exits);
+    events_.insert(events_.end(), enters.begin(), enters.end());
+    events_.insert(events_.end(), stays.begin(), stays.end());
+    delivering_ = true;
+    for (size_t i = 0; i < events_.size(); ++i) {
+        if (events_[i].done) continue;
+        events_[i].done = true;
+        if (events_[i].phase == Phase::Exit) {
+            if (events_[i].pair.entered) {
+                const Pair pair = events_[i].pair;
+                Deliver(pair, Phase::Exit, -1);
+            }
+            continue;
+        }
+        // A callback may have ended the pair already.
+        auto it = pairs_.find(events_[i].key);
+        if (it == pairs_.end() || !it->second.a || !it->second.b) continue;
+        const Phase phase = it->second.entered ? Phase::Stay : Phase::Enter;
+        it->second.entered = true;
+        const Pair pair = it->second;
+        const PairKey key = events_[i].key;
+        Deliver(pair, phase, events_[i].touch, &key);
+    }
+    delivering_ = false;
+    events_.clear();
+}
+
+void PhysicsWorld::Deliver(const Pair& pair, Phase phase, int touch, const PairKey* key) {
+    Collider* a = pair.a.get();
+    Collider* b = pair.b.get();
+    if (!a || !b) return;
+    Rigidbody* bodyA = pair.bodyA.get();
+    Rigidbody* bodyB = pair.bodyB.get();
+    // Enter and Stay stop once a callback ends the pair (its Exit has been delivered then).
+    auto live = [&] { return pair.a && pair.b && (!key || pairs_.count(*key)); };
+    if (pair.trigger) {
+        auto send = [phase](Behaviour& receiver, Collider& other) {
+            switch (phase) {
+                case Phase::Enter:
+                    receiver.OnTriggerEnter(other);
+                    break;
+                case Phase::Stay:
+                    receiver.OnTriggerStay(other);
+                    break;
+                case Phase::Exit:
+                    receiver.OnTriggerExit(other);
+                    break;
+            }
+        };
+        ForEachReceiver(*a, bodyA, live, [&](Behaviour& r) { send(r, *b); });
+        ForEachReceiver(*b, bodyB, live, [&](Behaviour& r) { send(r, *a); });
+        return;
+    }
+
+    Collision forA, forB;
+    forA.collider = b;
+    forA.rigidbody = bodyB;
+    forB.collider = a;
+    forB.rigidbody = bodyA;
+    if (touch >= 0) {
+        const BulletWorld::Touch& t = touches_->list[static_cast<size_t>(touch)];
+        forA.relativeVelocity = t.velocityB - t.velocityA;
+        forB.relativeVelocity = t.velocityA - t.velocityB;
+        forA.contacts = t.points;
+        forB.contacts = t.points;
+        for (ContactPoint& cp : forB.contacts) {
+            cp.normal = -cp.normal;
+            std::swap(cp.thisCollider, cp.otherCollider);
+        }
+    }
+    auto send = [phase](Behaviour& receiver, Collision& c) {
+        switch (phase) {
+            case Phase::Enter:
+                receiver.OnCollisionEnter(c);
+                break;
+            case Phase::Stay:
+                receiver.OnCollisionStay(c);
+                break;
+            case Phase::Exit:
+                receiver.OnCollisionExit(c);
+                break;
+        }
+    };
+    ForEachReceiver(*a, bodyA, live, [&](Behaviour& r) { send(r, forA); });
+    ForEachReceiver(*b, bodyB, live, [&](Behaviour& r) { send(r, forB); });
+}
+
+// --- queries ---
+
+namespace {
+
+bool Direction(const glm::vec3& direction, float maxDistance, glm::vec3& unit) {
+    const float len = glm::length(direction);
+    if (!(len > 1e-6f) || !(maxDistance > 0.0f)) return false;
+    unit = direction / len;
+    return true;
+}
+
+void SortByDistance(std::vector<RaycastHit>& hits) {
+    std::sort(hits.begin(), hits.end(), [](const RaycastHit& x, const RaycastHit& y) {
+        return x.distance != y.distance ? x.distance < y.distance
+                                        : x.collider->GetInstanceID() < y.collider->GetInstanceID();
+    });
+}
+
+}  // namespace
+
+bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                              float maxDistance, RaycastHit& hit, uint32_t layerMask,
+                              QueryTriggerInteraction triggers) {
+    glm::vec3 dir;
+    if (!Direction(direction, maxDistance, dir)) return false;
+    RaycastHit found;
+    if (!backend_->SphereCast(origin, radius, dir, maxDistance, layerMask, HitsTriggers(triggers), &found,
+                              nullptr))
+        return false;
+    hit = found;
+    return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::SphereCastAll(const glm::vec3& origin, float radius,
+                                                    const glm::vec3& direction, float maxDistance,
+                                                    uint32_t layerMask, QueryTriggerInteraction triggers) {
+    std::vector<RaycastHit> hits;
+    glm::vec3 dir;
+    if (!Direction(direction, maxDistance, dir)) return hits;
+    backend_->SphereCast(origin, radius, dir, maxDistance, layerMask, HitsTriggers(triggers), nullptr, &hits);
+    SortByDistance(hits);
+    return hits;
+}
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           RaycastHit& hit, uint32_t layerMask, QueryTriggerInteraction triggers) {
+    glm::vec3 dir;
+    if (!Direction(direction, maxDistance, dir)) return false;
+    RaycastHit found;
+    if (!backend_->Raycast(origin, dir, maxDistance, layerMask, HitsTriggers(triggers), &found, nullptr))
+        return false;
+    hit = found;
+    return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                                 float maxDistance, uint32_t layerMask,
+                                                 QueryTriggerInteraction triggers) {
+    std::vector<RaycastHit> hits;
+    glm::vec3 dir;
+    if (!Direction(direction, maxDistance, dir)) return hits;
+    backend_->Raycast(origin, dir, maxDistance, layerMask, HitsTriggers(triggers), nullptr, &hits);
+    SortByDistance(hits);
+    return hits;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, uint32_t layerMask,
+                                                   QueryTriggerInteraction triggers) {
+    std::vector<Collider*> out;
+    if (!(radius >= 0.0f)) return out;
+    backend_->OverlapSphere(center, radius, layerMask, HitsTriggers(triggers), out);
+    return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,48 @@
+#pragma once
+// The root of a screen-space UI: everything under its object is drawn over the 3D scene.
+//
+// Scaling works as a mobile UI expects: the layout is authored for a reference resolution
+// (1080×1920, portrait) and the canvas scale makes it fit the real screen. With matchWidthOrHeight
+// 0 the width decides, with 1 the height, in between a blend (in log space, so a screen twice as
+// wide and half as tall at 0.5 keeps scale 1). ConstantPixelSize uses scaleFactor as given.
+#include <glm/glm.hpp>
+
+#include "platform/core/behaviour.h"
+#include "platform/ui/rect_transform.h"
+
+namespace platform {
+
+class Canvas : public Behaviour {
+  public:
+    enum class ScaleMode { ScaleWithScreenSize, ConstantPixelSize };
+
+    ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;
+    glm::vec2 referenceResolution{1080.0f, 1920.0f};
+    float matchWidthOrHeight = 0.5f;
+    // ConstantPixelSize: canvas units per pixel.
+    float scaleFactor = 1.0f;
+    // Canvases draw in increasing order (ties: creation order); the higher one is hit first.
+    int sortingOrder = 0;
+
+    // Pixels per canvas unit for a screen of this size.
+    float ScaleFor(glm::vec2 screenSize) const;
+    // The scale of the last layout.
+    float scale() const { return scale_; }
+    // The canvas's size in canvas units at the last layout.
+    glm::vec2 size() const { return size_; }
+    RectTransform& rectTransform();
+
+    // Sizes the canvas's rectangle to the screen and places its Transform so that its children's
+    // world positions are screen pixels. Called by the UI system.
+    void LayoutRoot(glm::vec2 screenSize);
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+  private:
+    float scale_ = 1.0f;
+    glm::vec2 size_{1080.0f, 1920.0f};
+};
+
+}  // namespace platform

@@ -1,0 +1,279 @@
+#include "platform/ui/system.h"
+
+#include <algorithm>
+
+#include "platform/core/game_object.h"
+#include "platform/core/transform.h"
+#include "platform/input/input.h"
+#include "platform/render/font.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/selectable.h"
+
+namespace platform {
+
+UiSystem& UiSystem::Of(Scene& scene) {
+    if (auto* ui = scene.GetModule<UiSystem>()) return *ui;
+    return scene.AddModule<UiSystem>(scene);
+}
+
+UiSystem::UiSystem(Scene& scene) : scene_(scene) {}
+UiSystem::~UiSystem() = default;
+
+void UiSystem::SetScreenSize(int width, int height) {
+    screenSize_ = {std::max(width, 1), std::max(height, 1)};
+    screenSizeSet_ = true;
+}
+
+glm::ivec2 UiSystem::screenSize() const {
+    if (screenSizeSet_) return screenSize_;
+    if (const Input* in = input()) return in->screenSize();
+    return {1080, 1920};
+}
+
+Input* UiSystem::input() const {
+    return scene_.services().input;
+}
+
+void UiSystem::Register(Canvas& canvas) {
+    for (const Ref<Canvas>& c : canvases_)
+        if (c.get() == &canvas) return;
+    canvases_.emplace_back(canvas);
+}
+
+void UiSystem::Unregister(Canvas& canvas) {
+    std::erase_if(canvases_, [&](const Ref<Canvas>& c) { return !c || c.get() == &canvas; });
+}
+
+std::vector<Canvas*> UiSystem::RootCanvases() {
+    std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
+    std::vector<Canvas*> roots;
+    for (const Ref<Canvas>& ref : canvases_) {
+        Canvas* c = ref.get();
+        if (!c->isActiveAndEnabled()) continue;
+        // A canvas inside another is drawn as part of it.
+        const Transform* p = c->transform().parent();
+        bool nested = false;
+        for (; p && !nested; p = p->parent())
+            if (Canvas* outer = p->gameObject().GetComponent<Canvas>(); outer && outer->enabled())
+                nested = true;
+        if (!nested) roots.push_back(c);
+    }
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return roots;
+}
+
+// --- layout ---
+
+void UiSystem::Layout() {
+    const glm::vec2 screen = screenSize();
+    for (Canvas* canvas : RootCanvases()) {
+        canvas->LayoutRoot(screen);
+        LayoutChildren(canvas->transform(), canvas->rectTransform().rect());
+    }
+}
+
+void UiSystem::LayoutChildren(Transform& parent, const UiRect& parentRect) {
+    for (Transform* child : parent.children()) {
+        GameObject& go = child->gameObject();
+        if (go.IsDestroyed()) continue;
+        // Inactive elements are laid out too, so they are in place the frame they appear.
+        UiRect rect{0, 0, 0, 0};
+        if (auto* rt = go.GetComponent<RectTransform>()) rect = rt->Layout(parentRect);
+        if (go.activeInHierarchy())
+            for (Selectable* s : go.GetComponents<Selectable>())
+                s->ApplyTint();
+        LayoutChildren(*child, rect);
+    }
+}
+
+// --- ray-casts ---
+
+std::vector<UiRaycastResult> UiSystem::RaycastAll(glm::vec2 point) {
+    Layout();
+    std::vector<UiRaycastResult> hits;
+    int depth = 0;
+    for (Canvas* canvas : RootCanvases())
+        CollectHits(canvas->transform(), *canvas, point, hits, depth);
+    // Collected in draw order: the topmost is the last drawn.
+    std::reverse(hits.begin(), hits.end());
+    return hits;
+}
+
+void UiSystem::CollectHits(Transform& t, Canvas& canvas, glm::vec2 point, std::vector<UiRaycastResult>& hits,
+                           int& depth) {
+    GameObject& go = t.gameObject();
+    if (!go.activeInHierarchy()) return;
+    if (auto* rt = go.GetComponent<RectTransform>()) {
+        bool checked = false, allowed = true;
+        glm::vec2 local{0, 0};
+        for (Graphic* g : go.GetComponents<Graphic>()) {
+            ++depth;
+            if (!g->isActiveAndEnabled() || !g->raycastTarget) continue;
+            if (!checked) {
+                checked = true;
+                allowed = CanvasGroup::AllowsRaycasts(go);
+                local = rt->ScreenToLocal(point);
+            }
+            if (allowed && g->HitTest(local, rt->rect())) hits.push_back({g, &go, &canvas, depth});
+        }
+    }
+    for (Transform* child : t.children())
+        CollectHits(*child, canvas, point, hits, depth);
+}
+
+bool UiSystem::IsPointerOverUI(glm::vec2 point) {
+    return !RaycastAll(point).empty();
+}
+
+bool UiSystem::IsPointerOverUI() {
+    const Input* in = input();
+    if (!in) return false;
+    if (in->touchCount() > 0) return IsPointerOverUI(in->GetTouch(0).position);
+    if (!in->mousePresent()) return false;
+    return IsPointerOverUI(in->mousePosition());
+}
+
+Selectable* UiSystem::PressTargetAt(glm::vec2 point) {
+    const auto hits = RaycastAll(point);
+    if (hits.empty()) return nullptr;
+    // The first enabled selectable from the topmost hit up through its parents takes the press,
+    // interactable or not: a greyed-out button still shields what is behind it.
+    for (Transform* t = &hits.front().gameObject->transform(); t; t = t->parent()) {
+        for (Selectable* s : t->gameObject().GetComponents<Selectable>())
+            if (s->isActiveAndEnabled()) return s;
+    }
+    return nullptr;
+}
+
+// --- pointers ---
+
+std::vector<UiSystem::Pointer> UiSystem::CurrentPointers() const {
+    std::vector<Pointer> out;
+    const Input* in = input();
+    if (!in) return out;
+    if (in->touchCount() > 0) {
+        for (const Touch& t : in->touches()) {
+            const bool ended = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+            out.push_back({t.fingerId, t.position, t.phase == TouchPhase::Began, !ended, ended});
+        }
+        return out;
+    }
+    if (in->GetMouseButton(0) || in->GetMouseButtonDown(0) || in->GetMouseButtonUp(0))
+        out.push_back({-1, in->mousePosition(), in->GetMouseButtonDown(0), in->GetMouseButton(0),
+                       in->GetMouseButtonUp(0)});
+    return out;
+}
+
+void UiSystem::DispatchPointers() {
+    const std::vector<Pointer> current = CurrentPointers();
+    for (const Pointer& p : current) {
+        PointerEventData e;
+        e.pointerId = p.id;
+        e.position = p.position;
+        if (p.down) {
+            PointerState state;
+            state.pressPosition = state.lastPosition = p.position;
+            Selectable* target = PressTargetAt(p.position);
+            state.target = target;
+            pointers_[p.id] = state;
+            if (target) {
+                e.pressPosition = p.position;
+                target->pressed_ = true;
+                target->OnPointerDown(e);
+            }
+        }
+        auto it = pointers_.find(p.id);
+        if (it == pointers_.end()) continue;  // held since before the UI saw it
+        PointerState& state = it->second;
+        e.pressPosition = state.pressPosition;
+        e.delta = p.position - state.lastPosition;
+        state.lastPosition = p.position;
+        Selectable* target = state.target.get();
+        if (target && !p.down && e.delta != glm::vec2(0, 0) && (p.held || p.up)) target->OnDrag(e);
+        if (p.up) {
+            const Ref<Selectable> pressed = state.target;
+            pointers_.erase(it);
+            if (Selectable* s = pressed.get()) {
+                s->pressed_ = false;
+                s->OnPointerUp(e);
+                // A click is a release over the element that was pressed.
+                if (pressed.get() && PressTargetAt(p.position) == pressed.get()) pressed->OnPointerClick(e);
+            }
+        }
+    }
+    // Pointers that vanished without a release (input reset): let go without a click.
+    for (auto it = pointers_.begin(); it != pointers_.end();) {
+        const bool present =
+            std::ranges::any_of(current, [&](const Pointer& p) { return p.id == it->first; });
+        if (present) {
+            ++it;
+            continue;
+        }
+        const Ref<Selectable> pressed = it->second.target;
+        PointerEventData e;
+        e.pointerId = it->first;
+        e.position = it->second.lastPosition;
+        e.pressPosition = it->second.pressPosition;
+        it = pointers_.erase(it);
+        if (Selectable* s = pressed.get()) {
+            s->pressed_ = false;
+            s->OnPointerUp(e);
+        }
+    }
+}
+
+// --- drawing ---
+
+void UiSystem::BuildDrawList() {
+    drawList_.Clear();
+    for (Canvas* canvas : RootCanvases())
+        DrawTree(canvas->transform(), 1.0f);
+}
+
+void UiSystem::DrawTree(Transform& t, float alpha) {
+    GameObject& go = t.gameObject();
+    if (!go.activeInHierarchy()) return;
+    for (CanvasGroup* g : go.GetComponents<CanvasGroup>()) {
+        if (!g->enabled()) continue;
+        alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
+    }
+    if (alpha <= 0.0f) return;  // nothing below can show
+    if (auto* rt = go.GetComponent<RectTransform>()) {
+        const auto graphics = go.GetComponents<Graphic>();
+        if (!graphics.empty()) {
+            const UiRect rect = rt->rect();
+            UiDrawContext context{drawList_, t.localToWorldMatrix(), alpha, 1.0f, &Font::Default()};
+            context.canvasScale = glm::length(glm::vec3(context.matrix[0]));
+            for (Graphic* g : graphics)
+                if (g->isActiveAndEnabled()) g->Populate(context, rect);
+        }
+    }
+    for (Transform* child : t.children())
+        DrawTree(*child, alpha);
+}
+
+void UiSystem::FrameEnd(Scene&) {
+    UpdateFrame();
+}
+
+void UiSystem::UpdateFrame() {
+    const int frame = scene_.time().frameCount;
+    if (frame == updatedFrame_) return;
+    updatedFrame_ = frame;
+    Layout();
+    DispatchPointers();
+    // Handlers may have moved, shown or hidden elements: lay out again before drawing.
+    Layout();
+    BuildDrawList();
+}
+
+void UiSystem::Shutdown(Scene&) {
+    pointers_.clear();
+    canvases_.clear();
+    drawList_.Clear();
+}
+
+}  // namespace platform

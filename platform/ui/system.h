@@ -1,0 +1,112 @@
+#pragma once
+// The UI toolkit's scene module: each frame, after LateUpdate, it lays the canvases out for the
+// screen, hands this frame's pointer presses, drags and releases to buttons, toggles and
+// joysticks, and builds the draw list the renderer paints over the 3D scene.
+//
+//   auto& ui = UiSystem::Of(scene);     // created on first use (a Canvas creates it too)
+//   ui.SetScreenSize(1080, 1920);       // else the Input's screen size
+//   renderer: if (auto* ui = scene.GetModule<UiSystem>()) Draw(ui->drawList());
+//
+// Pointers: every touch is a pointer; without touches, the mouse's left button is one. Draw order
+// follows the hierarchy (parents under children, earlier siblings under later ones) and canvases
+// by sortingOrder; ray-casts report the reverse, topmost first.
+#include <glm/glm.hpp>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/object.h"
+#include "platform/core/scene.h"
+#include "platform/input/pointer_over_ui.h"
+#include "platform/render/draw_list.h"
+#include "platform/ui/rect_transform.h"
+
+namespace platform {
+
+class Canvas;
+class Graphic;
+class GameObject;
+class Selectable;
+class Font;
+class Input;
+class Transform;
+
+struct UiRaycastResult {
+    Graphic* graphic = nullptr;
+    GameObject* gameObject = nullptr;
+    Canvas* canvas = nullptr;
+    int depth = 0;  // draw order within all canvases: higher is nearer the viewer
+};
+
+class UiSystem : public SceneModule, public PointerOverUi {
+  public:
+    // The scene's UI system, created on first use.
+    static UiSystem& Of(Scene& scene);
+
+    explicit UiSystem(Scene& scene);
+    ~UiSystem() override;
+
+    // Screen size in pixels the canvases are laid out for. Until set, the Input's size is used
+    // (1080×1920 without an Input).
+    void SetScreenSize(int width, int height);
+    glm::ivec2 screenSize() const;
+
+    // The frame's UI triangles, rebuilt at every FrameEnd.
+    const DrawList& drawList() const { return drawList_; }
+
+    // Elements under a screen point (pixels, bottom-left origin), topmost first: graphics with
+    // raycastTarget on enabled components of active objects, not under a canvas group that lets
+    // ray-casts through.
+    std::vector<UiRaycastResult> RaycastAll(glm::vec2 screenPoint);
+    bool IsPointerOverUI(glm::vec2 screenPoint) override;
+    // At the current pointer: the first touch if any, else the mouse.
+    bool IsPointerOverUI();
+    // The selectable a press at this point would go to (null: none).
+    Selectable* PressTargetAt(glm::vec2 screenPoint);
+
+    // Lays out, dispatches and builds the draw list once per scene frame: FrameEnd calls it, and a
+    // module whose FrameEnd runs before this one's (a renderer added first) may call it to draw
+    // this frame's UI rather than the previous frame's.
+    void UpdateFrame();
+
+    // The frame's steps, in the order UpdateFrame runs them (public for tools and tests).
+    void Layout();
+    void DispatchPointers();
+    void BuildDrawList();
+
+    void FrameEnd(Scene& scene) override;
+    void Shutdown(Scene& scene) override;
+
+    // Called by Canvas.
+    void Register(Canvas& canvas);
+    void Unregister(Canvas& canvas);
+
+  private:
+    struct PointerState {
+        Ref<Selectable> target;
+        glm::vec2 pressPosition{0, 0};
+        glm::vec2 lastPosition{0, 0};
+    };
+    struct Pointer {
+        int64_t id;
+        glm::vec2 position;
+        bool down, held, up;
+    };
+
+    std::vector<Canvas*> RootCanvases();
+    void LayoutChildren(Transform& parent, const UiRect& parentRect);
+    void CollectHits(Transform& t, Canvas& canvas, glm::vec2 point, std::vector<UiRaycastResult>& hits,
+                     int& depth);
+    void DrawTree(Transform& t, float alpha);
+    std::vector<Pointer> CurrentPointers() const;
+    Input* input() const;
+
+    Scene& scene_;
+    std::vector<Ref<Canvas>> canvases_;  // in registration order
+    std::unordered_map<int64_t, PointerState> pointers_;
+    DrawList drawList_;
+    glm::ivec2 screenSize_{0, 0};
+    bool screenSizeSet_ = false;
+    int updatedFrame_ = -1;
+};
+
+}  // namespace platform

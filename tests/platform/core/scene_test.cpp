@@ -1,0 +1,299 @@
+// Lifecycle, activation, destruction and look-ups of the scene graph.
+#include "platform/core/scene.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "platform/core/math.h"
+#include "platform/core/templates.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// Records every lifecycle call as "name.Call" into a shared journal.
+class Probe : public Behaviour {
+  public:
+    std::vector<std::string>* journal = nullptr;
+    std::string label = "probe";
+    int updates = 0;
+    int fixedUpdates = 0;
+    int lateUpdates = 0;
+
+    void Log(const char* call) {
+        if (journal) journal->push_back(label + "." + call);
+    }
+    void Awake() override { Log("Awake"); }
+    void OnEnable() override { Log("OnEnable"); }
+    void Start() override { Log("Start"); }
+    void Update() override {
+        ++updates;
+        Log("Update");
+    }
+    void FixedUpdate() override { ++fixedUpdates; }
+    void LateUpdate() override {
+        ++lateUpdates;
+        Log("LateUpdate");
+    }
+    void OnDisable() override { Log("OnDisable"); }
+    void OnDestroy() override { Log("OnDestroy"); }
+};
+
+struct SceneFixture : ::testing::Test {
+    std::vector<std::string> journal;  // outlives the scene, whose teardown still logs
+    TemplateLibrary templates;
+    Services services;
+    std::unique_ptr<Scene> scene;
+
+    void SetUp() override {
+        services.templates = &templates;
+        scene = std::make_unique<Scene>(services);
+    }
+    Probe& AddProbe(GameObject& go, const std::string& label) {
+        auto& p = go.AddComponent<Probe>();
+        p.label = label;
+        p.journal = &journal;
+        return p;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            scene->Frame(kFrame);
+    }
+    std::vector<std::string> Take() { return std::exchange(journal, {}); }
+};
+
+TEST_F(SceneFixture, InstantiatedTreeWakesWholeBeforeAnyStartAndStartsBeforeFirstUpdate) {
+    templates.Register("Tower", [this](GameObject& root) {
+        auto& top = root.AddComponent<Probe>();
+        top.label = "root";
+        top.journal = &journal;
+        // Nothing has been woken while the builder runs.
+        EXPECT_TRUE(journal.empty());
+        GameObject& child = root.scene().CreateGameObject("Child", &root.transform());
+        auto& c = child.AddComponent<Probe>();
+        c.label = "child";
+        c.journal = &journal;
+        EXPECT_TRUE(journal.empty());
+    });
+    ASSERT_NE(scene->Instantiate("Tower"), nullptr);
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"root.Awake", "root.OnEnable", "child.Awake", "child.OnEnable"}));
+    Frames(1);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"root.Start", "child.Start", "root.Update", "child.Update",
+                                                "root.LateUpdate", "child.LateUpdate"}));
+}
+
+TEST_F(SceneFixture, BehaviourCreatedDuringUpdateStartsNextFrame) {
+    templates.Register("Late", [this](GameObject& root) {
+        auto& p = root.AddComponent<Probe>();
+        p.label = "late";
+        p.journal = &journal;
+    });
+    class Spawner : public Behaviour {
+      public:
+        bool made = false;
+        void Update() override {
+            if (!std::exchange(made, true)) scene().Instantiate("Late");
+        }
+    };
+    scene->CreateGameObject("Spawner").AddComponent<Spawner>();
+    Frames(1);
+    // Awake and OnEnable at once, but no Start or Update in the frame that made it.
+    EXPECT_EQ(Take(), (std::vector<std::string>{"late.Awake", "late.OnEnable"}));
+    Frames(1);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"late.Start", "late.Update", "late.LateUpdate"}));
+}
+
+TEST_F(SceneFixture, NoCallsWhileInactiveOrDisabled) {
+    GameObject& parent = scene->CreateGameObject("Parent");
+    GameObject& child = scene->CreateGameObject("Child", &parent.transform());
+    Probe& p = AddProbe(child, "c");
+    Frames(1);
+    ASSERT_EQ(p.updates, 1);
+
+    parent.SetActive(false);
+    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_TRUE(child.activeSelf());
+    EXPECT_EQ(Take().back(), "c.OnDisable");
+    Frames(3);
+    EXPECT_EQ(p.updates, 1);
+    EXPECT_EQ(p.lateUpdates, 1);
+
+    parent.SetActive(true);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"c.OnEnable"}));
+    Frames(1);
+    EXPECT_EQ(p.updates, 2);
+
+    Take();
+    p.SetEnabled(false);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"c.OnDisable"}));
+    const int fixedBefore = p.fixedUpdates;
+    Frames(5);
+    EXPECT_EQ(p.updates, 2);
+    EXPECT_EQ(p.fixedUpdates, fixedBefore);
+    // Disabling an already disabled behaviour's object sends nothing more.
+    parent.SetActive(false);
+    EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(SceneFixture, InactiveObjectAwakesOnFirstActivationAndStartsOnlyWhenEnabled) {
+    GameObject& go = scene->CreateGameObject("Sleeper");
+    go.SetActive(false);
+    Probe& p = AddProbe(go, "s");
+    p.SetEnabled(false);
+    Frames(2);
+    EXPECT_TRUE(Take().empty());
+    go.SetActive(true);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"s.Awake"}));
+    Frames(1);
+    EXPECT_TRUE(Take().empty());
+    p.SetEnabled(true);
+    Frames(1);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"s.OnEnable", "s.Start", "s.Update", "s.LateUpdate"}));
+}
+
+TEST_F(SceneFixture, RefsReadNullOnceDestroyedAtEndOfFrame) {
+    class SelfDestruct : public Behaviour {
+      public:
+        void Update() override { platform::Destroy(gameObject()); }
+    };
+    GameObject& go = scene->CreateGameObject("Doomed");
+    Probe& p = AddProbe(go, "d");
+    go.AddComponent<SelfDestruct>();
+    Ref<GameObject> ref(go);
+    Ref<Probe> probeRef(p);
+    Ref<Transform> transformRef(go.transform());
+
+    Frames(1);
+    // Destroy takes effect at the end of the frame: LateUpdate still ran.
+    const auto calls = Take();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "d.LateUpdate"), calls.end());
+    EXPECT_EQ(calls[calls.size() - 2], "d.OnDisable");
+    EXPECT_EQ(calls.back(), "d.OnDestroy");
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(probeRef);
+    EXPECT_FALSE(transformRef);
+    EXPECT_EQ(scene->objectCount(), 0);
+}
+
+TEST_F(SceneFixture, DelayedDestructionUsesScaledTime) {
+    GameObject& go = scene->CreateGameObject("Later");
+    Ref<GameObject> ref(go);
+    scene->time().timeScale = 0.5f;
+    Destroy(go, 1.0f);
+    Frames(119);  // 0.99 s of game time
+    EXPECT_TRUE(ref);
+    Frames(2);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(SceneFixture, DestroyImmediateTakesTheSubtreeAtOnceAndLeavesSiblings) {
+    GameObject& root = scene->CreateGameObject("Root");
+    GameObject& a = scene->CreateGameObject("A", &root.transform());
+    GameObject& b = scene->CreateGameObject("B", &root.transform());
+    GameObject& a1 = scene->CreateGameObject("A1", &a.transform());
+    AddProbe(a1, "a1");
+    Ref<GameObject> refA1(a1);
+    Take();
+    DestroyImmediate(a);
+    EXPECT_FALSE(refA1);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a1.OnDisable", "a1.OnDestroy"}));
+    ASSERT_EQ(root.transform().childCount(), 1);
+    EXPECT_EQ(root.transform().GetChild(0), &b.transform());
+    Frames(1);
+    EXPECT_EQ(scene->objectCount(), 2);
+}
+
+TEST_F(SceneFixture, BehaviourDestroyingItselfImmediatelyMidUpdateIsSafe) {
+    class Vanish : public Behaviour {
+      public:
+        int* after = nullptr;
+        void Update() override {
+            DestroyImmediate(gameObject());
+            ++*after;  // the memory stays until the frame ends
+        }
+    };
+    int after = 0;
+    for (int i = 0; i < 3; ++i)
+        scene->CreateGameObject("V").AddComponent<Vanish>().after = &after;
+    Frames(2);
+    EXPECT_EQ(after, 3);
+    EXPECT_EQ(scene->objectCount(), 0);
+}
+
+TEST_F(SceneFixture, ComponentLookups) {
+    struct Marker : Behaviour {};
+    GameObject& root = scene->CreateGameObject("Root");
+    GameObject& mid = scene->CreateGameObject("Mid", &root.transform());
+    GameObject& leaf = scene->CreateGameObject("Leaf", &mid.transform());
+    auto& rootMarker = root.AddComponent<Marker>();
+    auto& leafMarker = leaf.AddComponent<Marker>();
+
+    EXPECT_EQ(leaf.GetComponentInParent<Marker>(), &leafMarker);
+    EXPECT_EQ(mid.GetComponentInParent<Marker>(), &rootMarker);
+    EXPECT_EQ(mid.GetComponentInChildren<Marker>(), &leafMarker);
+    EXPECT_EQ(root.GetComponentsInChildren<Marker>().size(), 2u);
+
+    mid.SetActive(false);
+    EXPECT_EQ(mid.GetComponentInChildren<Marker>(), nullptr);
+    EXPECT_EQ(mid.GetComponentInChildren<Marker>(true), &leafMarker);
+    EXPECT_EQ(root.GetComponentsInChildren<Marker>().size(), 1u);
+    EXPECT_EQ(root.GetComponentsInChildren<Marker>(true).size(), 2u);
+    EXPECT_EQ(scene->FindObjectsOfType<Marker>().size(), 1u);
+    EXPECT_EQ(scene->FindObjectsOfType<Marker>(true).size(), 2u);
+    EXPECT_EQ(root.GetComponent<Transform>(), &root.transform());
+}
+
+TEST_F(SceneFixture, InstantiatePlacement) {
+    templates.Register("Thing", [](GameObject& root) { root.transform().SetLocalPosition({1, 2, 3}); });
+    GameObject& parent = scene->CreateGameObject("Parent");
+    parent.transform().SetPosition({10, 0, 0});
+    parent.transform().SetLocalScale({2, 2, 2});
+
+    GameObject* local = scene->Instantiate("Thing", &parent.transform());
+    ASSERT_NE(local, nullptr);
+    EXPECT_EQ(local->transform().localPosition(), glm::vec3(1, 2, 3));
+    EXPECT_EQ(local->transform().position(), glm::vec3(12, 4, 6));
+
+    GameObject* world = scene->Instantiate("Thing", &parent.transform(), true);
+    EXPECT_EQ(world->transform().position(), glm::vec3(1, 2, 3));
+
+    GameObject* placed =
+        scene->Instantiate("Thing", glm::vec3(5, 5, 5), EulerToQuat({0, 90, 0}), &parent.transform());
+    EXPECT_NEAR(glm::distance(placed->transform().position(), glm::vec3(5, 5, 5)), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::distance(placed->transform().forward(), glm::vec3(1, 0, 0)), 0.0f, 1e-5f);
+    EXPECT_EQ(placed->name(), "Thing");
+
+    LogCapture log;
+    EXPECT_EQ(scene->Instantiate("Nope"), nullptr);
+    EXPECT_TRUE(log.Contains("Nope"));
+}
+
+TEST_F(SceneFixture, FixedStepsFollowScaledTime) {
+    GameObject& go = scene->CreateGameObject("Physics");
+    Probe& p = AddProbe(go, "p");
+    Frames(1);  // start
+    p.fixedUpdates = 0;
+    Frames(60);  // one second at 0.02 s steps
+    EXPECT_EQ(p.fixedUpdates, 50);
+    scene->time().timeScale = 0.5f;
+    p.fixedUpdates = 0;
+    Frames(60);
+    EXPECT_EQ(p.fixedUpdates, 25);
+    EXPECT_NEAR(scene->time().deltaTime, kFrame * 0.5f, 1e-7f);
+    EXPECT_NEAR(scene->time().unscaledDeltaTime, kFrame, 1e-7f);
+}
+
+TEST_F(SceneFixture, ClearingTheSceneSendsDisableAndDestroy) {
+    AddProbe(scene->CreateGameObject("A"), "a");
+    Take();
+    scene.reset();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a.OnDisable", "a.OnDestroy"}));
+}
+
+}  // namespace

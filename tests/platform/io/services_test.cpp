@@ -1,0 +1,437 @@
+// Remote config, analytics, resources, haptics and the data folder.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "platform/input/haptics.h"
+#include "platform/io/analytics.h"
+#include "platform/io/data_folder.h"
+#include "platform/io/remote_config.h"
+#include "platform/io/resources.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::LogCapture;
+using platform::LogLevel;
+
+struct TempFolder {
+    fs::path path;
+    TempFolder() {
+        std::random_device random;
+        path = fs::temp_directory_path() /
+               ("runshot-services-" + std::to_string(getpid()) + "-" + std::to_string(random()));
+        fs::create_directories(path);
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+void WriteText(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+std::vector<std::string> ReadLines(const fs::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// --- Remote config ---------------------------------------------------------------
+
+TEST(RemoteConfigTest, ReadsTextBoolsAndNumbersAsText) {
+    TempFolder temp;
+    const fs::path file = temp.path / "remote_config.json";
+    WriteText(file, R"({"RemoteStringExample": "Hello", "Debugger": true, "RemoteBoolExample": false,
+                        "MoneyIncrease": "2*3*4", "Count": 5, "Ratio": 1.5, "Below": -3})");
+    LogCapture log;
+    platform::RemoteConfig config;
+    config.Set("Scripted", "gone after load");
+    ASSERT_TRUE(config.LoadFile(file));
+    EXPECT_EQ(config.lastError(), "");
+
+    EXPECT_EQ(config.GetString("RemoteStringExample", "Text from remote"), "Hello");
+    EXPECT_EQ(config.GetString("MoneyIncrease", ""), "2*3*4");
+    EXPECT_EQ(config.GetString("Count", ""), "5");
+    EXPECT_EQ(config.GetString("Ratio", ""), "1.5");
+    EXPECT_EQ(config.GetString("Below", ""), "-3");
+    EXPECT_TRUE(config.GetBool("Debugger", false));
+    EXPECT_FALSE(config.GetBool("RemoteBoolExample", true));
+    EXPECT_EQ(config.GetString("Absent", "fallback"), "fallback");
+    EXPECT_TRUE(config.GetBool("Absent", true));
+    EXPECT_TRUE(config.Has("Count"));
+    EXPECT_FALSE(config.Has("Absent"));
+    EXPECT_FALSE(config.Has("Scripted"));
+    EXPECT_EQ(log.lines().size(), 0u);
+}
+
+TEST(RemoteConfigTest, MissingFileGivesEveryDefaultSilently) {
+    TempFolder temp;
+    LogCapture log;
+    platform::RemoteConfig config;
+    EXPECT_TRUE(config.LoadFile(temp.path / "remote_config.json"));
+    EXPECT_EQ(config.GetString("WeaponEvolveHeight", "18*25"), "18*25");
+    EXPECT_FALSE(config.GetBool("Debugger", false));
+    EXPECT_EQ(log.lines().size(), 0u);
+}
+
+TEST(RemoteConfigTest, UnusableFileWarnsNamingItAndGivesEveryDefault) {
+    struct Case {
+        const char* name;
+        const char* content;
+        const char* fault;  // part of the warning
+    };
+    const std::vector<Case> cases = {
+        {"cut short", R"({"Debugger": true, "RemoteStringExample": )", "malformed"},
+        {"trailing comma", R"({"Debugger": true,})", "malformed"},
+        {"empty", "", "malformed"},
+        {"array", R"([{"Debugger": true}])", "array"},
+        {"bare text", R"("Debugger")", "string"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder temp;
+        const fs::path file = temp.path / "remote_config.json";
+        WriteText(file, c.content);
+        LogCapture log;
+        platform::RemoteConfig config;
+        config.Set("Debugger", true);
+        EXPECT_FALSE(config.LoadFile(file));
+        ASSERT_EQ(log.CountAtLeast(LogLevel::Warning), 1);
+        EXPECT_TRUE(log.Contains(file.string())) << log.lines()[0];
+        EXPECT_TRUE(log.Contains(c.fault)) << log.lines()[0];
+        EXPECT_NE(config.lastError().find(file.string()), std::string::npos);
+        EXPECT_FALSE(config.GetBool("Debugger", false));
+        EXPECT_EQ(config.GetString("RemoteStringExample", "Text from remote"), "Text from remote");
+    }
+}
+
+TEST(RemoteConfigTest, WrongKindGivesTheDefaultAndWarnsOncePerKey) {
+    TempFolder temp;
+    const fs::path file = temp.path / "remote_config.json";
+    WriteText(file, R"({"Debugger": "true", "RemoteStringExample": false, "List": [1, 2], "Nothing": null,
+                        "Count": 5})");
+    platform::RemoteConfig config;
+    ASSERT_TRUE(config.LoadFile(file));
+    LogCapture log;
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_FALSE(config.GetBool("Debugger", false));
+        EXPECT_EQ(config.GetString("RemoteStringExample", "Text from remote"), "Text from remote");
+        EXPECT_EQ(config.GetString("List", "d"), "d");
+        EXPECT_TRUE(config.GetBool("Nothing", true));
+        EXPECT_TRUE(config.GetBool("Count", true));
+    }
+    EXPECT_EQ(log.CountAtLeast(LogLevel::Warning), 5);
+    for (const char* key : {"'Debugger'", "'RemoteStringExample'", "'List'", "'Nothing'", "'Count'"})
+        EXPECT_TRUE(log.Contains(key)) << key;
+    EXPECT_TRUE(log.Contains(file.string()));
+
+    // A scripted value of the right kind replaces the wrong one.
+    config.Set("Debugger", true);
+    EXPECT_TRUE(config.GetBool("Debugger", false));
+    config.Set("RemoteStringExample", "scripted");  // text, not the bool overload
+    EXPECT_EQ(config.GetString("RemoteStringExample", ""), "scripted");
+}
+
+// --- Analytics --------------------------------------------------------------------
+
+TEST(AnalyticsTest, KeepsEventsInOrderAndAppendsOneJsonLineEach) {
+    TempFolder temp;
+    const fs::path file = temp.path / "analytics.jsonl";
+    WriteText(file, "{\"earlier\": true}\n");  // an earlier session's line stays
+
+    platform::Analytics analytics;
+    const auto when = std::chrono::system_clock::time_point(std::chrono::milliseconds(1714566605042));
+    analytics.SetClock([when] { return when; });
+    analytics.SetFile(file);
+    analytics.LevelStarted(1);
+    analytics.Custom("Height_Upgrade", 1);
+    analytics.LevelFailed(1);
+    analytics.LevelStarted(1);
+    analytics.LevelCompleted(1);
+    analytics.SetFile({});
+    analytics.LevelStarted(2);  // memory only now
+
+    using Kind = platform::AnalyticsEventKind;
+    struct Expected {
+        Kind kind;
+        const char* event;
+        int level;
+        const char* name;
+    };
+    const std::vector<Expected> expected = {
+        {Kind::LevelStarted, "level_started", 1, ""},     {Kind::Custom, "custom", 1, "Height_Upgrade"},
+        {Kind::LevelFailed, "level_failed", 1, ""},       {Kind::LevelStarted, "level_started", 1, ""},
+        {Kind::LevelCompleted, "level_completed", 1, ""}, {Kind::LevelStarted, "level_started", 2, ""},
+    };
+    const size_t written = expected.size() - 1;  // all but the last, sent with no file set
+    ASSERT_EQ(analytics.events().size(), expected.size());
+    const std::vector<std::string> lines = ReadLines(file);
+    ASSERT_EQ(lines.size(), 1 + written);
+    EXPECT_EQ(lines[0], "{\"earlier\": true}");
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto& event = analytics.events()[i];
+        EXPECT_EQ(event.kind, expected[i].kind);
+        EXPECT_EQ(event.level, expected[i].level);
+        EXPECT_EQ(event.name, expected[i].name);
+        EXPECT_EQ(event.time, when);
+        if (i >= written) continue;
+        const auto json = nlohmann::json::parse(lines[i + 1]);
+        EXPECT_EQ(json["time"], "2024-05-01T12:30:05.042Z");
+        EXPECT_EQ(json["session"], analytics.sessionId());
+        EXPECT_EQ(json["event"], expected[i].event);
+        EXPECT_EQ(json["level"], expected[i].level);
+        if (expected[i].kind == Kind::Custom)
+            EXPECT_EQ(json["name"], expected[i].name);
+        else
+            EXPECT_FALSE(json.contains("name"));
+    }
+}
+
+TEST(AnalyticsTest, SessionIdsAreRandomHex) {
+    platform::Analytics a, b;
+    EXPECT_TRUE(std::regex_match(a.sessionId(), std::regex("[0-9a-f]{32}"))) << a.sessionId();
+    EXPECT_NE(a.sessionId(), b.sessionId());
+}
+
+TEST(AnalyticsTest, TimesAreIsoUtcWithMilliseconds) {
+    using std::chrono::milliseconds;
+    using std::chrono::system_clock;
+    const std::vector<std::pair<long long, const char*>> cases = {
+        {0, "1970-01-01T00:00:00.000Z"},
+        {1714566605042, "2024-05-01T12:30:05.042Z"},
+        {-1, "1969-12-31T23:59:59.999Z"},
+    };
+    for (const auto& [ms, text] : cases)
+        EXPECT_EQ(platform::Analytics::FormatTime(system_clock::time_point(milliseconds(ms))), text);
+}
+
+TEST(AnalyticsTest, UnwritableFileWarnsOnceAndEventsStayInMemory) {
+    TempFolder temp;
+    WriteText(temp.path / "plain file", "x");
+    fs::create_directories(temp.path / "a folder");
+    const std::vector<fs::path> files = {temp.path / "plain file" / "analytics.jsonl", temp.path / "a folder",
+                                         "/dev/full"};
+    for (const fs::path& file : files) {
+        SCOPED_TRACE(file.string());
+        LogCapture log;
+        platform::Analytics analytics;
+        analytics.SetFile(file);
+        analytics.LevelStarted(1);
+        analytics.Custom("Range_Upgrade", 1);
+        analytics.LevelCompleted(1);
+        EXPECT_EQ(analytics.events().size(), 3u);
+        ASSERT_EQ(log.CountAtLeast(LogLevel::Warning), 1);
+        EXPECT_TRUE(log.Contains(file.string())) << log.lines()[0];
+    }
+}
+
+// --- Resources --------------------------------------------------------------------
+
+class ResourcesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (const char* name : {"Level 0", "Level 1", "Level 2", "Level 10"})
+            WriteText(assets / "Levels" / (std::string(name) + ".json"),
+                      std::string("{\"name\": \"") + name + "\"}");
+        WriteText(assets / "Levels" / "Level 3.json", "level three json");
+        WriteText(assets / "Levels" / "Level 3.txt", "level three text");
+        WriteText(assets / "Levels" / "Notes.txt", "notes");
+        WriteText(assets / "Levels" / "README", "exact name");
+        WriteText(assets / "Levels" / ".hidden", "not a resource");
+        fs::create_directories(assets / "Levels" / "Sub");
+        WriteText(temp.path / "outside" / "secret.json", "secret");
+        fs::create_symlink("../../outside/secret.json", assets / "Levels" / "Escape.json");
+        fs::create_symlink("../outside", assets / "Linked");
+        fs::create_symlink("Level 1.json", assets / "Levels" / "Alias.json");
+    }
+
+    TempFolder temp;
+    fs::path assets = temp.path / "assets";
+    platform::Resources resources{assets};
+};
+
+TEST_F(ResourcesTest, ReadTextTriesJsonThenTxtThenTheExactPath) {
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"Levels/Level 3", "level three json"},
+        {"Levels/Level 3.txt", "level three text"},
+        {"Levels/Notes", "notes"},
+        {"Levels/README", "exact name"},
+        {"Levels/Alias", "{\"name\": \"Level 1\"}"},  // a link that stays inside is fine
+        {"./Levels//Level 10", "{\"name\": \"Level 10\"}"},
+    };
+    LogCapture log;
+    for (const auto& [path, text] : cases) {
+        auto result = resources.ReadText(path);
+        ASSERT_TRUE(result) << path << ": " << result.error;
+        EXPECT_EQ(*result.text, text) << path;
+        EXPECT_TRUE(resources.Exists(path)) << path;
+    }
+    EXPECT_EQ(log.lines().size(), 0u);
+
+    auto missing = resources.ReadText("Levels/Level 99");
+    EXPECT_FALSE(missing);
+    EXPECT_NE(missing.error.find("Levels/Level 99"), std::string::npos) << missing.error;
+    EXPECT_FALSE(resources.Exists("Levels/Level 99"));
+    EXPECT_FALSE(resources.ReadText("Levels/Sub"));  // a folder is not a text
+}
+
+TEST_F(ResourcesTest, PathsLeavingTheAssetsFolderAreRefused) {
+    const std::string outside = (temp.path / "outside" / "secret.json").string();
+    const std::vector<std::string> paths = {
+        "../outside/secret.json",
+        "Levels/../../outside/secret.json",
+        "Levels/../Levels/Level 3.json",
+        outside,
+        "/etc/passwd",
+        "Levels/Escape.json",
+        "Linked/secret.json",
+        "Linked",
+    };
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        LogCapture log;
+        EXPECT_FALSE(resources.Resolve(path).has_value());
+        EXPECT_FALSE(resources.ReadText(path));
+        EXPECT_FALSE(resources.Exists(path));
+        EXPECT_GE(log.CountAtLeast(LogLevel::Warning), 1);
+        EXPECT_TRUE(log.Contains(path));
+    }
+    // Without its extension the escaping link is refused all the same.
+    LogCapture log;
+    EXPECT_FALSE(resources.ReadText("Levels/Escape"));
+    EXPECT_TRUE(log.Contains("Levels/Escape.json"));
+    EXPECT_TRUE(resources.List("Linked").empty());
+}
+
+TEST_F(ResourcesTest, ResolveKeepsPathsInsideTheRoot) {
+    const fs::path root = fs::weakly_canonical(assets);
+    EXPECT_EQ(resources.Resolve("Levels/Level 3.json"), root / "Levels" / "Level 3.json");
+    EXPECT_EQ(resources.Resolve("Levels/Not yet written"), root / "Levels" / "Not yet written");
+}
+
+TEST_F(ResourcesTest, ListGivesNamesWithoutExtensionInNaturalOrder) {
+    LogCapture log;
+    EXPECT_EQ(resources.List("Levels"), (std::vector<std::string>{"Alias", "Level 0", "Level 1", "Level 2",
+                                                                  "Level 3", "Level 10", "Notes", "README"}));
+    EXPECT_TRUE(resources.List("Missing").empty());
+    EXPECT_EQ(log.lines().size(), 0u);
+}
+
+TEST(NaturalOrderTest, DigitRunsCompareByValue) {
+    struct Case {
+        const char* a;
+        const char* b;
+        bool less;
+    };
+    const std::vector<Case> cases = {
+        {"Level 2", "Level 10", true},
+        {"Level 10", "Level 2", false},
+        {"Level 9", "Level 09x", true},
+        {"x2y1", "x2y10", true},
+        {"abc", "abcd", true},
+        {"Red", "blue", false},
+        {"a", "B", true},
+        {"Level 3", "Level 3", false},
+        {"Level 007", "Level 8", true},
+        {"99999999999999999999", "100000000000000000000", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::Resources::NaturalLess(c.a, c.b), c.less) << c.a << " < " << c.b;
+}
+
+// --- Haptics ----------------------------------------------------------------------
+
+TEST(HapticsTest, PulsesAreGatedAndScaledBeforeTheDevice) {
+    struct Case {
+        bool enabled;
+        float multiplier;
+        float amplitude;
+        float seconds;
+        std::optional<float> played;
+    };
+    const std::vector<Case> cases = {
+        {true, 1.0f, 0.5f, 0.1f, 0.5f},          {false, 1.0f, 0.5f, 0.1f, std::nullopt},
+        {true, 0.0f, 0.5f, 0.1f, std::nullopt},  // the Vibration option off
+        {true, 0.5f, 0.8f, 0.1f, 0.4f},          {true, 2.0f, 0.8f, 0.1f, 1.0f},
+        {true, -1.0f, 0.8f, 0.1f, std::nullopt}, {true, 1.0f, 1.5f, 0.1f, 1.0f},
+        {true, 1.0f, -0.5f, 0.1f, std::nullopt}, {true, 1.0f, 0.5f, 0.0f, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "enabled " << c.enabled << " x" << c.multiplier << " a"
+                                        << c.amplitude << " s" << c.seconds);
+        platform::SilentHaptics haptics;
+        haptics.SetEnabled(c.enabled);
+        haptics.SetAmplitudeMultiplier(c.multiplier);
+        haptics.Pulse(c.amplitude, c.seconds);
+        if (c.played) {
+            ASSERT_EQ(haptics.played().size(), 1u);
+            EXPECT_FLOAT_EQ(haptics.played()[0].amplitude, *c.played);
+            EXPECT_EQ(haptics.played()[0].seconds, c.seconds);
+        } else {
+            EXPECT_TRUE(haptics.played().empty());
+        }
+    }
+    platform::SilentHaptics haptics;
+    EXPECT_TRUE(haptics.IsEnabled());
+    EXPECT_EQ(haptics.GetAmplitudeMultiplier(), 1.0f);
+    haptics.SetAmplitudeMultiplier(-2.0f);
+    EXPECT_EQ(haptics.GetAmplitudeMultiplier(), 0.0f);
+}
+
+// --- Data folder ------------------------------------------------------------------
+
+TEST(DataFolderTest, OptionThenXdgDataHomeThenHome) {
+    using Opt = std::optional<std::string>;
+    struct Case {
+        Opt option, xdg, home;
+        fs::path expected;
+    };
+    const std::vector<Case> cases = {
+        {"/games/mine", "/xdg", "/home/p", "/games/mine"},
+        {std::nullopt, "/xdg", "/home/p", "/xdg/runshot"},
+        {std::nullopt, "", "/home/p", "/home/p/.local/share/runshot"},
+        {std::nullopt, "relative/xdg", "/home/p", "/home/p/.local/share/runshot"},
+        {std::nullopt, std::nullopt, "/home/p", "/home/p/.local/share/runshot"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::ChooseDataFolder(c.option, c.xdg, c.home), c.expected) << c.expected;
+}
+
+TEST(DataFolderTest, CreatesTheFolder) {
+    TempFolder temp;
+    const fs::path given = temp.path / "given" / "deeper";
+    EXPECT_EQ(platform::DataFolder(given.string()), given);
+    EXPECT_TRUE(fs::is_directory(given));
+
+    const char* saved = std::getenv("XDG_DATA_HOME");
+    const std::optional<std::string> previous = saved ? std::optional<std::string>(saved) : std::nullopt;
+    setenv("XDG_DATA_HOME", (temp.path / "xdg").c_str(), 1);
+    const fs::path chosen = platform::DataFolder(std::nullopt);
+    if (previous)
+        setenv("XDG_DATA_HOME", previous->c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(chosen, temp.path / "xdg" / "runshot");
+    EXPECT_TRUE(fs::is_directory(chosen));
+}
+
+}  // namespace

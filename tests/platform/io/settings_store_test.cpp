@@ -1,0 +1,373 @@
+#include "platform/io/settings_store.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/backend/sqlite/settings_store.h"
+#include "platform/core/log.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::LogCapture;
+using platform::SettingsStore;
+using platform::SqliteSettingsStore;
+
+struct TempFolder {
+    fs::path path;
+    TempFolder() {
+        std::random_device random;
+        path = fs::temp_directory_path() /
+               ("runshot-settings-" + std::to_string(getpid()) + "-" + std::to_string(random()));
+        fs::create_directories(path);
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+std::string ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// --- Rules every store shares ---------------------------------------------------
+
+struct StoreKind {
+    const char* name;
+    std::function<std::unique_ptr<SettingsStore>(const fs::path&)> make;
+};
+
+class SettingsStoreTest : public ::testing::TestWithParam<StoreKind> {
+  protected:
+    TempFolder temp;
+    std::unique_ptr<SettingsStore> store = GetParam().make(temp.path / "settings.db");
+};
+
+TEST_P(SettingsStoreTest, ValuesReadBackOnlyWithTheTypeTheyWereWrittenWith) {
+    store->SetInt("i", 42);
+    store->SetFloat("f", 2.5f);
+    store->SetString("s", "hello");
+
+    struct Read {
+        const char* key;
+        std::variant<int, float, std::string> defaultValue;
+        std::variant<int, float, std::string> expected;
+    };
+    const std::vector<Read> reads = {
+        {"i", -1, 42},
+        {"i", 1.5f, 1.5f},
+        {"i", std::string("d"), std::string("d")},
+        {"f", 2.0f, 2.5f},
+        {"f", 7, 7},
+        {"f", std::string("d"), std::string("d")},
+        {"s", std::string(""), std::string("hello")},
+        {"s", 9, 9},
+        {"s", 0.25f, 0.25f},
+        {"missing", 50, 50},
+        {"missing", 0.5f, 0.5f},
+        {"missing", std::string("x"), std::string("x")},
+    };
+    for (const Read& r : reads) {
+        SCOPED_TRACE(std::string(r.key) + " read as type #" + std::to_string(r.defaultValue.index()));
+        if (auto* i = std::get_if<int>(&r.defaultValue)) {
+            EXPECT_EQ(store->GetInt(r.key, *i), std::get<int>(r.expected));
+        } else if (auto* f = std::get_if<float>(&r.defaultValue)) {
+            EXPECT_EQ(store->GetFloat(r.key, *f), std::get<float>(r.expected));
+        } else {
+            EXPECT_EQ(store->GetString(r.key, std::get<std::string>(r.defaultValue)),
+                      std::get<std::string>(r.expected));
+        }
+    }
+    EXPECT_EQ(store->GetInt("missing"), 0);
+    EXPECT_EQ(store->GetFloat("missing"), 0.0f);
+    EXPECT_EQ(store->GetString("missing"), "");
+    EXPECT_TRUE(store->HasKey("i") && store->HasKey("f") && store->HasKey("s"));
+    EXPECT_FALSE(store->HasKey("missing"));
+
+    // Writing another type replaces the value and its type.
+    store->SetString("i", "now text");
+    EXPECT_EQ(store->GetInt("i", -1), -1);
+    EXPECT_EQ(store->GetString("i"), "now text");
+}
+
+TEST_P(SettingsStoreTest, EdgeValuesRoundTripExactly) {
+    const std::string withNul("a\0b", 3);
+    const std::string longText(100000, 'x');
+    store->SetInt("min", INT_MIN);
+    store->SetInt("max", INT_MAX);
+    store->SetFloat("tiny", std::numeric_limits<float>::denorm_min());
+    store->SetFloat("pi", 3.14159274f);
+    store->SetFloat("inf", -std::numeric_limits<float>::infinity());
+    store->SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+    store->SetString("empty", "");
+    store->SetString("nul", withNul);
+    store->SetString("long", longText);
+    store->SetString("utf8", "Größe ⚙ 高さ");
+
+    EXPECT_EQ(store->GetInt("min"), INT_MIN);
+    EXPECT_EQ(store->GetInt("max"), INT_MAX);
+    EXPECT_EQ(store->GetFloat("tiny"), std::numeric_limits<float>::denorm_min());
+    EXPECT_EQ(store->GetFloat("pi"), 3.14159274f);
+    EXPECT_EQ(store->GetFloat("inf"), -std::numeric_limits<float>::infinity());
+    EXPECT_TRUE(std::isnan(store->GetFloat("nan", 1.0f)));
+    EXPECT_TRUE(store->HasKey("empty"));
+    EXPECT_EQ(store->GetString("empty", "default"), "");
+    EXPECT_EQ(store->GetString("nul"), withNul);
+    EXPECT_EQ(store->GetString("long"), longText);
+    EXPECT_EQ(store->GetString("utf8"), "Größe ⚙ 高さ");
+}
+
+TEST_P(SettingsStoreTest, KeysAreDataEvenWhenTheyLookLikeSql) {
+    const std::vector<std::string> keys = {
+        "it's", "\"quoted\"", "'); DROP TABLE settings; --", "%", "_", "a' OR '1'='1", "", "Upgrade ✓_Level",
+    };
+    store->SetInt("Money", 50);
+    for (size_t i = 0; i < keys.size(); ++i)
+        store->SetInt(keys[i], static_cast<int>(i) + 100);
+    for (size_t i = 0; i < keys.size(); ++i)
+        EXPECT_EQ(store->GetInt(keys[i], -1), static_cast<int>(i) + 100) << keys[i];
+    EXPECT_FALSE(store->HasKey("its"));
+    EXPECT_EQ(store->GetInt("Money"), 50);
+
+    store->DeleteKey("%");  // no pattern matching: only that key goes
+    EXPECT_FALSE(store->HasKey("%"));
+    EXPECT_TRUE(store->HasKey("_"));
+    EXPECT_EQ(store->GetInt("Money"), 50);
+}
+
+TEST_P(SettingsStoreTest, DeleteKeyAndDeleteAll) {
+    store->SetInt("a", 1);
+    store->SetString("b", "two");
+    store->DeleteKey("a");
+    store->DeleteKey("never written");
+    EXPECT_FALSE(store->HasKey("a"));
+    EXPECT_EQ(store->GetInt("a", 7), 7);
+    EXPECT_EQ(store->GetString("b"), "two");
+    store->DeleteAll();
+    EXPECT_FALSE(store->HasKey("b"));
+    store->SetInt("a", 3);  // still usable afterwards
+    EXPECT_EQ(store->GetInt("a"), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, SettingsStoreTest,
+    ::testing::Values(StoreKind{"Memory",
+                                [](const fs::path&) -> std::unique_ptr<SettingsStore> {
+                                    return std::make_unique<platform::MemorySettingsStore>();
+                                }},
+                      StoreKind{"Sqlite",
+                                [](const fs::path& file) -> std::unique_ptr<SettingsStore> {
+                                    return platform::OpenSettingsFile(file);
+                                }}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// --- The SQLite file --------------------------------------------------------------
+
+TEST(SqliteSettingsStoreTest, ReopenKeepsValuesTypesAndDeletions) {
+    TempFolder temp;
+    const fs::path file = temp.path / "not yet" / "there" / "settings.db";
+    {
+        LogCapture log;
+        SqliteSettingsStore store(file);
+        EXPECT_TRUE(store.IsPersistent());
+        EXPECT_EQ(log.lines().size(), 0u);
+        store.SetInt("Money", 1250);
+        store.SetFloat("Height", 3.75f);
+        store.SetString("Name", "runner");
+        store.SetInt("Gone", 1);
+        store.DeleteKey("Gone");
+    }
+    SqliteSettingsStore store(file);
+    EXPECT_EQ(store.GetInt("Money"), 1250);
+    EXPECT_EQ(store.GetFloat("Height"), 3.75f);
+    EXPECT_EQ(store.GetFloat("Money", -1.0f), -1.0f);
+    EXPECT_EQ(store.GetString("Name"), "runner");
+    EXPECT_FALSE(store.HasKey("Gone"));
+}
+
+TEST(SqliteSettingsStoreTest, AWriteThatReturnedSurvivesSigkill) {
+    TempFolder temp;
+    const fs::path file = temp.path / "settings.db";
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(pipeFds[0]);
+        SqliteSettingsStore store(file);
+        store.SetInt("Money", 1234);
+        store.SetString("LastWords", "written");
+        char done = 'w';
+        if (write(pipeFds[1], &done, 1) != 1) _exit(1);
+        for (;;)
+            pause();  // killed here, with the store still open
+    }
+    close(pipeFds[1]);
+    char done = 0;
+    ASSERT_EQ(read(pipeFds[0], &done, 1), 1) << "the child did not report its write";
+    close(pipeFds[0]);
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    LogCapture log;
+    SqliteSettingsStore store(file);
+    EXPECT_FALSE(store.movedAside().has_value());
+    EXPECT_EQ(store.GetInt("Money"), 1234);
+    EXPECT_EQ(store.GetString("LastWords"), "written");
+    EXPECT_EQ(log.CountAtLeast(platform::LogLevel::Warning), 0);
+}
+
+// A real settings file, big enough to span many pages.
+std::string MakeRealDatabase(const fs::path& folder) {
+    const fs::path file = folder / "real.db";
+    {
+        SqliteSettingsStore store(file);
+        for (int i = 0; i < 400; ++i)
+            store.SetString("key " + std::to_string(i), std::string(300, 'a' + i % 26));
+    }
+    return ReadBytes(file);
+}
+
+TEST(SqliteSettingsStoreTest, UnusableFileIsMovedAsideAndAFreshStoreWorks) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& file, const fs::path& folder)> damage;
+    };
+    const std::vector<Case> cases = {
+        {"garbage bytes",
+         [](const fs::path& file, const fs::path&) {
+             WriteBytes(file, "this is not a database, just text that someone saved here\n" +
+                                  std::string(5000, '\x7f'));
+         }},
+        {"truncated database",
+         [](const fs::path& file, const fs::path& folder) {
+             std::string bytes = MakeRealDatabase(folder);
+             WriteBytes(file, bytes.substr(0, bytes.size() / 2));
+         }},
+        {"header only",
+         [](const fs::path& file, const fs::path& folder) {
+             WriteBytes(file, MakeRealDatabase(folder).substr(0, 60));
+         }},
+        {"folder in its place",
+         [](const fs::path& file, const fs::path&) {
+             fs::create_directory(file);
+             WriteBytes(file / "inside.txt", "kept");
+             // Left untouched by SQLite (it never got the file open), so it must travel along.
+             WriteBytes(file.string() + "-journal", "stale journal");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder temp;
+        const fs::path file = temp.path / "settings.db";
+        c.damage(file, temp.path);
+        const bool isFolder = fs::is_directory(file);
+        const std::string original = isFolder ? "" : ReadBytes(file);
+
+        std::optional<fs::path> moved;
+        {
+            LogCapture log;
+            SqliteSettingsStore store(file);
+            ASSERT_TRUE(store.movedAside().has_value());
+            moved = store.movedAside();
+            EXPECT_EQ(moved->parent_path(), file.parent_path());
+            EXPECT_EQ(moved->filename().string().rfind("settings.db.corrupt-", 0), 0u) << *moved;
+            ASSERT_EQ(log.CountAtLeast(platform::LogLevel::Warning), 1);
+            EXPECT_TRUE(log.Contains(file.string())) << log.lines()[0];
+            EXPECT_TRUE(log.Contains(moved->string())) << log.lines()[0];
+
+            EXPECT_TRUE(store.IsPersistent());
+            EXPECT_FALSE(store.HasKey("key 1"));
+            store.SetInt("Money", 77);
+        }
+        if (isFolder) {
+            EXPECT_EQ(ReadBytes(*moved / "inside.txt"), "kept");
+            EXPECT_EQ(ReadBytes(moved->string() + "-journal"), "stale journal");
+        } else {
+            EXPECT_EQ(ReadBytes(*moved), original);
+        }
+
+        LogCapture log;
+        SqliteSettingsStore reopened(file);
+        EXPECT_EQ(log.lines().size(), 0u);
+        EXPECT_EQ(reopened.GetInt("Money"), 77);
+    }
+}
+
+TEST(SqliteSettingsStoreTest, SecondCorruptionInTheSameSecondKeepsBothFiles) {
+    TempFolder temp;
+    const fs::path file = temp.path / "settings.db";
+    LogCapture log;
+    WriteBytes(file, std::string(4096, 'A'));
+    SqliteSettingsStore first(file);
+    first.Close();
+    WriteBytes(file, std::string(4096, 'B'));
+    SqliteSettingsStore second(file);
+    ASSERT_TRUE(first.movedAside() && second.movedAside());
+    EXPECT_NE(*first.movedAside(), *second.movedAside());
+    EXPECT_EQ(ReadBytes(*first.movedAside()), std::string(4096, 'A'));
+    EXPECT_EQ(ReadBytes(*second.movedAside()), std::string(4096, 'B'));
+}
+
+TEST(SqliteSettingsStoreTest, FailingWriteWarnsAndLeavesTheStoreUsable) {
+    TempFolder temp;
+    const fs::path file = temp.path / "settings.db";
+    {
+        SqliteSettingsStore store(file);
+        store.SetString("keep", "old");
+    }
+    // The child cannot grow any file past the current size, as on a full disk.
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        LogCapture log;
+        SqliteSettingsStore store(file);
+        rlimit limit{static_cast<rlim_t>(fs::file_size(file)), RLIM_INFINITY};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(10);
+        store.SetString("big", std::string(200000, 'x'));
+        int failures = 0;
+        if (log.CountAtLeast(platform::LogLevel::Warning) != 1) failures |= 1;
+        if (!log.Contains(file.string()) || !log.Contains("'big'")) failures |= 2;
+        if (store.GetString("keep") != "old") failures |= 4;
+        if (store.HasKey("big")) failures |= 8;
+        _exit(failures);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "bits: 1 no single warning, 2 warning text, 4 old value, 8 partial write";
+
+    LogCapture log;
+    SqliteSettingsStore store(file);
+    EXPECT_EQ(log.lines().size(), 0u);
+    EXPECT_EQ(store.GetString("keep"), "old");
+    EXPECT_FALSE(store.HasKey("big"));
+}
+
+}  // namespace

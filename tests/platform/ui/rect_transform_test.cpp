@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "fixtures/ui_fixture.h"
+
+namespace {
+
+using namespace platform;
+using ui_test::UiScene;
+
+void ExpectRect(const UiRect& r, const UiRect& e) {
+    EXPECT_NEAR(r.x, e.x, 1e-2f);
+    EXPECT_NEAR(r.y, e.y, 1e-2f);
+    EXPECT_NEAR(r.width, e.width, 1e-2f);
+    EXPECT_NEAR(r.height, e.height, 1e-2f);
+}
+
+TEST(RectTransformTest, AnchorsAndPivotPlaceElementsOnTwoScreenSizes) {
+    struct Case {
+        const char* name;
+        glm::vec2 anchorMin, anchorMax, pivot, position, size;
+        UiRect atReference;  // 1080×1920, scale 1
+        UiRect atHalf;       // 540×960, scale 0.5
+    };
+    const Case cases[] = {
+        {"top-right corner",
+         {1, 1},
+         {1, 1},
+         {1, 1},
+         {-20, -30},
+         {200, 100},
+         {860, 1790, 200, 100},
+         {430, 895, 100, 50}},
+        {"centre",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 100},
+         {300, 120},
+         {390, 1000, 300, 120},
+         {195, 500, 150, 60}},
+        {"bottom bar stretched",
+         {0, 0},
+         {1, 0},
+         {0.5f, 0},
+         {0, 40},
+         {-100, 150},
+         {50, 40, 980, 150},
+         {25, 20, 490, 75}},
+        {"full screen inset",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {0, 0},
+         {-40, -40},
+         {20, 20, 1040, 1880},
+         {10, 10, 520, 940}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UiScene ui(1080, 1920);
+        RectTransform& rt = ui.Element("E", c.position, c.size);
+        rt.anchorMin = c.anchorMin;
+        rt.anchorMax = c.anchorMax;
+        rt.pivot = c.pivot;
+        ui.Frame();
+        ExpectRect(rt.screenRect(), c.atReference);
+        ui.Resize(540, 960);
+        ui.Frame();
+        ExpectRect(rt.screenRect(), c.atHalf);
+        // The Transform carries the pivot's screen position.
+        const glm::vec2 pivotPx = c.atHalf.min() + c.pivot * c.atHalf.size();
+        EXPECT_NEAR(rt.transform().position().x, pivotPx.x, 1e-2f);
+        EXPECT_NEAR(rt.transform().position().y, pivotPx.y, 1e-2f);
+    }
+}
+
+TEST(RectTransformTest, CanvasScaleMatchesWidthHeightOrABlend) {
+    UiScene ui(1080, 2400);  // a taller phone
+    struct Case {
+        float match;
+        float scale;
+    };
+    for (const Case c : {Case{0.0f, 1.0f}, Case{1.0f, 1.25f}, Case{0.5f, std::sqrt(1.25f)}}) {
+        ui.canvas->matchWidthOrHeight = c.match;
+        EXPECT_NEAR(ui.canvas->ScaleFor({1080, 2400}), c.scale, 1e-4f) << c.match;
+    }
+    // Landscape at 0.5 keeps the reference scale: twice as wide in ratio, half as tall.
+    ui.canvas->matchWidthOrHeight = 0.5f;
+    EXPECT_NEAR(ui.canvas->ScaleFor({1920, 1080}), 1.0f, 1e-4f);
+    ui.Frame();
+    EXPECT_NEAR(ui.canvas->size().x, 1080.0f / std::sqrt(1.25f), 1e-2f);
+    EXPECT_NEAR(ui.canvas->size().y, 2400.0f / std::sqrt(1.25f), 1e-2f);
+}
+
+TEST(RectTransformTest, NestedElementsScaleAndResizeWithTheirParent) {
+    UiScene ui;
+    RectTransform& panel = ui.Element("Panel", {0, 0}, {400, 400});
+    RectTransform& inner = ui.Element("Inner", {0, 0}, {0, 0}, &panel.transform());
+    inner.Stretch(10);
+    ui.Frame();
+    ExpectRect(inner.screenRect(), {350, 770, 380, 380});
+
+    // The parent's scale applies around its pivot.
+    panel.transform().SetLocalScale({0.5f, 0.5f, 1});
+    ui.Frame();
+    ExpectRect(inner.screenRect(), {445, 865, 190, 190});
+    EXPECT_TRUE(inner.ContainsScreenPoint({540, 960}));
+    EXPECT_FALSE(inner.ContainsScreenPoint({400, 960}));
+
+    // Width with stretched anchors.
+    inner.SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 100);
+    EXPECT_NEAR(inner.rect().width, 100.0f, 1e-3f);
+    ui.Frame();
+    EXPECT_NEAR(inner.screenRect().width, 50.0f, 1e-2f);
+}
+
+}  // namespace

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "fixtures/ui_fixture.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/joystick.h"
+#include "platform/ui/toggle.h"
+
+namespace {
+
+using namespace platform;
+using ui_test::kCenter;
+using ui_test::UiScene;
+
+class UiControlsTest : public ::testing::Test {
+  protected:
+    UiControlsTest() {
+        Image& face = ui.Panel("Button", {0, 0}, {300, 120});
+        button = &face.gameObject().AddComponent<Button>();
+        button->onClick.AddListener([this] { ++clicks; });
+        ui.Frame();
+    }
+
+    UiScene ui;
+    Button* button = nullptr;
+    int clicks = 0;
+};
+
+TEST_F(UiControlsTest, ButtonClicksOnReleaseOverItselfWhileInteractable) {
+    ui.input.PointerButton(0, true, kCenter);
+    ui.Frame();
+    EXPECT_EQ(clicks, 0) << "a press alone is not a click";
+    EXPECT_TRUE(button->pressed());
+    ui.input.PointerButton(0, false, kCenter + glm::vec2(100, 0));  // still on the button
+    ui.Frame();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(button->pressed());
+
+    // Released elsewhere: no click.
+    ui.input.PointerButton(0, true, kCenter);
+    ui.Frame();
+    ui.input.PointerButton(0, false, {50, 50});
+    ui.Frame();
+    EXPECT_EQ(clicks, 1);
+
+    // Pressed elsewhere and released over it: no click either.
+    ui.input.PointerButton(0, true, {50, 50});
+    ui.Frame();
+    ui.input.PointerButton(0, false, kCenter);
+    ui.Frame();
+    EXPECT_EQ(clicks, 1);
+
+    // Not interactable: nothing, and it shows greyed.
+    button->SetInteractable(false);
+    ui.Tap(kCenter);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(button->GetComponent<Image>()->tint(), button->disabledColor);
+
+    // A canvas group above it turning interaction off counts as well.
+    button->SetInteractable(true);
+    auto& group = ui.canvas->gameObject().AddComponent<CanvasGroup>();
+    group.interactable = false;
+    ui.Tap(kCenter);
+    EXPECT_EQ(clicks, 1);
+    group.interactable = true;
+    ui.Tap(kCenter);
+    EXPECT_EQ(clicks, 2);
+
+    // A touch works as the mouse does.
+    ui.input.TouchDown(4, kCenter);
+    ui.Frame();
+    ui.input.TouchUp(4, kCenter);
+    ui.Frame();
+    EXPECT_EQ(clicks, 3);
+}
+
+TEST_F(UiControlsTest, ToggleFlipsRaisesItsListAndShowsItsGraphic) {
+    Image& face = ui.Panel("Toggle", {0, 400}, {120, 120});
+    Image& check = ui.Panel("Check", {0, 0}, {80, 80}, &face.transform());
+    check.raycastTarget = false;
+    Toggle& toggle = face.gameObject().AddComponent<Toggle>();
+    toggle.graphic = &check;
+    std::vector<bool> changes;
+    toggle.onValueChanged.AddListener([&](bool on) { changes.push_back(on); });
+    ui.Frame();
+    ASSERT_TRUE(toggle.isOn());
+
+    const glm::vec2 at = kCenter + glm::vec2(0, 400);
+    ui.Tap(at);
+    EXPECT_FALSE(toggle.isOn());
+    EXPECT_FALSE(check.enabled());
+    ui.Tap(at);
+    EXPECT_TRUE(toggle.isOn());
+    EXPECT_EQ(changes, (std::vector<bool>{false, true}));
+
+    toggle.SetIsOnWithoutNotify(false);
+    EXPECT_FALSE(check.enabled());
+    EXPECT_EQ(changes.size(), 2u) << "without notify raises nothing";
+    toggle.SetIsOn(false);
+    EXPECT_EQ(changes.size(), 2u) << "no change, no event";
+}
+
+TEST_F(UiControlsTest, RaycastSeesPanelsNotTheSceneBehindAndHonoursCanvasGroups) {
+    // The button sits on a panel; a 3D object elsewhere in the scene is never hit.
+    Image& panel = ui.Panel("Panel", {0, 0}, {600, 600});
+    panel.transform().SetAsFirstSibling();  // under the button
+    ui.scene.CreateGameObject("Cube").transform().SetPosition({540, 960, 0});
+    UiSystem& sys = ui.ui();
+
+    auto hits = sys.RaycastAll(kCenter);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].gameObject, &button->gameObject()) << "topmost first";
+    EXPECT_EQ(hits[1].graphic, &panel);
+    EXPECT_TRUE(sys.IsPointerOverUI(kCenter + glm::vec2(250, 250)));  // panel only
+    EXPECT_FALSE(sys.IsPointerOverUI({20, 20}));
+
+    // Pointer at the current mouse position.
+    ui.input.PointerMove(kCenter);
+    ui.Frame();
+    EXPECT_TRUE(sys.IsPointerOverUI());
+
+    // A group that lets ray-casts through hides the panel from them; inactive objects and
+    // graphics without raycastTarget are not hit either.
+    auto& group = panel.gameObject().AddComponent<CanvasGroup>();
+    group.blocksRaycasts = false;
+    EXPECT_FALSE(sys.IsPointerOverUI(kCenter + glm::vec2(250, 250)));
+    group.blocksRaycasts = true;
+    panel.raycastTarget = false;
+    EXPECT_FALSE(sys.IsPointerOverUI(kCenter + glm::vec2(250, 250)));
+    button->gameObject().SetActive(false);
+    EXPECT_FALSE(sys.IsPointerOverUI(kCenter));
+}
+
+TEST_F(UiControlsTest, JoystickDeflectionFollowsTheDragClampedToOne) {
+    Image& area = ui.Panel("Joystick", {0, -600}, {400, 400});
+    RectTransform& knob = ui.Element("Handle", {0, 0}, {120, 120}, &area.transform());
+    Joystick& stick = area.gameObject().AddComponent<Joystick>();
+    stick.handle = &knob;
+    ui.Frame();
+    const glm::vec2 center = kCenter + glm::vec2(0, -600);  // radius 200 on screen at scale 1
+
+    ui.input.TouchDown(1, center + glm::vec2(100, 0));
+    ui.Frame();
+    EXPECT_NEAR(stick.Horizontal(), 0.5f, 1e-4f);
+    EXPECT_NEAR(stick.Vertical(), 0.0f, 1e-4f);
+    EXPECT_NEAR(knob.anchoredPosition.x, 100.0f, 1e-3f);
+
+    struct Case {
+        glm::vec2 offset;
+        glm::vec2 expected;
+    };
+    const Case cases[] = {
+        {{0, -100}, {0, -0.5f}},
+        {{1000, 0}, {1, 0}},             // far outside: clamped
+        {{-600, 800}, {-0.6f, 0.8f}},    // direction kept, length 1
+        {{-100, -100}, {-0.5f, -0.5f}},  // inside: as is
+    };
+    for (const Case& c : cases) {
+        ui.input.TouchMove(1, center + c.offset);
+        ui.Frame();
+        EXPECT_NEAR(stick.Horizontal(), c.expected.x, 1e-4f) << c.offset.x << "," << c.offset.y;
+        EXPECT_NEAR(stick.Vertical(), c.expected.y, 1e-4f) << c.offset.x << "," << c.offset.y;
+        EXPECT_LE(glm::length(stick.Direction()), 1.0f + 1e-5f);
+    }
+
+    ui.input.TouchUp(1, center);
+    ui.Frame();
+    EXPECT_EQ(stick.Direction(), glm::vec2(0, 0));
+    EXPECT_EQ(knob.anchoredPosition, glm::vec2(0, 0));
+
+    // The same drag on a half-size screen reads the same: the stick scales with the canvas.
+    ui.Resize(540, 960);
+    ui.Frame();
+    const glm::vec2 small = center * 0.5f;
+    ui.input.TouchDown(2, small + glm::vec2(50, 0));
+    ui.Frame();
+    EXPECT_NEAR(stick.Horizontal(), 0.5f, 1e-4f);
+}
+
+}  // namespace
