@@ -1,7 +1,6 @@
 #include "content/game_content.h"
 
 #include "content/block_templates.h"
-#include "content/boot_screen.h"
 #include "content/feedbacks.h"
 #include "content/hud.h"
 #include "content/level_templates.h"
@@ -9,18 +8,19 @@
 #include "content/player_templates.h"
 #include "content/scenery_builder.h"
 #include "content/scenery_templates.h"
-#include "content/swipe_hint.h"
+#include "content/sounds.h"
 #include "content/ui_builder.h"
 #include "content/weapon_templates.h"
+#include "core/boot_screen.h"
 #include "core/core.h"
 #include "core/debugger.h"
 #include "core/game_data.h"
 #include "core/level_manager.h"
 #include "core/sdk.h"
 #include "core/ui_manager.h"
+#include "kit/swipe_hint.h"
 #include "kit/tutorial_sm.h"
 #include "level/level_editor.h"
-#include "platform/audio/synth.h"
 #include "platform/engine/engine.h"
 #include "platform/input/finger_gestures.h"
 #include "platform/render/material.h"
@@ -44,7 +44,7 @@ void BuildBootScene(platform::Scene& scene) {
     Ui::Icon(root, "Coin", {{0.5f, 0.5f}, {0, 330}, {220, 220}}, platform::UiIcon::Coin);
     Ui::Label(root, "Title", {{0.5f, 0.5f}, {0, 120}, {1000, 260}}, "RUNSHOT", 200);
     Ui::Label(root, "Tagline", {{0.5f, 0.5f}, {0, -60}, {1000, 100}}, "run · shoot · climb", 64);
-    canvas.gameObject().AddComponent<BootScreen>();
+    canvas.gameObject().AddComponent<Corvane::Core::BootScreen>();
 }
 
 void BuildGameScene(platform::Scene& scene, const GameOptions& options) {
@@ -97,7 +97,7 @@ void BuildGameScene(platform::Scene& scene, const GameOptions& options) {
     });
 
     scene.CreateGameObject("Tutorial").AddComponent<Corvane::Tutorial::TutorialSM>();
-    auto& hint = scene.CreateGameObject("SwipeHintDriver").AddComponent<SwipeHint>();
+    auto& hint = scene.CreateGameObject("SwipeHintDriver").AddComponent<Corvane::Tutorial::SwipeHint>();
     hint.hint = hud.swipeHint;
     if (platform::Transform* hand = hud.swipeHint->transform().Find("Hand"))
         hint.hand = hand->gameObject().GetComponent<platform::RectTransform>();
@@ -107,7 +107,7 @@ void BuildGameScene(platform::Scene& scene, const GameOptions& options) {
 
 void RegisterGameContent(platform::Engine& engine, const GameOptions& options) {
     // Clips are made once, at the mixer's rate, and found by name.
-    platform::SynthLibrary(engine.audio().sampleRate()).AddTo(engine.audio());
+    content::SoundLibrary(engine.audio().sampleRate()).AddTo(engine.audio());
     RegisterLevelTemplates(engine.templates());
     RegisterWeaponTemplates(engine.templates());
     RegisterBlockTemplates(engine.templates());

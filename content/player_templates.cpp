@@ -30,6 +30,7 @@
 #include "platform/render/texture.h"
 #include "platform/ui/rect_transform.h"
 #include "player/player_controller_sm.h"
+#include "player/runner_animation.h"
 
 namespace content {
 namespace {
@@ -70,22 +71,6 @@ platform::GameObject& Child(platform::Transform& parent, const std::string& name
     go.transform().SetLocalPosition(position);
     return go;
 }
-
-// Sets the animator's "Speed" from how fast the runner moves, so it runs while it runs.
-class RunnerAnimation : public platform::Behaviour {
-  public:
-    platform::Ref<platform::Animator> animator;
-    void Start() override { lastZ_ = transform().position().z; }
-    void Update() override {
-        const float dt = scene().time().deltaTime;
-        const float z = transform().position().z;
-        if (dt > 0.0f && animator) animator->SetFloat("Speed", (z - lastZ_) / dt);
-        lastZ_ = z;
-    }
-
-  private:
-    float lastZ_ = 0.0f;
-};
 
 std::shared_ptr<const platform::AnimatorController> RunnerController() {
     static const std::shared_ptr<const platform::AnimatorController> controller = [] {
@@ -153,7 +138,7 @@ void BuildPlayerTemplate(platform::GameObject& root) {
     auto& animator = model.AddComponent<platform::Animator>();
     animator.SetController(RunnerController());
     mover.animator = animator;
-    root.AddComponent<RunnerAnimation>().animator = animator;
+    root.AddComponent<Corvane::Tools::Player::RunnerAnimation>().animator = animator;
     // A soft round shadow under the runner.
     platform::GameObject& shadow = Child(t, "Shadow", {0.0f, 0.02f, 0.0f});
     shadow.transform().SetLocalRotation(platform::EulerToQuat({90.0f, 0.0f, 0.0f}));

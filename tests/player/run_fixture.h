@@ -8,11 +8,11 @@
 #include "content/hud.h"
 #include "content/player_templates.h"
 #include "content/scenery_builder.h"
+#include "content/sounds.h"
 #include "content/weapon_templates.h"
 #include "core/core.h"
 #include "core/game_data.h"
 #include "kit/player_movement_controller.h"
-#include "platform/audio/synth.h"
 #include "platform/core/scene.h"
 #include "platform/engine/engine.h"
 #include "platform/input/finger_gestures.h"
@@ -30,7 +30,7 @@ struct RunFixture : ::testing::Test {
     }()};
 
     void SetUp() override {
-        platform::SynthLibrary(engine.audio().sampleRate()).AddTo(engine.audio());
+        content::SoundLibrary(engine.audio().sampleRate()).AddTo(engine.audio());
         content::RegisterWeaponTemplates(engine.templates());
         content::RegisterPlayerTemplates(engine.templates());
         engine.scenes().Register(1, "Game", [](platform::Scene& scene) {

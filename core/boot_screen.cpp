@@ -1,9 +1,9 @@
-#include "content/boot_screen.h"
+#include "core/boot_screen.h"
 
 #include "platform/core/scene.h"
 #include "platform/core/scene_manager.h"
 
-namespace content {
+namespace Corvane::Core {
 
 void BootScreen::Start() {
     StartRoutine(LoadAfterDelay());
@@ -14,4 +14,4 @@ platform::Routine BootScreen::LoadAfterDelay() {
     if (platform::SceneManager* scenes = scene().services().scenes) scenes->LoadScene(nextScene);
 }
 
-}  // namespace content
+}  // namespace Corvane::Core

@@ -1,4 +1,4 @@
-#include "content/swipe_hint.h"
+#include "kit/swipe_hint.h"
 
 #include <cmath>
 
@@ -11,7 +11,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/tweens.h"
 
-namespace content {
+namespace Corvane::Tutorial {
 
 using Corvane::Core::CORE;
 
@@ -52,4 +52,4 @@ void SwipeHint::Update() {
         data->SetTutorialFinished(true);
 }
 
-}  // namespace content
+}  // namespace Corvane::Tutorial

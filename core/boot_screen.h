@@ -2,7 +2,7 @@
 // The boot screen: shows the title for a moment, then loads the game scene.
 #include "platform/core/behaviour.h"
 
-namespace content {
+namespace Corvane::Core {
 
 class BootScreen : public platform::Behaviour {
   public:
@@ -14,4 +14,4 @@ class BootScreen : public platform::Behaviour {
     platform::Routine LoadAfterDelay();
 };
 
-}  // namespace content
+}  // namespace Corvane::Core

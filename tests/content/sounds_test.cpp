@@ -1,21 +1,21 @@
-// The synthesised clip library.
+// The game's synthesised sound library.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/audio/synth.h"
+#include "content/sounds.h"
 #include "platform/audio/system.h"
 #include "platform/core/log.h"
 
 namespace {
 
-using platform::SynthLibrary;
+using content::SoundLibrary;
 
-TEST(SynthLibrary, EveryClipIsShortAudibleAndEndsInSilence) {
-    const SynthLibrary synth(44100);
-    ASSERT_EQ(synth.clips().size(), SynthLibrary::Names().size());
-    for (const std::string& name : SynthLibrary::Names()) {
+TEST(SoundLibrary, EveryClipIsShortAudibleAndEndsInSilence) {
+    const SoundLibrary synth(44100);
+    ASSERT_EQ(synth.clips().size(), SoundLibrary::Names().size());
+    for (const std::string& name : SoundLibrary::Names()) {
         SCOPED_TRACE(name);
         const auto clip = synth.Get(name);
         ASSERT_NE(clip, nullptr);
@@ -28,16 +28,16 @@ TEST(SynthLibrary, EveryClipIsShortAudibleAndEndsInSilence) {
             ASSERT_TRUE(std::isfinite(s));
             peak = std::max(peak, std::fabs(s));
         }
-        EXPECT_NEAR(peak, SynthLibrary::kPeak, 1e-3f);
+        EXPECT_NEAR(peak, SoundLibrary::kPeak, 1e-3f);
         // No click at either end.
         EXPECT_LT(std::fabs(clip->samples().front()), 1e-3f);
         EXPECT_LT(std::fabs(clip->samples().back()), 1e-3f);
     }
 }
 
-TEST(SynthLibrary, SameRateGivesTheSameSamplesAndRatesKeepTheLength) {
-    const SynthLibrary a(48000), b(48000), c(44100);
-    for (const std::string& name : SynthLibrary::Names()) {
+TEST(SoundLibrary, SameRateGivesTheSameSamplesAndRatesKeepTheLength) {
+    const SoundLibrary a(48000), b(48000), c(44100);
+    for (const std::string& name : SoundLibrary::Names()) {
         SCOPED_TRACE(name);
         EXPECT_EQ(a.Get(name)->samples(), b.Get(name)->samples());
         EXPECT_NEAR(a.Get(name)->length(), c.Get(name)->length(), 1e-4f);
@@ -47,8 +47,8 @@ TEST(SynthLibrary, SameRateGivesTheSameSamplesAndRatesKeepTheLength) {
         EXPECT_NE(a.clips()[i]->samples(), a.clips()[i + 1]->samples());
 }
 
-TEST(SynthLibrary, UnknownNamesAreReportedAndTheBankIsFilled) {
-    const SynthLibrary synth;
+TEST(SoundLibrary, UnknownNamesAreReportedAndTheBankIsFilled) {
+    const SoundLibrary synth;
     platform::LogCapture log;
     EXPECT_EQ(synth.Get("Kazoo"), nullptr);
     EXPECT_FALSE(synth.Has("Kazoo"));
@@ -56,7 +56,7 @@ TEST(SynthLibrary, UnknownNamesAreReportedAndTheBankIsFilled) {
 
     platform::AudioSystem audio;
     synth.AddTo(audio);
-    for (const std::string& name : SynthLibrary::Names())
+    for (const std::string& name : SoundLibrary::Names())
         EXPECT_EQ(audio.FindClip(name), synth.Get(name)) << name;
 }
 

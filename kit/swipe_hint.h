@@ -9,7 +9,7 @@ namespace platform {
 class RectTransform;
 }
 
-namespace content {
+namespace Corvane::Tutorial {
 
 class SwipeHint : public platform::Behaviour {
   public:
@@ -25,4 +25,4 @@ class SwipeHint : public platform::Behaviour {
     platform::Tween slide_;
 };
 
-}  // namespace content
+}  // namespace Corvane::Tutorial
