@@ -48,4 +48,19 @@ void LevelBlock::DropDollar() {
     dollar->transform().SetPosition(transform().position() + glm::vec3(0.0f, 1.8f, 0.0f));
 }
 
+std::vector<Corvane::Tools::LevelEditor::ParameterSpec> LevelBlock::ParameterSpecs() {
+    return {
+        {.name = "health",
+         .meaning = "Damage it takes to break; shown on the block as a whole number. A block breaks "
+                    "once 0.5 or less is left.",
+         .units = "damage",
+         .min = 1.0,
+         .max = 100000.0},
+        {.name = "myColor", .meaning = "Colour of the body.", .values = {"GREEN", "YELLOW", "PURPLE"}},
+        {.name = "isRightMove",
+         .meaning = "Slides from side to side (between x -1.8 and 1.8) once the runner is near."},
+        {.name = "moveAmaount", .meaning = "Sliding speed.", .units = "units/s", .min = 0.0, .max = 20.0},
+    };
+}
+
 }  // namespace Corvane

@@ -5,6 +5,7 @@
 
 #include "combat/block_behaviour.h"
 #include "level/i_level_object.h"
+#include "level/parameter_spec.h"
 #include "platform/io/json_record.h"
 
 namespace Corvane {
@@ -37,6 +38,10 @@ class LevelBlock : public BlockBehaviour, public Corvane::Tools::LevelEditor::IL
     void SetMoveSpeed(float value) { Data.moveAmaount = value; }
     bool IsRightMove() const { return Data.isRightMove; }
     void SetIsRightMove(bool value) { Data.isRightMove = value; }
+
+    // What each parameter means, its units and valid values, for the template reference and
+    // the level checker.
+    static std::vector<Corvane::Tools::LevelEditor::ParameterSpec> ParameterSpecs();
 
     std::string SaveParameters() override;
     void LoadParameters(const std::string& json) override;

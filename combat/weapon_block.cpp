@@ -1,6 +1,7 @@
 #include "combat/weapon_block.h"
 
 #include "combat/gun_controller.h"
+#include "combat/level_block.h"
 #include "core/core.h"
 #include "core/game_data.h"
 #include "platform/core/game_object.h"
@@ -70,6 +71,17 @@ platform::Routine WeaponBlock::DropGun() {
         box.SetCenter({0.0f, 0.2f, 0.0f});
     }
     scene().Destroy(gameObject());
+}
+
+std::vector<Corvane::Tools::LevelEditor::ParameterSpec> WeaponBlock::ParameterSpecs() {
+    std::vector<Corvane::Tools::LevelEditor::ParameterSpec> specs = LevelBlock::ParameterSpecs();
+    Corvane::Tools::LevelEditor::ParameterSpec weapon{
+        .name = "myWeapon", .meaning = "The gun it holds and drops when it breaks."};
+    for (int i = 0; i < Corvane::Tools::SP_Guns::kWeaponCount; ++i)
+        weapon.values.emplace_back(
+            Corvane::Tools::SP_Guns::WeaponName(static_cast<Corvane::Tools::SP_Guns::Weapons>(i)));
+    specs.push_back(std::move(weapon));
+    return specs;
 }
 
 }  // namespace Corvane

@@ -23,4 +23,15 @@ void SpeedModifier::LoadParameters(const std::string& json) {
     Corvane::Tools::LevelEditor::LoadRecordParameters(json, Data, gameObject().name());
 }
 
+std::vector<Corvane::Tools::LevelEditor::ParameterSpec> SpeedModifier::ParameterSpecs() {
+    return {
+        {.name = "Multiplier",
+         .meaning = "Running speed on the pad: a positive value multiplies the base speed, a negative "
+                    "value -m divides it by m (-2 is half speed). 0 would stop the runner.",
+         .units = "x base speed",
+         .min = -10.0,
+         .max = 10.0},
+    };
+}
+
 }  // namespace Corvane

@@ -1,15 +1,20 @@
-// Checks level files the way the game reads them: every "Level N.json" in the folders given (or
-// the packaged assets/Levels) must parse, name only known templates and carry object parameters.
-// Prints one line per file; exits 1 when any file can't be used.
+// Checks level files the way a designer wants them checked, and prints the level templates'
+// reference. See --help.
 #include <fmt/format.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/game_content.h"
+#include "content/level_catalog.h"
+#include "level/level_checker.h"
 #include "level/level_data.h"
+#include "level/template_reference.h"
+#include "platform/core/scene.h"
 #include "platform/engine/engine.h"
 #include "platform/io/resources.h"
 
@@ -17,40 +22,128 @@
 #define RUNSHOT_ASSETS_DIR "assets"
 #endif
 
+namespace {
+
+namespace fs = std::filesystem;
+using namespace Corvane::Tools::LevelEditor;
+
+constexpr const char* kHelp = R"(usage: runshot_levelcheck [--strict] [FOLDER|FILE ...]
+       runshot_levelcheck --templates [--json]
+
+Checks every "Level N.json" in the folders given (default: the packaged levels) and every file
+named, and prints each error and warning with the object's index, template and member:
+bad JSON, unknown templates, members and parameters (with the nearest valid name), wrong
+types, enum values and ranges, a missing or second Finish, objects off the track or behind the
+start. Exits 1 if any file has an error (with --strict, also a warning), 2 on a bad command line.
+
+  --templates   print the reference of every level template (Markdown; --json for JSON)
+  --strict      warnings fail too
+  --help        this text
+)";
+
+struct Totals {
+    int files = 0;
+    int failed = 0;
+};
+
+void CheckText(const LevelChecker& checker, const platform::TemplateLibrary& templates,
+               const std::string& text, const std::string& file, bool strict, Totals& totals) {
+    ++totals.files;
+    std::vector<LevelDiagnostic> found = checker.Check(text);
+    int errors = 0, warnings = 0;
+    for (const LevelDiagnostic& d : found)
+        (d.isError() ? errors : warnings) += 1;
+    // The game's own loader is the last word on whether the level builds.
+    LevelData data;
+    if (auto r = LevelData::Parse(text, file, data, &templates); !r && errors == 0) {
+        fmt::print("{}: error: {}\n", file, r.error());
+        ++errors;
+    }
+    for (const LevelDiagnostic& d : found)
+        fmt::print("{}\n", d.ToString(file));
+    if (errors == 0 && warnings == 0)
+        fmt::print("{}: ok, {} objects\n", file, data.levelObjects.size());
+    else
+        fmt::print("{}: {} error{}, {} warning{}\n", file, errors, errors == 1 ? "" : "s", warnings,
+                   warnings == 1 ? "" : "s");
+    if (errors > 0 || (strict && warnings > 0)) ++totals.failed;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    std::vector<std::filesystem::path> folders;
-    for (int i = 1; i < argc; ++i)
-        folders.emplace_back(argv[i]);
-    if (folders.empty()) folders.emplace_back(std::filesystem::path(RUNSHOT_ASSETS_DIR) / "Levels");
+    bool templatesWanted = false, json = false, strict = false;
+    std::vector<fs::path> paths;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            fmt::print("{}", kHelp);
+            return 0;
+        } else if (arg == "--templates") {
+            templatesWanted = true;
+        } else if (arg == "--json") {
+            json = true;
+        } else if (arg == "--strict") {
+            strict = true;
+        } else if (arg.starts_with("-")) {
+            fmt::print(stderr, "runshot_levelcheck: unknown option {} (see --help)\n", arg);
+            return 2;
+        } else {
+            paths.emplace_back(arg);
+        }
+    }
+    if (json && !templatesWanted) {
+        fmt::print(stderr, "runshot_levelcheck: --json goes with --templates\n");
+        return 2;
+    }
 
     platform::Engine engine;
     content::RegisterGameContent(engine);
-    int bad = 0;
-    int checked = 0;
-    for (const auto& folder : folders) {
-        platform::Resources levels(folder);
+    std::vector<TemplateReference> reference;
+    {
+        platform::Scene scratch(engine.services());
+        reference = DescribeLevelTemplates(content::LevelTemplateCatalog(), scratch);
+    }
+    if (templatesWanted) {
+        fmt::print("{}", json ? TemplateReferenceJson(reference) : TemplateReferenceMarkdown(reference));
+        return 0;
+    }
+
+    const LevelChecker checker(reference, &engine.templates());
+    if (paths.empty()) paths.emplace_back(fs::path(RUNSHOT_ASSETS_DIR) / "Levels");
+    Totals totals;
+    for (const fs::path& path : paths) {
+        if (fs::is_regular_file(path)) {
+            std::ifstream in(path, std::ios::binary);
+            std::ostringstream text;
+            text << in.rdbuf();
+            if (!in.is_open() || in.bad()) {
+                fmt::print("{}: error: cannot read the file\n", path.string());
+                ++totals.files;
+                ++totals.failed;
+                continue;
+            }
+            CheckText(checker, engine.templates(), text.str(), path.filename().string(), strict, totals);
+            continue;
+        }
+        platform::Resources levels(path);
         const auto names = levels.List("");
-        if (names.empty()) fmt::print("{}: no level files\n", folder.string());
+        if (names.empty()) {
+            fmt::print("{}: error: no level files\n", path.string());
+            ++totals.failed;
+        }
         for (const std::string& name : names) {
             const platform::TextResource text = levels.ReadText(name);
-            ++checked;
-            Corvane::Tools::LevelEditor::LevelData data;
             const std::string file = text.file.empty() ? name : text.file.filename().string();
             if (!text) {
-                fmt::print("{}\n", text.error);
-                ++bad;
+                fmt::print("{}: error: {}\n", file, text.error);
+                ++totals.files;
+                ++totals.failed;
                 continue;
             }
-            if (auto r = Corvane::Tools::LevelEditor::LevelData::Parse(*text.text, file, data,
-                                                                       &engine.templates());
-                !r) {
-                fmt::print("{}\n", r.error());
-                ++bad;
-                continue;
-            }
-            fmt::print("{}: ok, {} objects\n", file, data.levelObjects.size());
+            CheckText(checker, engine.templates(), *text.text, file, strict, totals);
         }
     }
-    fmt::print("{} of {} level files usable\n", checked - bad, checked);
-    return bad == 0 ? 0 : 1;
+    fmt::print("{} of {} level files usable\n", totals.files - totals.failed, totals.files);
+    return totals.failed == 0 ? 0 : 1;
 }

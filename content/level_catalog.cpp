@@ -1,0 +1,56 @@
+#include "content/level_catalog.h"
+
+#include "combat/level_block.h"
+#include "combat/weapon_block.h"
+#include "gates/speed_modifier.h"
+
+namespace content {
+
+std::vector<Corvane::Tools::LevelEditor::LevelTemplateInfo> LevelTemplateCatalog() {
+    const char* obstacle =
+        " Touching it pushes the runner back 2.5 units; the second touch removes the part touched.";
+    return {
+        {.name = "LevelBlock",
+         .effect = "A shootable block with its health written on it; when the health runs out it breaks "
+                   "and drops a dollar. Running into it pushes the runner back 3.5 units; the third touch "
+                   "switches it off.",
+         .parameters = Corvane::LevelBlock::ParameterSpecs()},
+        {.name = "WeaponBlock",
+         .effect = "A shootable block holding a gun; when it breaks the gun drops and the runner picks it "
+                   "up by running into it (up to five guns). Running into the block pushes the runner back "
+                   "3.5 units; the third touch switches it off.",
+         .parameters = Corvane::WeaponBlock::ParameterSpecs()},
+        {.name = "SpeedModifier",
+         .effect = "A pad across the track, 4 units along the run: the runner's speed changes while it is "
+                   "on the pad and returns to the base speed after it.",
+         .parameters = Corvane::SpeedModifier::ParameterSpecs()},
+        {.name = "ObstacleCylinder",
+         .effect = std::string(
+                       "A post with a 5.2-long bar turning round it once every 2 s: the bar sweeps a circle "
+                       "5.2 across (x and z -2.6 … 2.6 around the origin).") +
+                   obstacle},
+        {.name = "ObstacleSaw",
+         .effect =
+             std::string("A spinning saw blade (radius 0.9) standing in a slot at the origin.") + obstacle},
+        {.name = "ObstacleSawLine",
+         .effect =
+             std::string("A saw blade (radius 0.8) sliding along a rail from x -2 to 2 and back every 6 s: "
+                         "it sweeps x -2.8 … 2.8.") +
+             obstacle},
+        {.name = "ObstacleSawOnCylinder",
+         .effect =
+             std::string("A turning post carrying a wide saw (radius 1.3) at height 1.1: it sweeps a circle "
+                         "2.6 across around the origin.") +
+             obstacle},
+        {.name = "Money",
+         .effect = "A spinning dollar to pick up: running through it adds money to the purse (more with "
+                   "the Income upgrade and with height)."},
+        {.name = "Finish",
+         .effect = "The end of the track: its camera takes over as the runner crosses it, and the row of "
+                   "finish slots runs along +z from it.",
+         .required = true,
+         .unique = true},
+    };
+}
+
+}  // namespace content

@@ -1,0 +1,12 @@
+#pragma once
+// The level templates a designer places, with what each does to the runner and its parameter
+// specs: the source of the template reference and of the level checker.
+#include <vector>
+
+#include "level/parameter_spec.h"
+
+namespace content {
+
+std::vector<Corvane::Tools::LevelEditor::LevelTemplateInfo> LevelTemplateCatalog();
+
+}  // namespace content

@@ -1,0 +1,192 @@
+#include "level/template_reference.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "level/i_level_object.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/io/json_record.h"
+#include "platform/physics/collider.h"
+#include "platform/render/renderer_component.h"
+
+namespace Corvane::Tools::LevelEditor {
+namespace {
+
+std::string TypeOf(const platform::Json& value, const ParameterSpec* spec) {
+    if (spec && !spec->values.empty()) return "enum";
+    if (value.is_boolean()) return "bool";
+    if (value.is_number_integer()) return "integer";
+    if (value.is_number()) return "number";
+    if (value.is_string()) return "string";
+    if (value.is_array()) return "array";
+    return "object";
+}
+
+// Union of the world boxes of everything drawn or colliding below `root`, in root space (the
+// root stands at the origin unrotated, so world and root space agree).
+platform::Bounds Footprint(platform::GameObject& root) {
+    glm::vec3 lo(std::numeric_limits<float>::max());
+    glm::vec3 hi(std::numeric_limits<float>::lowest());
+    auto add = [&](const platform::Bounds& b) {
+        lo = glm::min(lo, b.min());
+        hi = glm::max(hi, b.max());
+    };
+    for (auto* r : root.GetComponentsInChildren<platform::RendererComponent>(true))
+        add(r->bounds());
+    for (auto* c : root.GetComponentsInChildren<platform::Collider>(true))
+        add(c->bounds());
+    if (lo.x > hi.x) return {};
+    return platform::Bounds{(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+}
+
+std::string Number(double v) {
+    if (std::fabs(v - std::round(v)) < 1e-9) return fmt::format("{}", static_cast<long long>(std::round(v)));
+    return fmt::format("{:g}", v);
+}
+
+std::string Validity(const ParameterReference& p) {
+    const ParameterSpec& s = p.spec;
+    if (!s.values.empty()) {
+        std::string out;
+        for (size_t i = 0; i < s.values.size(); ++i)
+            out += fmt::format("{}{} {}", i ? ", " : "", i, s.values[i]);
+        return out;
+    }
+    if (p.type == "bool") return "true, false";
+    if (s.min && s.max) return fmt::format("{} … {}", Number(*s.min), Number(*s.max));
+    if (s.min) return fmt::format("≥ {}", Number(*s.min));
+    if (s.max) return fmt::format("≤ {}", Number(*s.max));
+    return "any";
+}
+
+std::string Span(float lo, float hi) {
+    return fmt::format("{:.2f} … {:.2f}", lo, hi);
+}
+
+}  // namespace
+
+const ParameterReference* TemplateReference::FindParameter(const std::string& name) const {
+    for (const ParameterReference& p : parameters)
+        if (p.spec.name == name) return &p;
+    return nullptr;
+}
+
+std::vector<TemplateReference> DescribeLevelTemplates(const std::vector<LevelTemplateInfo>& infos,
+                                                      platform::Scene& scratch) {
+    std::vector<TemplateReference> out;
+    for (const LevelTemplateInfo& info : infos) {
+        TemplateReference ref;
+        ref.info = info;
+        platform::GameObject* go = scratch.Instantiate(info.name, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+        if (!go) {
+            ref.problems.push_back(fmt::format("no template named \"{}\"", info.name));
+            out.push_back(std::move(ref));
+            continue;
+        }
+        ref.built = true;
+        ref.footprint = Footprint(*go);
+        platform::Json saved = platform::Json::object();
+        if (auto* object = go->GetComponentInChildren<ILevelObject>(true)) {
+            if (auto r = platform::ParseJson(object->SaveParameters(), saved); !r || !saved.is_object())
+                ref.problems.push_back("its parameters don't save as a JSON object");
+        }
+        for (const auto& [name, value] : saved.items()) {
+            const auto spec = std::find_if(info.parameters.begin(), info.parameters.end(),
+                                           [&](const ParameterSpec& s) { return s.name == name; });
+            if (spec == info.parameters.end()) {
+                ref.problems.push_back(fmt::format("parameter \"{}\" has no spec", name));
+                ref.parameters.push_back(
+                    {ParameterSpec{.name = name}, TypeOf(value, nullptr), platform::DumpJson(value, false)});
+                continue;
+            }
+            ref.parameters.push_back({*spec, TypeOf(value, &*spec), platform::DumpJson(value, false)});
+        }
+        for (const ParameterSpec& spec : info.parameters)
+            if (!saved.contains(spec.name))
+                ref.problems.push_back(
+                    fmt::format("spec \"{}\" names no parameter the object saves", spec.name));
+        scratch.DestroyImmediate(*go);
+        out.push_back(std::move(ref));
+    }
+    return out;
+}
+
+std::string TemplateReferenceMarkdown(const std::vector<TemplateReference>& templates) {
+    std::string md =
+        "# Level templates\n\n"
+        "Made by `build/runshot_levelcheck --templates` from the code; a test keeps this file in step,\n"
+        "so edit the templates, not this page. Parameters go into an object's `ParametersJSON`; a\n"
+        "parameter left out keeps the default. Footprints are at scale 1, around the object's origin\n"
+        "(x across the track, y up, z along the run).\n";
+    for (const TemplateReference& t : templates) {
+        md += fmt::format("\n## {}\n\n{}\n", t.info.name, t.info.effect);
+        if (t.info.required && t.info.unique)
+            md += "\nEvery level holds exactly one.\n";
+        else if (t.info.unique)
+            md += "\nA level holds at most one.\n";
+        if (t.built) {
+            const platform::Bounds& b = t.footprint;
+            md += fmt::format("\nFootprint: {:.2f} wide (x {}), {:.2f} tall (y {}), {:.2f} deep (z {}).\n",
+                              b.size().x, Span(b.min().x, b.max().x), b.size().y, Span(b.min().y, b.max().y),
+                              b.size().z, Span(b.min().z, b.max().z));
+        }
+        if (t.parameters.empty()) {
+            md += "\nNo parameters.\n";
+            continue;
+        }
+        md +=
+            "\n| parameter | type | default | valid values | units | meaning |\n|---|---|---|---|---|---|\n";
+        for (const ParameterReference& p : t.parameters)
+            md += fmt::format("| `{}` | {} | `{}` | {} | {} | {} |\n", p.spec.name, p.type, p.defaultJson,
+                              Validity(p), p.spec.units.empty() ? "–" : p.spec.units, p.spec.meaning);
+    }
+    return md;
+}
+
+std::string TemplateReferenceJson(const std::vector<TemplateReference>& templates) {
+    platform::Json out = platform::Json::array();
+    for (const TemplateReference& t : templates) {
+        platform::Json j;
+        j["name"] = t.info.name;
+        j["effect"] = t.info.effect;
+        j["required"] = t.info.required;
+        j["unique"] = t.info.unique;
+        if (t.built) {
+            const platform::Bounds& b = t.footprint;
+            j["footprint"] = {{"min",
+                               {{"x", platform::FloatToJson(b.min().x)},
+                                {"y", platform::FloatToJson(b.min().y)},
+                                {"z", platform::FloatToJson(b.min().z)}}},
+                              {"max",
+                               {{"x", platform::FloatToJson(b.max().x)},
+                                {"y", platform::FloatToJson(b.max().y)},
+                                {"z", platform::FloatToJson(b.max().z)}}}};
+        } else {
+            j["footprint"] = nullptr;
+        }
+        platform::Json params = platform::Json::array();
+        for (const ParameterReference& p : t.parameters) {
+            platform::Json q;
+            q["name"] = p.spec.name;
+            q["type"] = p.type;
+            platform::Json def;
+            (void)platform::ParseJson(p.defaultJson, def);
+            q["default"] = def;
+            q["meaning"] = p.spec.meaning;
+            q["units"] = p.spec.units;
+            q["min"] = p.spec.min ? platform::Json(*p.spec.min) : platform::Json(nullptr);
+            q["max"] = p.spec.max ? platform::Json(*p.spec.max) : platform::Json(nullptr);
+            q["values"] = p.spec.values;
+            params.push_back(std::move(q));
+        }
+        j["parameters"] = std::move(params);
+        out.push_back(std::move(j));
+    }
+    return platform::DumpJson(out) + "\n";
+}
+
+}  // namespace Corvane::Tools::LevelEditor
