@@ -1,6 +1,9 @@
 #pragma once
 // Turns a level's records into scene objects under the level parent, and empties it again.
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "level/level_data.h"
 #include "platform/core/behaviour.h"
@@ -22,6 +25,18 @@ class LevelEditor : public platform::Behaviour {
     // Destroys everything under the level parent, at once.
     void Clear();
 
+    // What became of each object of the level built last, in file order.
+    struct ObjectOutcome {
+        int index = 0;
+        std::string templateName;
+        float z = 0.0f;       // in the level's frame
+        std::string outcome;  // "" until something happens to it
+    };
+    const std::vector<ObjectOutcome>& outcomes() const { return outcomes_; }
+    // The outcomes with the untouched ones filled in: "passed" behind `runnerZ`, else "ahead".
+    std::vector<ObjectOutcome> OutcomesAt(float runnerZ) const;
+    void NoteOutcome(int index, std::string_view outcome);
+
     // Two-step confirmation of the authoring tools.
     void SaveDataSure() {
         SaveSure = true;
@@ -40,6 +55,7 @@ class LevelEditor : public platform::Behaviour {
   private:
     bool SaveSure = false;
     bool ClearSure = false;
+    std::vector<ObjectOutcome> outcomes_;
 };
 
 }  // namespace Corvane::Tools::LevelEditor
