@@ -1,6 +1,6 @@
 #pragma once
-// The physics world on Bullet: bodies, colliders, stepping, contacts and queries. Only
-// bullet_world.cpp includes Bullet; this header stays free of it so the engine can hold one.
+// The physics world on Bullet: bodies, colliders, stepping, contacts and queries. Only the
+// files of this folder include Bullet; this header stays free of it so the engine can hold one.
 //
 // Every collider is one of: a static object (no body), a trigger object that follows its body,
 // or a child of its body's compound shape (solid colliders of a body). The engine components

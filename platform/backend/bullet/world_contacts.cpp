@@ -1,0 +1,113 @@
+// Which objects may pair at all, and the pairs of colliders touching after a step.
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/backend/bullet/world_impl.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+
+namespace platform {
+
+using namespace bullet;
+
+namespace {
+
+// Solid pairs count as touching within this gap (keeps resting contacts from flickering);
+// triggers only when they actually touch or overlap.
+constexpr btScalar kSolidTouchDistance = 0.01f;
+constexpr btScalar kTriggerTouchDistance = 0.0f;
+
+// Which objects may pair at all (the contact rules of physics_world.h, per object).
+bool MayPair(const ObjectTag& a, const ObjectTag& b) {
+    if (a.body && a.body == b.body) return false;
+    if (!a.body && !b.body) return false;
+    if (a.kind == ObjectKind::BodyCompound && a.body->solids.empty()) return false;
+    if (b.kind == ObjectKind::BodyCompound && b.body->solids.empty()) return false;
+    if (a.trigger() || b.trigger()) return true;
+    return (a.body && !a.body->kinematic) || (b.body && !b.body->kinematic);
+}
+
+}  // namespace
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+    const ObjectTag* a = TagOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+    const ObjectTag* b = TagOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+    return a && b && MayPair(*a, *b);
+}
+
+void BulletWorld::GatherTouches(std::vector<Touch>& out) {
+    out.clear();
+    struct Key {
+        const ColliderProxy* a;
+        const ColliderProxy* b;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            return std::hash<const void*>()(k.a) * 31 + std::hash<const void*>()(k.b);
+        }
+    };
+    struct Acc {
+        btScalar minDistance = BT_LARGE_FLOAT;
+        size_t touch;
+    };
+    std::unordered_map<Key, Acc, KeyHash> found;
+
+    btDispatcher& dispatcher = *impl_->dispatcher;
+    for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
+        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+        const ObjectTag* t0 = TagOf(manifold->getBody0());
+        const ObjectTag* t1 = TagOf(manifold->getBody1());
+        for (int j = 0; j < manifold->getNumContacts(); ++j) {
+            const btManifoldPoint& pt = manifold->getContactPoint(j);
+            const ColliderProxy* c0 = ColliderAt(t0, pt.m_index0);
+            const ColliderProxy* c1 = ColliderAt(t1, pt.m_index1);
+            if (!c0 || !c1 || c0 == c1) continue;
+            const bool trigger = c0->trigger || c1->trigger;
+            const btScalar limit = trigger ? kTriggerTouchDistance : kSolidTouchDistance;
+            if (pt.getDistance() > limit) continue;
+            const bool swap = c1->collider->GetInstanceID() < c0->collider->GetInstanceID();
+            const ColliderProxy* a = swap ? c1 : c0;
+            const ColliderProxy* b = swap ? c0 : c1;
+            auto [it, fresh] = found.try_emplace(Key{a, b});
+            if (fresh) {
+                // The contact rules, per collider (an object-level filter let the pair through).
+                const BodyProxy* ba = a->owner;
+                const BodyProxy* bb = b->owner;
+                const bool valid = trigger ? (ba || bb) : ((ba && !ba->kinematic) || (bb && !bb->kinematic));
+                if (!valid || (ba && ba == bb)) {
+                    it->second.touch = SIZE_MAX;
+                    continue;
+                }
+                it->second.touch = out.size();
+                Touch& t = out.emplace_back();
+                t.a = a->collider;
+                t.b = b->collider;
+                t.bodyA = ba ? ba->rb : nullptr;
+                t.bodyB = bb ? bb->rb : nullptr;
+                t.trigger = trigger;
+                t.velocityA = ba ? ba->stepVelocity : glm::vec3(0.0f);
+                t.velocityB = bb ? bb->stepVelocity : glm::vec3(0.0f);
+            }
+            if (it->second.touch == SIZE_MAX) continue;
+            Touch& t = out[it->second.touch];
+            if (!trigger) {
+                // The manifold's normal points from its body 1 towards its body 0.
+                const btVector3 n = swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
+                ContactPoint cp;
+                cp.point = ToGlm((pt.m_positionWorldOnA + pt.m_positionWorldOnB) * 0.5f);
+                cp.normal = ToGlm(n);
+                cp.separation = pt.getDistance();
+                cp.thisCollider = t.a;
+                cp.otherCollider = t.b;
+                t.points.push_back(cp);
+            }
+        }
+    }
+    std::sort(out.begin(), out.end(), [](const Touch& x, const Touch& y) {
+        const uint64_t xa = x.a->GetInstanceID(), ya = y.a->GetInstanceID();
+        return xa != ya ? xa < ya : x.b->GetInstanceID() < y.b->GetInstanceID();
+    });
+}
+
+}  // namespace platform

@@ -1,0 +1,233 @@
+#pragma once
+// The inside of BulletWorld, shared by the files of this folder: the proxies that tie engine
+// components to Bullet objects and the state of the world. What each file does:
+//   world.cpp          construction, adding and removing, the step and the write-back
+//   world_sync.cpp     the pass that brings Bullet up to date: shapes, placement, body rebuilds
+//   world_queries.cpp  casts and overlaps, and the geometry they need
+//   world_contacts.cpp which objects may pair, and the touching pairs after a step
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cmath>
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/backend/bullet/world.h"
+#include "platform/core/game_object.h"
+#include "platform/core/transform.h"
+#include "platform/physics/collider.h"
+
+namespace platform {
+
+struct BodyProxy;
+struct ColliderProxy;
+
+namespace bullet {
+
+inline btVector3 ToBt(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
+inline glm::vec3 ToGlm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(const glm::quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline glm::quat ToGlm(const btQuaternion& q) {
+    return {q.w(), q.x(), q.y(), q.z()};
+}
+
+inline btTransform PoseOf(const Transform& t) {
+    return btTransform(ToBt(t.rotation()), ToBt(t.position()));
+}
+
+inline bool Near(const btTransform& a, const btTransform& b) {
+    if ((a.getOrigin() - b.getOrigin()).length2() > 1e-12f) return false;
+    const btQuaternion qa = a.getRotation(), qb = b.getRotation();
+    return std::abs(std::abs(qa.dot(qb)) - 1.0f) < 1e-7f;
+}
+
+inline uint32_t LayerBit(int layer) {
+    return 1u << static_cast<unsigned>(layer & 31);
+}
+
+enum class ObjectKind { StaticSolid, StaticTrigger, BodyCompound, BodyTrigger };
+
+}  // namespace bullet
+
+// What every Bullet collision object points back to (its user pointer).
+struct ObjectTag {
+    bullet::ObjectKind kind = bullet::ObjectKind::StaticSolid;
+    BodyProxy* body = nullptr;          // owner, for body objects
+    ColliderProxy* collider = nullptr;  // the collider, for single-collider objects
+    bool trigger() const {
+        return kind == bullet::ObjectKind::StaticTrigger || kind == bullet::ObjectKind::BodyTrigger;
+    }
+};
+
+struct ColliderProxy {
+    Collider* collider = nullptr;
+    Transform* transform = nullptr;
+    size_t index = 0;  // in Impl::colliders
+    uint64_t seenVersion = ~0ull;
+    bool pending = false;  // on Impl::pending: changed, not placed, or its owner to find again
+    BodyProxy* owner = nullptr;
+    bool ownerKnown = false;  // resolved since it came in or a body came or went above it
+    bool attached = false;    // placed in the world as its owner requires
+    glm::vec3 builtScale{0.0f};
+    bool trigger = false;
+    bool changed = true;                              // shape or trigger flag to rebuild
+    std::unique_ptr<btCollisionShape> shape;          // null: collides with nothing (a hull of no points)
+    btTransform offset = btTransform::getIdentity();  // collider frame in its object's frame
+    btTransform inBody = btTransform::getIdentity();  // collider frame in its body object's frame
+    std::unique_ptr<btCollisionObject> object;        // static colliders and triggers of bodies
+    ObjectTag tag;
+    int child = -1;  // solid of a body: index in the compound
+};
+
+struct BodyProxy {
+    Rigidbody* rb = nullptr;
+    Transform* transform = nullptr;
+    size_t index = 0;  // in Impl::bodies
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;  // null when one solid is the whole shape
+    ObjectTag tag;
+    std::vector<ColliderProxy*> solids;  // compound children, in order
+    std::vector<ColliderProxy*> triggers;
+    bool dirty = false;   // shape or settings to rebuild (set through Impl::Dirty)
+    bool queued = false;  // on Impl::dirtyBodies
+    bool inWorld = false;
+    bool kinematic = false;
+    bool moving = false;  // a kinematic MovePosition/MoveRotation this step
+    uint64_t seenVersion = ~0ull;
+    btTransform principal = btTransform::getIdentity();  // centre-of-mass frame in the object's frame
+    btVector3 unitInertia{0.1f, 0.1f, 0.1f};             // principal inertia per unit mass
+    btVector3 linearFactor{1, 1, 1}, angularFactor{1, 1, 1};
+    glm::vec3 stepVelocity{0.0f};
+    btVector3 stepOrigin{0, 0, 0};
+    btMatrix3x3 stepBasis = btMatrix3x3::getIdentity();
+};
+
+namespace bullet {
+
+inline ColliderProxy* ColliderAt(const ObjectTag* tag, int index) {
+    if (!tag) return nullptr;
+    if (tag->kind != ObjectKind::BodyCompound) return tag->collider;
+    const auto& solids = tag->body->solids;
+    if (index >= 0 && static_cast<size_t>(index) < solids.size()) return solids[static_cast<size_t>(index)];
+    return solids.size() == 1 ? solids[0] : nullptr;
+}
+
+// Layers are read where they are used, so that a layer change needs no sync.
+inline uint32_t LayerOf(const ColliderProxy& c) {
+    return LayerBit(c.collider->gameObject().layer());
+}
+
+inline uint32_t LayersOf(const ObjectTag& tag) {
+    if (tag.kind != ObjectKind::BodyCompound) return LayerOf(*tag.collider);
+    uint32_t bits = 0;
+    for (const ColliderProxy* c : tag.body->solids)
+        bits |= LayerOf(*c);
+    return bits;
+}
+
+inline const ObjectTag* TagOf(const btCollisionObject* o) {
+    return o ? static_cast<const ObjectTag*>(o->getUserPointer()) : nullptr;
+}
+
+// Lets through only the object pairs the contact rules allow (world_contacts.cpp).
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+}  // namespace bullet
+
+struct BulletWorld::Impl {
+    bullet::PairFilter filter;  // outlives the world that points at it
+    std::unique_ptr<btDefaultCollisionConfiguration> config =
+        std::make_unique<btDefaultCollisionConfiguration>();
+    std::unique_ptr<btCollisionDispatcher> dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+    std::unique_ptr<btDbvtBroadphase> broadphase = std::make_unique<btDbvtBroadphase>();
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver =
+        std::make_unique<btSequentialImpulseConstraintSolver>();
+    std::unique_ptr<btDiscreteDynamicsWorld> world = std::make_unique<btDiscreteDynamicsWorld>(
+        dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    btVector3 gravity{0.0f, -9.81f, 0.0f};
+
+    std::vector<std::unique_ptr<ColliderProxy>> colliders;
+    std::vector<std::unique_ptr<BodyProxy>> bodies;
+    // Sync visits only what changed: transforms of bodies and colliders report their first
+    // change to `changed`, and structural changes queue their collider or body.
+    struct Watchers {
+        BodyProxy* body = nullptr;
+        std::vector<ColliderProxy*> colliders;
+    };
+    std::unordered_map<Transform*, Watchers> watched;
+    std::vector<Transform*> changed;
+    std::vector<ColliderProxy*> pending;
+    std::vector<BodyProxy*> dirtyBodies;
+    // Scratch of Sync.
+    std::vector<Transform*> changedNow;
+    std::vector<BodyProxy*> bodyVisit;
+    std::vector<ColliderProxy*> colliderVisit;
+    std::unordered_map<const Transform*, BodyProxy*> bodyAt;
+    // Shapes no longer in use, kept until no compound or pair can still point at them.
+    std::vector<std::unique_ptr<btCollisionShape>> retired;
+    std::vector<BodyProxy*> writeOrder;
+
+    Impl();
+    ~Impl();
+
+    void Touch(ColliderProxy& c) {
+        if (c.pending) return;
+        c.pending = true;
+        pending.push_back(&c);
+    }
+    void Dirty(BodyProxy& b) {
+        b.dirty = true;
+        if (b.queued) return;
+        b.queued = true;
+        dirtyBodies.push_back(&b);
+    }
+    void Watch(Transform& t, BodyProxy* body, ColliderProxy* collider);
+    void Unwatch(Transform& t, const BodyProxy* body, const ColliderProxy* collider);
+
+    // --- ownership and shapes (world_sync.cpp) ---
+    BodyProxy* FindOwner(const ColliderProxy& c) const;
+    void Detach(ColliderProxy& c);
+    void BuildShape(ColliderProxy& c);
+    void ComputeInBody(ColliderProxy& c);
+    void MakeObject(ColliderProxy& c, bullet::ObjectKind kind);
+    void Attach(ColliderProxy& c);
+    // A collider's transform moved (and it stays where it is attached).
+    void Repose(ColliderProxy& c);
+
+    // --- bodies (world_sync.cpp) ---
+    void ApplyFactors(BodyProxy& b);
+    void SetMass(BodyProxy& b);
+    // Rebuilds the compound, the mass and the settings of a body, and puts it back in the world.
+    void Rebuild(BodyProxy& b);
+    void Teleport(BodyProxy& b, const btTransform& objectPose);
+
+    // --- the pass before a step or query (world_sync.cpp) ---
+    void Sync();
+
+    // --- stepping (world.cpp) ---
+    void ApplyPending(BodyProxy& b, float dt);
+    void WriteBack();
+    void Step(float dt);
+
+    // --- geometry and queries (world_queries.cpp) ---
+    btTransform WorldFrame(const ColliderProxy& c) const;
+    // Distance between a sphere's surface and a collider's (negative while they overlap).
+    btScalar SphereSeparation(const ColliderProxy& c, const btVector3& center, btScalar radius) const;
+    bool StartsInside(const ColliderProxy& c, const btVector3& origin, btScalar radius) const;
+    struct SweepCallback;
+    struct RayCallback;
+};
+
+}  // namespace platform
