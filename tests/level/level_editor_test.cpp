@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "level/i_level_object.h"
+#include "level/level_object_marker.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/templates.h"
@@ -177,6 +178,37 @@ TEST_F(LevelFixture, ConfirmationFlags) {
     EXPECT_TRUE(editor->clearSure());
     editor->Clear();
     EXPECT_FALSE(editor->clearSure());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LevelFixture, OutcomesAreNotedThroughAnyPartAndFinalOnesWin) {
+    editor->SetLevelData(Parse(kLevel));
+    editor->LoadData();
+    Transform& pad = *parent->GetChild(0);
+    GameObject& deep = pad.GetChild(0)->GetChild(0)->gameObject();
+
+    // Untouched: passed once the runner is beyond, ahead before.
+    auto at = editor->OutcomesAt(45.0f);
+    ASSERT_EQ(at.size(), 2u);
+    EXPECT_EQ(at[0].templateName, "Pad");
+    EXPECT_FLOAT_EQ(at[0].z, 30.0f);
+    EXPECT_EQ(at[0].outcome, "passed");
+    EXPECT_EQ(at[1].outcome, "ahead");
+
+    LevelObjectMarker::Note(deep, "hit runner");
+    EXPECT_EQ(editor->outcomes()[0].outcome, "hit runner");
+    LevelObjectMarker::Note(pad.gameObject(), "destroyed");
+    LevelObjectMarker::Note(deep, "hit runner");  // a touch after the end changes nothing
+    EXPECT_EQ(editor->outcomes()[0].outcome, "destroyed");
+    EXPECT_EQ(editor->outcomes()[1].outcome, "");
+
+    // Objects that are not from the level are ignored; a rebuilt level starts afresh.
+    LevelObjectMarker::Note(scene->CreateGameObject("Stray"), "collected");
+    editor->LoadData();
+    EXPECT_EQ(editor->outcomes()[0].outcome, "");
 }
 
 }  // namespace
