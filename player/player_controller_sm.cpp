@@ -10,6 +10,7 @@
 #include "core/core.h"
 #include "core/game_data.h"
 #include "core/level_manager.h"
+#include "gates/stair_machine.h"
 #include "kit/player_movement_controller.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -232,14 +233,13 @@ void PlayerControllerSM::ActiveConveir() {
 }
 
 void PlayerControllerSM::GetLastSequnce() {
-    if (findStairSequences)
-        for (platform::Behaviour* s : findStairSequences(scene()))
-            if (s && s->isActiveAndEnabled()) allSequence.emplace_back(s);
+    for (Corvane::StairMachine* s : scene().FindObjectsOfType<Corvane::StairMachine>())
+        if (s->isActiveAndEnabled()) allSequence.emplace_back(s);
     Invoke("FixedSizeConveir", 0.1f);
 }
 
 void PlayerControllerSM::FixedSizeConveir() {
-    platform::Behaviour* farthest = nullptr;
+    Corvane::StairMachine* farthest = nullptr;
     float farthestZ = -std::numeric_limits<float>::infinity();
     for (const auto& s : allSequence) {
         if (!s) continue;
@@ -253,7 +253,7 @@ void PlayerControllerSM::FixedSizeConveir() {
     // Without a stair machine the belt keeps its authored size; it still scrolls.
     if (farthest) {
         lastSequence = farthest;
-        if (markLastSequence) markLastSequence(*farthest);
+        farthest->MarkAsLast();
         const glm::vec3 player = transform().position();
         const float d = glm::distance(player, farthest->transform().position());
         if (conveyor) {

@@ -20,6 +20,9 @@ class TextMesh;
 class Transform;
 }  // namespace platform
 
+namespace Corvane {
+class StairMachine;
+}
 namespace Corvane::Tools::Player {
 class PlayerMovementController;
 }
@@ -48,10 +51,6 @@ class PlayerControllerSM : public StateMachine {
     // States other subsystems add by name ("Climb", "Stop"): ChangeState(name) builds them.
     using StateFactory = std::function<std::shared_ptr<State>(PlayerControllerSM&)>;
     static std::map<std::string, StateFactory>& StateFactories();
-    // Stair machines belong to the gates: they tell the controller how to find them and how to
-    // mark the last one. Unset: a level without stair machines.
-    static inline std::function<std::vector<platform::Behaviour*>(platform::Scene&)> findStairSequences;
-    static inline std::function<void(platform::Behaviour&)> markLastSequence;
 
     // --- authored ---
     platform::Ref<Corvane::Tools::Player::PlayerMovementController> playerMoveController;
@@ -79,9 +78,11 @@ class PlayerControllerSM : public StateMachine {
     float weaponProgressFillAmaount = 1.0f;
     bool isCanColliderTrigger = false;
     Corvane::PowerType collisionType = Corvane::PowerType::FIRERATE;
-    platform::Ref<platform::Behaviour> myCurrentSequence;
-    platform::Ref<platform::Behaviour> lastSequence;
-    std::vector<platform::Ref<platform::Behaviour>> allSequence;
+    platform::Ref<Corvane::StairMachine> myCurrentSequence;
+    // The farthest stair machine, once found.
+    platform::Ref<Corvane::StairMachine> lastSequence;
+    // Every stair machine active in the scene shortly after start.
+    std::vector<platform::Ref<Corvane::StairMachine>> allSequence;
     Corvane::SequenceType sequenceType = Corvane::SequenceType::EMPTY;
     std::string dollarBlastparticle = "DollarBlast";  // template
     bool isEnterGate = false;
