@@ -51,11 +51,6 @@ void ShowIcon(const GameData& data, const platform::Ref<platform::Image>& image,
 
 }  // namespace
 
-std::map<std::string, PlayerControllerSM::StateFactory>& PlayerControllerSM::StateFactories() {
-    static std::map<std::string, StateFactory> factories;
-    return factories;
-}
-
 void PlayerControllerSM::Awake() {
     instance = this;
     RegisterInvokable("GetLastSequnce", [this] { GetLastSequnce(); });
@@ -84,9 +79,13 @@ void PlayerControllerSM::ChangeState(const std::string& stateName) {
         AdjustPlatform(false);
     } else if (stateName == "Move") {
         ChangeState(std::make_shared<S::Move>(*this));
-    } else if (auto it = StateFactories().find(stateName); it != StateFactories().end() && it->second) {
+    } else if (auto it = stateFactories.find(stateName); it != stateFactories.end() && it->second) {
         ChangeState(it->second(*this));
     }
+}
+
+void PlayerControllerSM::RegisterState(std::string name, StateFactory factory) {
+    stateFactories[std::move(name)] = std::move(factory);
 }
 
 PlayerControllerSM::GunController* PlayerControllerSM::Gun(size_t index) const {

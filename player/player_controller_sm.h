@@ -48,9 +48,8 @@ class PlayerControllerSM : public StateMachine {
     // The controller created last.
     static inline platform::Ref<PlayerControllerSM> instance;
 
-    // States other subsystems add by name ("Climb", "Stop"): ChangeState(name) builds them.
+    // Builds a state for this controller.
     using StateFactory = std::function<std::shared_ptr<State>(PlayerControllerSM&)>;
-    static std::map<std::string, StateFactory>& StateFactories();
 
     // --- authored ---
     platform::Ref<Corvane::Tools::Player::PlayerMovementController> playerMoveController;
@@ -109,10 +108,14 @@ class PlayerControllerSM : public StateMachine {
     float targetOffSetY = 0.0f;
 
     using StateMachine::ChangeState;
-    // "Idle" (then AdjustPlatform(false)), "Move", and the registered states; anything else
-    // does nothing.
+    // "Idle" (then AdjustPlatform(false)), "Move", and the states registered on this controller;
+    // anything else does nothing.
     void ChangeState(const std::string& stateName);
     void ChangeState(const char* stateName) { ChangeState(std::string(stateName)); }
+    // Makes ChangeState(name) build a state with `factory`; a later registration of the same name
+    // replaces it. The player template registers the states beyond Idle and Move ("Climb",
+    // "Stop") on the controller it builds.
+    void RegisterState(std::string name, StateFactory factory);
 
     // Power gates: "range", "fire rate", "value" or "height"; the three stats are clamped always.
     void SetStatus(float amount, const std::string& status);
@@ -135,6 +138,9 @@ class PlayerControllerSM : public StateMachine {
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+
+  private:
+    std::map<std::string, StateFactory> stateFactories;
 };
 
 }  // namespace Corvane::Tools::States

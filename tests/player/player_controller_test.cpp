@@ -165,6 +165,38 @@ TEST_F(PlayerController, UnknownStateNameDoesNothing) {
     EXPECT_EQ(player().StateName(), "Move");
 }
 
+// A state registered by name on one controller: built for that controller, unknown to the next.
+struct Climb : Corvane::Tools::States::State {
+    explicit Climb(PlayerControllerSM& owner) : owner(owner) {}
+    PlayerControllerSM& owner;
+    int starts = 0;
+    void OnStart() override { ++starts; }
+    void OnUpdate() override {}
+    void OnStop() override {}
+};
+
+TEST_F(PlayerController, ARegisteredStateIsBuiltForItsOwnControllerOnly) {
+    Load();
+    std::shared_ptr<Climb> built;
+    player().RegisterState("Climb", [&](PlayerControllerSM& owner) {
+        built = std::make_shared<Climb>(owner);
+        return built;
+    });
+    player().ChangeState("Climb");
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(&built->owner, &player());
+    EXPECT_EQ(built->starts, 1);
+    EXPECT_EQ(player().StateName(), "Climb");
+
+    // A fresh scene builds a fresh player, which knows only its own states.
+    Load();
+    built.reset();
+    player().ChangeState("Move");
+    player().ChangeState("Climb");
+    EXPECT_EQ(built, nullptr);
+    EXPECT_EQ(player().StateName(), "Move");
+}
+
 TEST_F(PlayerController, ConveyorKeepsItsSizeWithoutStairMachinesAndReachesTheLastOne) {
     Load();
     const float authored = player().activeConveyor->transform().localScale().z;
