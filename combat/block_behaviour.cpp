@@ -5,8 +5,6 @@
 #include <fmt/format.h>
 
 #include "combat/gun_controller.h"
-#include "combat/level_block.h"
-#include "combat/weapon_block.h"
 #include "core/core.h"
 #include "core/game_data.h"
 #include "core/sound_manager.h"
@@ -22,8 +20,6 @@
 
 namespace Corvane {
 
-using Corvane::Tools::SP_Guns::GunController;
-
 int BlockBehaviour::MaterialIndexFor(int32_t color) {
     // The material list is authored purple, yellow, green.
     switch (color) {
@@ -36,16 +32,6 @@ int BlockBehaviour::MaterialIndexFor(int32_t color) {
         default:
             return -1;
     }
-}
-
-void BlockBehaviour::DispatchBulletHit(platform::GameObject& hitObject, float amount) {
-    if (auto* level = hitObject.GetComponent<LevelBlock>()) level->BulletHit(amount);
-    if (auto* weapon = hitObject.GetComponent<WeaponBlock>()) weapon->BulletHit(amount);
-}
-
-void BlockBehaviour::Awake() {
-    // Blocks receive their bullet hits through the gun controllers' shared block slot.
-    GunController::Receivers().block = &BlockBehaviour::DispatchBulletHit;
 }
 
 void BlockBehaviour::Start() {

@@ -1,12 +1,14 @@
 #pragma once
 // The shared core of the shootable blocks on the track: the health number, the colour taken from
 // GameData's block materials, the slide once the player is near, and the flash and punch of a
-// bullet hit. Each kind of block says where its parameters live and how it dies.
+// bullet hit. Each kind of block says where its parameters live and how it dies. Bullets find a
+// block as the BulletTarget of the object they hit.
 #include <cstdint>
 #include <string>
 
 #include <glm/glm.hpp>
 
+#include "combat/bullet_target.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/object.h"
 
@@ -21,7 +23,7 @@ namespace Corvane {
 // The block colours of the level files.
 enum class MyColor : int32_t { GREEN = 0, YELLOW = 1, PURPLE = 2 };
 
-class BlockBehaviour : public platform::Behaviour {
+class BlockBehaviour : public platform::Behaviour, public Corvane::Tools::SP_Guns::BulletTarget {
   public:
     // Authored.
     platform::Ref<platform::TextMesh> healthText;
@@ -41,12 +43,12 @@ class BlockBehaviour : public platform::Behaviour {
     // A hit leaving no more health than this kills the block.
     static constexpr float kDeathHealth = 0.51f;
 
-    void Awake() override;
     void Start() override;
     void Update() override;
 
     // One bullet hit, with the damage already summed by the gun controller.
     void BulletHit(float Damage);
+    void OnBulletHit(float amount) override { BulletHit(amount); }
     // Shows the health as a whole number, clamping a negative health to 0 first.
     void UpdateHealthText();
     bool IsMovingRight() const { return isMovingRight; }
@@ -55,9 +57,6 @@ class BlockBehaviour : public platform::Behaviour {
 
     // Index of GameData::levelBlocksMaterials for a colour value, -1 for none (authored colour).
     static int MaterialIndexFor(int32_t color);
-    // The receiver installed in the gun controller's block slot: level blocks first, then weapon
-    // blocks.
-    static void DispatchBulletHit(platform::GameObject& hitObject, float amount);
 
   protected:
     virtual float& HealthValue() = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "combat/bullet_target.h"
 #include "combat/player_stats.h"
 #include "combat/weapon_family.h"
 #include "core/core.h"
@@ -25,15 +26,6 @@ void PlayHitFeedback() {
 }
 
 }  // namespace
-
-BulletHitReceivers& GunController::Receivers() {
-    static BulletHitReceivers receivers;
-    return receivers;
-}
-
-void GunController::Awake() {
-    instance = this;
-}
 
 void GunController::Start() {
     data = Core::CORE::Data;
@@ -163,34 +155,22 @@ void GunController::BulletHit(const platform::RaycastHit& hit) {
     if (!hit.collider) return;
     platform::GameObject& target = hit.collider->gameObject();
     const PlayerStats player = PlayerStats::Current();
-    const float damage = damagePower + player.value;
-    const BulletHitReceivers& receivers = Receivers();
 
-    const std::function<void(platform::GameObject&, float)>* receiver = nullptr;
-    float amount = damage;
+    float amount = damagePower + player.value;
     switch (ClassifyHit(target, player.isEnterGate)) {
         case BulletHitKind::MultiplierGate:
-            receiver = &receivers.multiplierGate;
+        case BulletHitKind::StairGate:
             amount = player.value;
             break;
         case BulletHitKind::FinishCapsule:
-            receiver = &receivers.finishCapsule;
-            break;
         case BulletHitKind::Enemy:
-            receiver = &receivers.enemy;
-            break;
-        case BulletHitKind::StairGate:
-            receiver = &receivers.stairGate;
-            amount = player.value;
-            break;
         case BulletHitKind::Block:
-            receiver = &receivers.block;
             break;
         case BulletHitKind::None:
             return;
     }
     PlayHitFeedback();
-    if (*receiver) (*receiver)(target, amount);
+    if (auto* receiver = target.GetComponent<BulletTarget>()) receiver->OnBulletHit(amount);
 }
 
 }  // namespace Corvane::Tools::SP_Guns

@@ -2,7 +2,6 @@
 // One gun carried by the player (or by a weapon block until it is picked up): equips the weapon
 // that the player's progress calls for, fires it on the combined fire rate while shooting is
 // enabled, animates the recoil, and turns each bullet hit into damage or gate progress.
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,26 +52,8 @@ enum class BulletHitKind {
     Block,           // layer 10
 };
 
-// Where the hits of each kind go. A target subsystem (gates, capsules, enemies, blocks) installs
-// its receiver when its content is registered; a kind without a receiver is hit by nothing but
-// the feedback. `amount` is the gate value or the damage.
-struct BulletHitReceivers {
-    std::function<void(platform::GameObject& hitObject, float amount)> multiplierGate;
-    std::function<void(platform::GameObject& hitObject, float amount)> finishCapsule;
-    std::function<void(platform::GameObject& hitObject, float amount)> enemy;
-    std::function<void(platform::GameObject& hitObject, float amount)> stairGate;
-    // Level blocks first, then weapon blocks.
-    std::function<void(platform::GameObject& hitObject, float amount)> block;
-};
-
 class GunController : public platform::Behaviour {
   public:
-    // Shared by every controller of the process.
-    static BulletHitReceivers& Receivers();
-
-    // The controller created last (nothing in the game reads it).
-    static inline platform::Ref<GunController> instance;
-
     // Taken from CORE::Data at start.
     platform::Ref<Corvane::Core::GameData> data;
     // The fourteen weapon records, in the order of Weapons.
@@ -92,7 +73,6 @@ class GunController : public platform::Behaviour {
     // The weapon block carrying this controller, if any (not read by any operation).
     platform::Ref<platform::Behaviour> weaponBlock;
 
-    void Awake() override;
     void Start() override;
 
     // Starts (or restarts) the fire loop and the recoil animation; the first shot fires at once.
@@ -109,7 +89,8 @@ class GunController : public platform::Behaviour {
     void SetWeaponBlockWeapon(Weapons weapon);
     // Dequips the current weapon and equips `newGun` (may be null).
     void SwitchGun(std::unique_ptr<Gun> newGun);
-    // Applies one bullet hit: damage to blocks, enemies and capsules, value to gates.
+    // Applies one bullet hit: damage to blocks, enemies and capsules, value to gates. The hit
+    // object's BulletTarget receives it; an object without one gets only the hit feedback.
     void BulletHit(const platform::RaycastHit& hit);
     // A short punch of the gun model's scale.
     void WeaponPunchScale();

@@ -10,6 +10,7 @@
 #include "core/core.h"
 #include "core/game_data.h"
 #include "core/level_manager.h"
+#include "gates/stair_machine.h"
 #include "kit/player_movement_controller.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -50,11 +51,6 @@ void ShowIcon(const GameData& data, const platform::Ref<platform::Image>& image,
 
 }  // namespace
 
-std::map<std::string, PlayerControllerSM::StateFactory>& PlayerControllerSM::StateFactories() {
-    static std::map<std::string, StateFactory> factories;
-    return factories;
-}
-
 void PlayerControllerSM::Awake() {
     instance = this;
     RegisterInvokable("GetLastSequnce", [this] { GetLastSequnce(); });
@@ -83,9 +79,13 @@ void PlayerControllerSM::ChangeState(const std::string& stateName) {
         AdjustPlatform(false);
     } else if (stateName == "Move") {
         ChangeState(std::make_shared<S::Move>(*this));
-    } else if (auto it = StateFactories().find(stateName); it != StateFactories().end() && it->second) {
+    } else if (auto it = stateFactories.find(stateName); it != stateFactories.end() && it->second) {
         ChangeState(it->second(*this));
     }
+}
+
+void PlayerControllerSM::RegisterState(std::string name, StateFactory factory) {
+    stateFactories[std::move(name)] = std::move(factory);
 }
 
 PlayerControllerSM::GunController* PlayerControllerSM::Gun(size_t index) const {
@@ -232,14 +232,13 @@ void PlayerControllerSM::ActiveConveir() {
 }
 
 void PlayerControllerSM::GetLastSequnce() {
-    if (findStairSequences)
-        for (platform::Behaviour* s : findStairSequences(scene()))
-            if (s && s->isActiveAndEnabled()) allSequence.emplace_back(s);
+    for (Corvane::StairMachine* s : scene().FindObjectsOfType<Corvane::StairMachine>())
+        if (s->isActiveAndEnabled()) allSequence.emplace_back(s);
     Invoke("FixedSizeConveir", 0.1f);
 }
 
 void PlayerControllerSM::FixedSizeConveir() {
-    platform::Behaviour* farthest = nullptr;
+    Corvane::StairMachine* farthest = nullptr;
     float farthestZ = -std::numeric_limits<float>::infinity();
     for (const auto& s : allSequence) {
         if (!s) continue;
@@ -253,7 +252,7 @@ void PlayerControllerSM::FixedSizeConveir() {
     // Without a stair machine the belt keeps its authored size; it still scrolls.
     if (farthest) {
         lastSequence = farthest;
-        if (markLastSequence) markLastSequence(*farthest);
+        farthest->MarkAsLast();
         const glm::vec3 player = transform().position();
         const float d = glm::distance(player, farthest->transform().position());
         if (conveyor) {

@@ -20,6 +20,9 @@ class TextMesh;
 class Transform;
 }  // namespace platform
 
+namespace Corvane {
+class StairMachine;
+}
 namespace Corvane::Tools::Player {
 class PlayerMovementController;
 }
@@ -45,13 +48,8 @@ class PlayerControllerSM : public StateMachine {
     // The controller created last.
     static inline platform::Ref<PlayerControllerSM> instance;
 
-    // States other subsystems add by name ("Climb", "Stop"): ChangeState(name) builds them.
+    // Builds a state for this controller.
     using StateFactory = std::function<std::shared_ptr<State>(PlayerControllerSM&)>;
-    static std::map<std::string, StateFactory>& StateFactories();
-    // Stair machines belong to the gates: they tell the controller how to find them and how to
-    // mark the last one. Unset: a level without stair machines.
-    static inline std::function<std::vector<platform::Behaviour*>(platform::Scene&)> findStairSequences;
-    static inline std::function<void(platform::Behaviour&)> markLastSequence;
 
     // --- authored ---
     platform::Ref<Corvane::Tools::Player::PlayerMovementController> playerMoveController;
@@ -79,9 +77,11 @@ class PlayerControllerSM : public StateMachine {
     float weaponProgressFillAmaount = 1.0f;
     bool isCanColliderTrigger = false;
     Corvane::PowerType collisionType = Corvane::PowerType::FIRERATE;
-    platform::Ref<platform::Behaviour> myCurrentSequence;
-    platform::Ref<platform::Behaviour> lastSequence;
-    std::vector<platform::Ref<platform::Behaviour>> allSequence;
+    platform::Ref<Corvane::StairMachine> myCurrentSequence;
+    // The farthest stair machine, once found.
+    platform::Ref<Corvane::StairMachine> lastSequence;
+    // Every stair machine active in the scene shortly after start.
+    std::vector<platform::Ref<Corvane::StairMachine>> allSequence;
     Corvane::SequenceType sequenceType = Corvane::SequenceType::EMPTY;
     std::string dollarBlastparticle = "DollarBlast";  // template
     bool isEnterGate = false;
@@ -108,10 +108,14 @@ class PlayerControllerSM : public StateMachine {
     float targetOffSetY = 0.0f;
 
     using StateMachine::ChangeState;
-    // "Idle" (then AdjustPlatform(false)), "Move", and the registered states; anything else
-    // does nothing.
+    // "Idle" (then AdjustPlatform(false)), "Move", and the states registered on this controller;
+    // anything else does nothing.
     void ChangeState(const std::string& stateName);
     void ChangeState(const char* stateName) { ChangeState(std::string(stateName)); }
+    // Makes ChangeState(name) build a state with `factory`; a later registration of the same name
+    // replaces it. The player template registers the states beyond Idle and Move ("Climb",
+    // "Stop") on the controller it builds.
+    void RegisterState(std::string name, StateFactory factory);
 
     // Power gates: "range", "fire rate", "value" or "height"; the three stats are clamped always.
     void SetStatus(float amount, const std::string& status);
@@ -134,6 +138,9 @@ class PlayerControllerSM : public StateMachine {
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+
+  private:
+    std::map<std::string, StateFactory> stateFactories;
 };
 
 }  // namespace Corvane::Tools::States

@@ -75,7 +75,10 @@ TEST_F(BlocksTest, DamageDecidesTheNumberShownAndDeathThenOneDollarAboveTheBlock
         EXPECT_EQ(block.healthText->text, "10");
         const int before = DollarCount();
 
-        GunController::Receivers().block(block.gameObject(), c.damage);
+        // Reached the way a bullet reaches it: as the target of the hit object.
+        auto* target = block.gameObject().GetComponent<BulletTarget>();
+        ASSERT_NE(target, nullptr);
+        target->OnBulletHit(c.damage);
         EXPECT_EQ(block.healthText->text, c.shown);
         EXPECT_NEAR(block.HEALTH(), c.stored, 1e-4f);
         EXPECT_EQ(block.gameObject().layer(), c.dies ? kDeadLayer : kBlockLayer);

@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "combat/bullet.h"
+#include "combat/bullet_target.h"
 #include "combat/gun_controller.h"
 #include "content/weapon_templates.h"
 #include "core/core.h"
@@ -40,7 +44,6 @@ struct CombatFixture : ::testing::Test {
         player->fireRange = 1.5f;
         player->value = 0.0f;
     }
-    ~CombatFixture() override { GunController::Receivers() = {}; }
 
     // Frames of `dt` until `seconds` have passed.
     void Run(float seconds, float dt = 1.0f / 60.0f) {
@@ -67,6 +70,20 @@ struct CombatFixture : ::testing::Test {
         d.whatToHit = mask;
         d.isGreande = grenade;
         return std::make_shared<const GunData>(d);
+    }
+
+    // Writes down every bullet hit it receives as "<label> <amount>".
+    struct HitRecorder : platform::Behaviour, BulletTarget {
+        std::vector<std::string>* calls = nullptr;
+        std::string label;
+        void OnBulletHit(float amount) override { calls->push_back(fmt::format("{} {:.2f}", label, amount)); }
+    };
+    HitRecorder& RecordHits(platform::GameObject& target, std::vector<std::string>& calls,
+                            std::string label) {
+        auto& recorder = target.AddComponent<HitRecorder>();
+        recorder.calls = &calls;
+        recorder.label = std::move(label);
+        return recorder;
     }
 
     int BulletCount() const { return static_cast<int>(scene.FindObjectsOfType<Bullet>().size()); }

@@ -188,33 +188,28 @@ TEST_F(GunControllerTest, HitChecksRunInOrder) {
 
 TEST_F(GunControllerTest, HitsCarryDamageToTargetsAndValueToGates) {
     std::vector<std::string> calls;
-    auto record = [&calls](const char* kind) {
-        return [&calls, kind](platform::GameObject&, float amount) {
-            calls.push_back(fmt::format("{} {:.2f}", kind, amount));
-        };
-    };
-    GunController::Receivers() = {record("gate"), record("capsule"), record("enemy"), record("stair"),
-                                  record("block")};
     GunController& gc = MakeController();
     gc.GetWeapon(3);  // damage 4
     player->value = 2.0f;
 
-    auto hitOn = [&](const char* tag, int layer) {
+    auto hitOn = [&](const char* tag, int layer, const char* label) {
         platform::GameObject& go = scene.CreateGameObject("Target");
         go.SetTag(tag);
         go.SetLayer(layer);
+        if (label) RecordHits(go, calls, label);
         platform::RaycastHit hit;
         hit.collider = &go.AddComponent<platform::BoxCollider>();
         gc.BulletHit(hit);
     };
-    hitOn("Untagged", 9);
-    hitOn("Multiplier", 8);
-    hitOn("FinishCapsule", 8);
-    hitOn("Untagged", 17);
-    hitOn("Untagged", 10);
-    hitOn("Untagged", 11);
+    hitOn("Untagged", 9, "enemy");
+    hitOn("Multiplier", 8, "gate");
+    hitOn("FinishCapsule", 8, "capsule");
+    hitOn("Untagged", 17, "stair");
+    hitOn("Untagged", 10, nullptr);  // a target kind with no receiver on it
+    hitOn("Untagged", 10, "block");
+    hitOn("Untagged", 11, "dead block");
     player->isEnterGate = true;
-    hitOn("Multiplier", 8);
+    hitOn("Multiplier", 8, "gate inside a gate");
     EXPECT_EQ(calls, (std::vector<std::string>{"enemy 6.00", "gate 2.00", "capsule 6.00", "stair 2.00",
                                                "block 6.00"}));
 }
@@ -226,11 +221,9 @@ namespace combat_test {
 namespace {
 
 TEST_F(GunControllerTest, AFiredBulletReportsToItsOwnController) {
-    std::vector<float> blockHits;
-    GunController::Receivers().block = [&](platform::GameObject&, float damage) {
-        blockHits.push_back(damage);
-    };
+    std::vector<std::string> blockHits;
     platform::GameObject& block = scene.CreateGameObject("Block");
+    RecordHits(block, blockHits, "block");
     block.SetLayer(kBlockLayer);
     block.transform().SetPosition({0.0f, 0.0f, 6.0f});
     block.AddComponent<platform::BoxCollider>().SetSize({6.0f, 6.0f, 1.0f});
@@ -241,7 +234,7 @@ TEST_F(GunControllerTest, AFiredBulletReportsToItsOwnController) {
     gc.ShootEnable();
     gc.ShootDisable();
     Run(1.0f);
-    EXPECT_EQ(blockHits, (std::vector<float>{12.5f}));
+    EXPECT_EQ(blockHits, (std::vector<std::string>{"block 12.50"}));
     // The controller is gone: a bullet still in flight reports to no one.
     gc.ShootEnable();
     scene.DestroyImmediate(gc.gameObject());

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "combat/gun_controller.h"
+#include "gates/stair_machine.h"
 #include "platform/io/analytics.h"
 #include "platform/io/settings_store.h"
 #include "platform/physics/collider.h"
@@ -164,6 +165,38 @@ TEST_F(PlayerController, UnknownStateNameDoesNothing) {
     EXPECT_EQ(player().StateName(), "Move");
 }
 
+// A state registered by name on one controller: built for that controller, unknown to the next.
+struct Climb : Corvane::Tools::States::State {
+    explicit Climb(PlayerControllerSM& owner) : owner(owner) {}
+    PlayerControllerSM& owner;
+    int starts = 0;
+    void OnStart() override { ++starts; }
+    void OnUpdate() override {}
+    void OnStop() override {}
+};
+
+TEST_F(PlayerController, ARegisteredStateIsBuiltForItsOwnControllerOnly) {
+    Load();
+    std::shared_ptr<Climb> built;
+    player().RegisterState("Climb", [&](PlayerControllerSM& owner) {
+        built = std::make_shared<Climb>(owner);
+        return built;
+    });
+    player().ChangeState("Climb");
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(&built->owner, &player());
+    EXPECT_EQ(built->starts, 1);
+    EXPECT_EQ(player().StateName(), "Climb");
+
+    // A fresh scene builds a fresh player, which knows only its own states.
+    Load();
+    built.reset();
+    player().ChangeState("Move");
+    player().ChangeState("Climb");
+    EXPECT_EQ(built, nullptr);
+    EXPECT_EQ(player().StateName(), "Move");
+}
+
 TEST_F(PlayerController, ConveyorKeepsItsSizeWithoutStairMachinesAndReachesTheLastOne) {
     Load();
     const float authored = player().activeConveyor->transform().localScale().z;
@@ -174,22 +207,24 @@ TEST_F(PlayerController, ConveyorKeepsItsSizeWithoutStairMachinesAndReachesTheLa
     Frames(2);
     EXPECT_GT(player().activeGroundMat->material().mainTextureOffset.y, offset);  // it scrolls
 
-    // Two stand-in machines; the farther one is the last.
-    struct StandIn : platform::Behaviour {};
-    platform::GameObject& near = scene().CreateGameObject("NearMachine");
-    near.transform().SetPosition({0, 0, 40});
-    platform::GameObject& far = scene().CreateGameObject("FarMachine");
-    far.transform().SetPosition({0, 0, 100});
-    platform::Behaviour& nearB = near.AddComponent<StandIn>();
-    platform::Behaviour& farB = far.AddComponent<StandIn>();
-    platform::Behaviour* marked = nullptr;
-    PlayerControllerSM::findStairSequences = [&](platform::Scene&) {
-        return std::vector<platform::Behaviour*>{&nearB, &farB};
+    // Stand-in machines in the scene; the farther active one is the last. The farthest of all is
+    // switched off, so it is not counted.
+    struct StandIn : Corvane::StairMachine {
+        int marks = 0;
+        void MarkAsLast() override { ++marks; }
     };
-    PlayerControllerSM::markLastSequence = [&](platform::Behaviour& b) { marked = &b; };
+    auto machineAt = [&](const char* name, float z) -> StandIn& {
+        platform::GameObject& go = scene().CreateGameObject(name);
+        go.transform().SetPosition({0, 0, z});
+        return go.AddComponent<StandIn>();
+    };
+    StandIn& nearB = machineAt("NearMachine", 40);
+    StandIn& farB = machineAt("FarMachine", 100);
+    machineAt("OffMachine", 300).gameObject().SetActive(false);
     player().GetLastSequnce();
     Frames(8);
-    EXPECT_EQ(marked, &farB);
+    EXPECT_EQ(nearB.marks, 0);
+    EXPECT_EQ(farB.marks, 1);
     EXPECT_EQ(player().lastSequence.get(), &farB);
     const auto& t = player().activeConveyor->transform();
     EXPECT_FLOAT_EQ(t.position().z, 50.0f);

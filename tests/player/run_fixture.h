@@ -44,11 +44,6 @@ struct RunFixture : ::testing::Test {
             content::BuildPlayer(scene);
         });
     }
-    void TearDown() override {
-        PlayerControllerSM::findStairSequences = nullptr;
-        PlayerControllerSM::markLastSequence = nullptr;
-    }
-
     // Loads the scene and runs its first frame (every Start has run after it).
     void Load() {
         engine.scenes().LoadSceneNow(1);

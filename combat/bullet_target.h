@@ -1,0 +1,25 @@
+#pragma once
+// Something a bullet can hit. The gun controller decides what kind of hit it is from the hit
+// object's tag and layer (see BulletHitKind), plays the hit feedback, then hands the amount to the
+// component of the hit object that implements this interface, if it has one.
+//
+// Implemented today by the level and weapon blocks (BlockBehaviour). Power gates, stair gates,
+// finish capsules and enemies implement it on their hit objects when they are added.
+
+namespace Corvane::Tools::SP_Guns {
+
+class BulletTarget {
+  public:
+    virtual ~BulletTarget() = default;
+
+    // One hit. `amount` is the damage (blocks, enemies, capsules) or the player's value (power
+    // gates, stair gates), already summed by the gun controller.
+    virtual void OnBulletHit(float amount) = 0;
+
+  protected:
+    BulletTarget() = default;
+    BulletTarget(const BulletTarget&) = default;
+    BulletTarget& operator=(const BulletTarget&) = default;
+};
+
+}  // namespace Corvane::Tools::SP_Guns
