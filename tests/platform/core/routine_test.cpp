@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/log.h"
@@ -81,6 +83,37 @@ TEST_F(RoutineFixture, ZeroWaitAndNextFrameResumeInTheNextFrameNotThisOne) {
     EXPECT_EQ(runner.steps.size(), 1u);
     Run(1);
     EXPECT_EQ(runner.steps.size(), 2u);
+}
+
+TEST_F(RoutineFixture, WaitsBegunInUpdateResumeInTheNextFrameNotThisOne) {
+    // The routine phase comes after Update in the same frame: a one-frame wait begun in Update
+    // must skip that phase and resume in the following frame's.
+    class StartsInUpdate : public Behaviour {
+      public:
+        int startedIn = 0;
+        std::vector<std::pair<std::string, int>> resumedIn;  // (wait, frame)
+        Routine OneFrame() {
+            co_await NextFrame();
+            resumedIn.push_back({"next frame", scene().time().frameCount});
+        }
+        Routine ZeroSeconds() {
+            co_await Wait(0.0f);
+            resumedIn.push_back({"zero seconds", scene().time().frameCount});
+        }
+        void Update() override {
+            if (startedIn != 0) return;
+            startedIn = scene().time().frameCount;
+            StartRoutine(OneFrame());
+            StartRoutine(ZeroSeconds());
+        }
+    };
+    auto& s = scene.CreateGameObject("Starter").AddComponent<StartsInUpdate>();
+    Run(1);
+    ASSERT_EQ(s.startedIn, 1);
+    EXPECT_TRUE(s.resumedIn.empty());
+    Run(1);
+    EXPECT_EQ(s.resumedIn,
+              (std::vector<std::pair<std::string, int>>{{"next frame", 2}, {"zero seconds", 2}}));
 }
 
 TEST_F(RoutineFixture, NestedRoutinesRunInsideTheirParent) {

@@ -157,6 +157,45 @@ TEST_F(SceneFixture, InactiveObjectAwakesOnFirstActivationAndStartsOnlyWhenEnabl
     EXPECT_EQ(Take(), (std::vector<std::string>{"s.OnEnable", "s.Start", "s.Update", "s.LateUpdate"}));
 }
 
+TEST_F(SceneFixture, ObjectDeactivatedDuringAwakeGetsNoEnableUntilReactivated) {
+    class SleepsInAwake : public Probe {
+      public:
+        // Labelled at construction: adding it to an active object wakes it at once.
+        SleepsInAwake(std::string name, std::vector<std::string>* log) {
+            label = std::move(name);
+            journal = log;
+        }
+        void Awake() override {
+            Probe::Awake();
+            gameObject().SetActive(false);
+        }
+    };
+    // Created directly: the one behaviour wakes, switches its object off, and is left at that.
+    GameObject& lone = scene->CreateGameObject("Lone");
+    lone.AddComponent<SleepsInAwake>("s", &journal);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"s.Awake"}));
+    Frames(2);
+    EXPECT_TRUE(Take().empty());
+    lone.SetActive(true);
+    Frames(1);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"s.OnEnable", "s.Start", "s.Update", "s.LateUpdate"}));
+
+    // Built from a template: the sleeper's siblings and children don't wake either.
+    templates.Register("Napper", [this](GameObject& root) {
+        root.AddComponent<SleepsInAwake>("a", &journal);
+        AddProbe(root, "b");
+        AddProbe(root.scene().CreateGameObject("Child", &root.transform()), "c");
+    });
+    GameObject* napper = scene->Instantiate("Napper");
+    ASSERT_NE(napper, nullptr);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a.Awake"}));
+    Frames(1);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"s.Update", "s.LateUpdate"}));
+    napper->SetActive(true);
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"a.OnEnable", "b.Awake", "b.OnEnable", "c.Awake", "c.OnEnable"}));
+}
+
 TEST_F(SceneFixture, RefsReadNullOnceDestroyedAtEndOfFrame) {
     class SelfDestruct : public Behaviour {
       public:
