@@ -73,7 +73,8 @@ TEST(Program, SteeringPressesStartAndPlaysTheChosenLevel) {
 }
 
 TEST(Program, UnusableLevelFileExitsWithThreeAndNamesIt) {
-    const fs::path levels = fs::temp_directory_path() / "runshot_program_levels";
+    const fs::path levels =
+        fs::temp_directory_path() / ("runshot_program_levels_" + std::to_string(::getpid()));
     fs::create_directories(levels);
     std::ofstream(levels / "Level 0.json")
         << R"({"levelObjects": [ {"Object": "Finish", "ActiveSelf": 1} ]})";
