@@ -12,6 +12,7 @@
 #include "content/ui_builder.h"
 #include "content/weapon_templates.h"
 #include "core/game_data.h"
+#include "core/names.h"
 #include "gates/obstacle_controller.h"
 #include "gates/speed_modifier.h"
 #include "kit/player_movement_controller.h"
@@ -35,6 +36,8 @@ namespace content {
 namespace {
 
 using Corvane::Tools::States::PlayerControllerSM;
+namespace Tags = Corvane::Core::Tags;
+namespace Templates = Corvane::Core::Templates;
 
 // The ground's length: a climb lays the next stretch 434.5384 ahead of the current one, or
 // 217.57 past a staircase's top, so a stretch is centred on its origin and this long.
@@ -115,7 +118,7 @@ void Limb(platform::Transform& model, const std::string& name, const glm::vec3& 
 void BuildPlayerTemplate(platform::GameObject& root) {
     platform::Scene& scene = root.scene();
     platform::Transform& t = root.transform();
-    root.SetTag("Player");
+    root.SetTag(Tags::Player);
 
     auto& body = root.AddComponent<platform::Rigidbody>();
     body.SetIsKinematic(true);
@@ -167,7 +170,7 @@ void BuildPlayerTemplate(platform::GameObject& root) {
     AuthorGunController(guns);
     platform::GameObject& holder = Child(gun.transform(), "Holder", glm::vec3(0.0f));
     platform::GameObject& hitBox = Child(holder.transform(), "HitBox", glm::vec3(0.0f));
-    hitBox.SetTag("Player");
+    hitBox.SetTag(Tags::Player);
     // A body of its own keeps the hit box's contacts away from the runner's states: an obstacle
     // touched by both the hull and the gun would otherwise count twice.
     hitBox.AddComponent<platform::Rigidbody>().SetIsKinematic(true);
@@ -227,7 +230,7 @@ void BuildConveyor(platform::GameObject& root) {
 
 // The dollar pick-up: a spinning gold coin over a trigger tagged "Money".
 void BuildMoney(platform::GameObject& root) {
-    root.SetTag("Money");
+    root.SetTag(Tags::Money);
     auto& trigger = root.AddComponent<platform::SphereCollider>();
     trigger.SetIsTrigger(true);
     trigger.SetRadius(0.6f);
@@ -308,7 +311,7 @@ platform::GameObject& ObstaclePart(platform::Transform& parent, const std::strin
                                    std::shared_ptr<platform::Mesh> mesh, const glm::vec3& position,
                                    const glm::vec4& color) {
     platform::GameObject& go = Part(parent, name, std::move(mesh), position, color);
-    go.SetTag("Obstacle");
+    go.SetTag(Tags::Obstacle);
     return go;
 }
 
@@ -464,12 +467,12 @@ void BuildWeaponProgress(platform::Scene& scene, PlayerControllerSM& player, Cor
 }  // namespace
 
 void RegisterPlayerTemplates(platform::TemplateLibrary& templates) {
-    templates.Register("Player", BuildPlayerTemplate);
-    templates.Register("Ground", BuildGround);
-    templates.Register("Conveyor", BuildConveyor);
-    templates.Register("Money", BuildMoney);
-    templates.Register("MoneyText", BuildMoneyText);
-    templates.Register("DollarBlast", BuildDollarBlast);
+    templates.Register(Templates::Player, BuildPlayerTemplate);
+    templates.Register(Templates::Ground, BuildGround);
+    templates.Register(Templates::Conveyor, BuildConveyor);
+    templates.Register(Templates::Money, BuildMoney);
+    templates.Register(Templates::MoneyText, BuildMoneyText);
+    templates.Register(Templates::DollarBlast, BuildDollarBlast);
     templates.Register("SpeedModifier", BuildSpeedModifier);
     templates.Register("ObstacleCylinder", BuildObstacleCylinder);
     templates.Register("ObstacleSaw", BuildObstacleSaw);
@@ -478,7 +481,7 @@ void RegisterPlayerTemplates(platform::TemplateLibrary& templates) {
 }
 
 void BuildPlayer(platform::Scene& scene) {
-    platform::GameObject* playerObject = scene.Instantiate("Player");
+    platform::GameObject* playerObject = scene.Instantiate(Templates::Player);
     if (!playerObject) return;
     PlayerControllerSM& player = *playerObject->GetComponent<PlayerControllerSM>();
 

@@ -11,6 +11,7 @@
 #include "core/core.h"
 #include "core/fx_manager.h"
 #include "core/game_data.h"
+#include "core/names.h"
 #include "core/sound_manager.h"
 #include "core/ui_manager.h"
 #include "gates/obstacle_controller.h"
@@ -35,9 +36,8 @@ namespace {
 using Corvane::Core::CORE;
 using Corvane::Core::GameData;
 using Corvane::Tools::SP_Guns::GunController;
-
-constexpr int kEnemyLayer = 9;
-constexpr int kBlockLayer = 10;
+namespace Layers = Corvane::Core::Layers;
+namespace Tags = Corvane::Core::Tags;
 
 // The icon of tier `index` on one of the HUD's weapon images.
 void ShowIcon(const GameData& data, const platform::Ref<platform::Image>& image, int index) {
@@ -214,12 +214,12 @@ void Move::OnTriggerEnter(platform::Collider& other) {
         return;
     }
     // 3. Money.
-    if (go.CompareTag("Money")) {
+    if (go.CompareTag(Tags::Money)) {
         CollectMoney(go);
         return;
     }
     // 4. Obstacle: pushed back; the second touch removes the touched part.
-    if (go.CompareTag("Obstacle")) {
+    if (go.CompareTag(Tags::Obstacle)) {
         if (auto* obstacle = go.GetComponentInParent<Corvane::ObstacleController>(true)) {
             obstacle->hitCount += 1;
             Corvane::Core::FXManager::PlayFeedback("OnPlayerHit");
@@ -229,7 +229,7 @@ void Move::OnTriggerEnter(platform::Collider& other) {
         return;
     }
     // 5. Finish area: its camera takes over, following the player.
-    if (go.CompareTag("Finish")) {
+    if (go.CompareTag(Tags::Finish)) {
         Corvane::Core::FXManager::PlayFeedback("OnPlayerHit");
         if (platform::Transform* view = go.transform().GetChild(0)) {
             sm->finishCamera = view->gameObject();
@@ -242,9 +242,9 @@ void Move::OnTriggerEnter(platform::Collider& other) {
         return;
     }
     // 6. Enemy: dispatched here once enemies exist.
-    if (go.layer() == kEnemyLayer) return;
+    if (go.layer() == Layers::Enemy) return;
     // 7. Blocks: pushed back; the third touch switches the block off.
-    if (go.layer() == kBlockLayer) {
+    if (go.layer() == Layers::Block) {
         const auto contact = [this](Corvane::BlockBehaviour& block) {
             Corvane::Core::FXManager::PlayFeedback("OnPlayerHit");
             PushBack(3.5f, 0.2f);

@@ -167,14 +167,14 @@ TEST_F(GunControllerTest, HitChecksRunInOrder) {
         BulletHitKind kind;
     };
     const Case cases[] = {
-        {"Multiplier", 17, false, BulletHitKind::MultiplierGate},
-        {"Multiplier", 17, true, BulletHitKind::StairGate},
-        {"Multiplier", 8, true, BulletHitKind::None},
-        {"FinishCapsule", 9, false, BulletHitKind::FinishCapsule},
-        {"Untagged", 9, false, BulletHitKind::Enemy},
-        {"Untagged", 17, false, BulletHitKind::StairGate},
-        {"Untagged", 10, false, BulletHitKind::Block},
-        {"Untagged", 11, false, BulletHitKind::None},
+        {Tags::Multiplier, Layers::StairGate, false, BulletHitKind::MultiplierGate},
+        {Tags::Multiplier, Layers::StairGate, true, BulletHitKind::StairGate},
+        {Tags::Multiplier, Layers::BulletTarget, true, BulletHitKind::None},
+        {Tags::FinishCapsule, Layers::Enemy, false, BulletHitKind::FinishCapsule},
+        {"Untagged", Layers::Enemy, false, BulletHitKind::Enemy},
+        {"Untagged", Layers::StairGate, false, BulletHitKind::StairGate},
+        {"Untagged", Layers::Block, false, BulletHitKind::Block},
+        {"Untagged", Layers::Dead, false, BulletHitKind::None},
         {"Untagged", 0, false, BulletHitKind::None},
     };
     for (const Case& c : cases) {
@@ -207,14 +207,14 @@ TEST_F(GunControllerTest, HitsCarryDamageToTargetsAndValueToGates) {
         hit.collider = &go.AddComponent<platform::BoxCollider>();
         gc.BulletHit(hit);
     };
-    hitOn("Untagged", 9);
-    hitOn("Multiplier", 8);
-    hitOn("FinishCapsule", 8);
-    hitOn("Untagged", 17);
-    hitOn("Untagged", 10);
-    hitOn("Untagged", 11);
+    hitOn("Untagged", Layers::Enemy);
+    hitOn(Tags::Multiplier, Layers::BulletTarget);
+    hitOn(Tags::FinishCapsule, Layers::BulletTarget);
+    hitOn("Untagged", Layers::StairGate);
+    hitOn("Untagged", Layers::Block);
+    hitOn("Untagged", Layers::Dead);
     player->isEnterGate = true;
-    hitOn("Multiplier", 8);
+    hitOn(Tags::Multiplier, Layers::BulletTarget);
     EXPECT_EQ(calls, (std::vector<std::string>{"enemy 6.00", "gate 2.00", "capsule 6.00", "stair 2.00",
                                                "block 6.00"}));
 }
@@ -231,7 +231,7 @@ TEST_F(GunControllerTest, AFiredBulletReportsToItsOwnController) {
         blockHits.push_back(damage);
     };
     platform::GameObject& block = scene.CreateGameObject("Block");
-    block.SetLayer(kBlockLayer);
+    block.SetLayer(Layers::Block);
     block.transform().SetPosition({0.0f, 0.0f, 6.0f});
     block.AddComponent<platform::BoxCollider>().SetSize({6.0f, 6.0f, 1.0f});
 
