@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <optional>
+#include <string>
 
 #include "combat/gun_controller.h"
 #include "content/humanoid_poses.h"
@@ -17,10 +20,12 @@
 #include "gates/speed_modifier.h"
 #include "kit/player_movement_controller.h"
 #include "platform/camera/virtual_camera.h"
+#include "platform/core/log.h"
 #include "platform/core/math.h"
 #include "platform/core/scene.h"
 #include "platform/core/templates.h"
 #include "platform/fx/particle_system.h"
+#include "platform/io/resources.h"
 #include "platform/motion/animator.h"
 #include "platform/motion/tweens.h"
 #include "platform/physics/collider.h"
@@ -31,11 +36,14 @@
 #include "platform/render/texture.h"
 #include "platform/ui/rect_transform.h"
 #include "player/player_controller_sm.h"
+#include "player/player_tuning.h"
 
 namespace content {
 namespace {
 
 using Corvane::Tools::States::PlayerControllerSM;
+using Corvane::Tools::States::PlayerTuning;
+using Corvane::Tools::States::SteerBounds;
 namespace Tags = Corvane::Core::Tags;
 namespace Templates = Corvane::Core::Templates;
 
@@ -46,6 +54,11 @@ constexpr float kGroundLength = 434.5384f;
 // machines; FixedSizeConveir shortens it to the last machine.
 constexpr float kConveyorLength = 900.0f;
 constexpr float kConveyorTileLength = 1.5f;
+
+std::string& LastPlayerDataError() {
+    static std::string error;
+    return error;
+}
 
 constexpr glm::vec4 Opaque(glm::vec4 c) {
     return {c.r, c.g, c.b, 1.0f};
@@ -129,18 +142,20 @@ void BuildPlayerTemplate(platform::GameObject& root) {
     hull.SetHeight(1.8f);
     hull.SetCenter({0.0f, 0.9f, 0.0f});
 
+    const PlayerTuning& tuning = PlayerTuningFor(scene.services().resources);
     auto& mover = root.AddComponent<Corvane::Tools::Player::PlayerMovementController>();
     mover.moveType = Corvane::Tools::Player::PlayerMovementController::MoveTypes::Swipe;
-    mover.moveSpeed = 8.0f;
-    // Per pixel per second of frame: a drag across half a 1080-wide screen moves about 3 units.
-    mover.sensitivity = 0.35f;
-    mover.minSwipeClamp = -2.8f;
-    mover.maxSwipeClamp = 2.8f;
+    mover.moveSpeed = tuning.moveSpeed;
+    mover.sensitivity = tuning.sensitivity;
+    const SteerBounds oneGun = tuning.BoundsForGuns(1).value_or(SteerBounds{});
+    mover.minSwipeClamp = oneGun.min;
+    mover.maxSwipeClamp = oneGun.max;
     mover.rb = body;
     mover.playerCollider = hull;
 
     auto& player = root.AddComponent<PlayerControllerSM>();
     player.playerMoveController = mover;
+    player.tuning = tuning;
 
     platform::GameObject& model = Child(t, "Model", glm::vec3(0.0f));
     platform::Transform& m = model.transform();
@@ -192,7 +207,6 @@ void BuildPlayerTemplate(platform::GameObject& root) {
     ps.additive = true;
     guns.upgradePS = ps;
     player.gunController.emplace_back(guns);
-    (void)scene;
 }
 
 // A stretch of track surface that rides with the player's height: its top is 0.6 above its origin.
@@ -520,11 +534,32 @@ void BuildPlayer(platform::Scene& scene) {
     vcam.priority = 10;
     vcam.follow = playerObject->transform();
     vcam.lookAt = playerObject->transform();
-    vcam.followOffset = {0.0f, 7.5f, -8.5f};
-    vcam.lookAtOffset = {0.0f, 0.0f, 9.0f};
-    vcam.damping = {0.35f, 0.3f, 0.0f};
-    rig.transform().SetPosition({0.0f, 7.5f, -8.5f});
-    rig.transform().LookAt(glm::vec3(0.0f, 0.0f, 9.0f));
+    const Corvane::Tools::States::FollowCameraTuning& view = player.tuning.camera;
+    vcam.followOffset = view.followOffset;
+    vcam.lookAtOffset = view.lookAtOffset;
+    vcam.damping = view.damping;
+    // Where the follow puts it while the runner stands at the origin.
+    rig.transform().SetPosition(view.followOffset);
+    rig.transform().LookAt(view.lookAtOffset);
+}
+
+const PlayerTuning& PlayerTuningFor(const platform::Resources* resources) {
+    static const PlayerTuning defaults;
+    if (!resources) return defaults;
+    static std::map<std::string, PlayerTuning> byRoot;
+    const std::string key = resources->root().string();
+    if (auto it = byRoot.find(key); it != byRoot.end()) return it->second;
+    std::string error;
+    std::optional<PlayerTuning> loaded = PlayerTuning::Load(*resources, error);
+    if (!loaded) {
+        platform::Log::Error("player tuning not used, playing with the built-in values: {}", error);
+        LastPlayerDataError() = error;
+    }
+    return byRoot.emplace(key, loaded.value_or(defaults)).first->second;
+}
+
+const std::string& PlayerDataError() {
+    return LastPlayerDataError();
 }
 
 }  // namespace content

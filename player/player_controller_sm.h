@@ -11,6 +11,7 @@
 
 #include "core/names.h"
 #include "platform/core/object.h"
+#include "player/player_tuning.h"
 #include "states/state_machine.h"
 
 namespace platform {
@@ -64,6 +65,9 @@ class PlayerControllerSM : public StateMachine {
     platform::Ref<platform::GameObject> finishCamera;
     std::string conveyorGO = Core::Templates::Conveyor;  // template of a conveyor belt
     platform::Ref<platform::GameObject> activeConveyor;
+    // Speed, steering bounds by gun count, push backs and camera; the template sets it from the
+    // assets' record.
+    PlayerTuning tuning;
 
     // --- statistics --- (the stored upgrades, read at start, replace the first four)
     float fireRate = Core::SettingKeys::FireRate.defaultValue;
