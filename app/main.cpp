@@ -14,6 +14,7 @@
 #include "content/weapon_templates.h"
 #include "core/core.h"
 #include "core/level_manager.h"
+#include "core/names.h"
 #include "kit/player_movement_controller.h"
 #include "platform/backend/sdl/audio_device.h"
 #include "platform/backend/sdl/haptics.h"
@@ -148,7 +149,8 @@ int main(int argc, char** argv) {
     double startTime = -1.0;
     engine.scenes().onSceneCreated = [&](platform::Scene&) {
         if (engine.scenes().activeBuildIndex() != kGameScene) return;
-        facts.levelNumberAtStart = engine.settings().GetInt("LastLevel", 0);
+        facts.levelNumberAtStart =
+            Corvane::Core::ReadSetting(engine.settings(), Corvane::Core::SettingKeys::LastLevel);
         ++gameLoads;
         startPending = options.autoplay || options.steerFile.has_value();
         startTime = -1.0;

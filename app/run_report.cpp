@@ -3,12 +3,15 @@
 #include "core/core.h"
 #include "core/game_data.h"
 #include "core/level_manager.h"
+#include "core/names.h"
 #include "platform/engine/engine.h"
 #include "player/player_controller_sm.h"
 
 namespace app {
 namespace {
 
+using Corvane::Core::ReadSetting;
+namespace SettingKeys = Corvane::Core::SettingKeys;
 using Json = nlohmann::ordered_json;
 
 Json OrNull(bool present, const Json& value) {
@@ -65,11 +68,11 @@ Json BuildReport(platform::Engine& engine, const RunFacts& facts) {
     if (data) player["weaponTier"] = data->numberOfHeight;
     r["player"] = player;
     r["money"] = OrNull(data != nullptr, data ? data->Money() : 0);
-    r["storedMoney"] = settings.GetInt("Money", 50);
+    r["storedMoney"] = ReadSetting(settings, SettingKeys::Money);
     r["numberOfStair"] = OrNull(data != nullptr, data ? data->numberOfStair : 0.0f);
-    r["highScore"] = settings.GetInt("HIGH_SCORE", 0);
+    r["highScore"] = ReadSetting(settings, SettingKeys::HighScore);
     r["finishSlot"] = -1;
-    r["lastLevelStored"] = settings.GetInt("LastLevel", 0);
+    r["lastLevelStored"] = ReadSetting(settings, SettingKeys::LastLevel);
     r["analytics"] = AnalyticsJson(engine.analytics());
     return r;
 }

@@ -7,6 +7,7 @@
 #include "combat/gun_controller.h"
 #include "core/core.h"
 #include "core/game_data.h"
+#include "core/names.h"
 #include "core/sound_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
@@ -121,7 +122,7 @@ void BlockBehaviour::PunchBody() {
 }
 
 void BlockBehaviour::MoveToDeadLayer() {
-    gameObject().SetLayer(Corvane::Tools::SP_Guns::kDeadLayer);
+    gameObject().SetLayer(Corvane::Core::Layers::Dead);
 }
 
 }  // namespace Corvane

@@ -142,12 +142,14 @@ void GunController::SwitchGun(std::unique_ptr<Gun> newGun) {
 }
 
 BulletHitKind GunController::ClassifyHit(const platform::GameObject& hitObject, bool isEnterGate) {
-    if (hitObject.CompareTag(kMultiplierTag) && !isEnterGate) return BulletHitKind::MultiplierGate;
-    if (hitObject.CompareTag(kFinishCapsuleTag)) return BulletHitKind::FinishCapsule;
+    namespace Layers = Corvane::Core::Layers;
+    namespace Tags = Corvane::Core::Tags;
+    if (hitObject.CompareTag(Tags::Multiplier) && !isEnterGate) return BulletHitKind::MultiplierGate;
+    if (hitObject.CompareTag(Tags::FinishCapsule)) return BulletHitKind::FinishCapsule;
     const int layer = hitObject.layer();
-    if (layer == kEnemyLayer) return BulletHitKind::Enemy;
-    if (layer == kStairGateLayer) return BulletHitKind::StairGate;
-    if (layer != kBlockLayer) return BulletHitKind::None;
+    if (layer == Layers::Enemy) return BulletHitKind::Enemy;
+    if (layer == Layers::StairGate) return BulletHitKind::StairGate;
+    if (layer != Layers::Block) return BulletHitKind::None;
     return BulletHitKind::Block;
 }
 

@@ -9,6 +9,7 @@
 #include "combat/gun.h"
 #include "combat/gun_data.h"
 #include "combat/weapons.h"
+#include "core/names.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/event_list.h"
 #include "platform/core/object.h"
@@ -31,25 +32,16 @@ namespace Corvane::Tools::SP_Guns {
 // object, so a bullet still in flight can report after its gun was replaced.
 using BulletHitEvent = platform::EventList<const platform::RaycastHit&>;
 
-// Layers and tags that bullet hits are dispatched on. Power gates and finish capsules are told
-// apart by their tags; their hit colliders sit on kBulletTargetLayer so that bullets can see them
-// without seeing every other collider of the level.
-inline constexpr int kBulletTargetLayer = 8;
-inline constexpr int kEnemyLayer = 9;
-inline constexpr int kBlockLayer = 10;
-inline constexpr int kDeadLayer = 11;  // destroyed blocks, dead enemies, burst capsules
-inline constexpr int kStairGateLayer = 17;
-inline constexpr const char* kMultiplierTag = "Multiplier";
-inline constexpr const char* kFinishCapsuleTag = "FinishCapsule";
-
-// What a bullet hit lands on, in the order the checks run (the first match decides).
+// What a bullet hit lands on, in the order the checks run (the first match decides). Power gates
+// and finish capsules are told apart by their tags (Core::Tags); their hit colliders sit on
+// Layers::BulletTarget so that bullets can see them without seeing every other collider of the level.
 enum class BulletHitKind {
-    MultiplierGate,  // tag "Multiplier", while the player is not inside a gate
-    FinishCapsule,   // tag "FinishCapsule"
-    Enemy,           // layer 9
-    StairGate,       // layer 17
-    None,            // any other layer but 10
-    Block,           // layer 10
+    MultiplierGate,  // Tags::Multiplier, while the player is not inside a gate
+    FinishCapsule,   // Tags::FinishCapsule
+    Enemy,           // Layers::Enemy
+    StairGate,       // Layers::StairGate
+    None,            // any other layer but Layers::Block
+    Block,           // Layers::Block
 };
 
 class GunController : public platform::Behaviour {

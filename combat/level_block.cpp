@@ -2,6 +2,7 @@
 
 #include "core/core.h"
 #include "core/game_data.h"
+#include "core/names.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
@@ -40,7 +41,7 @@ void LevelBlock::Die() {
 
 void LevelBlock::DropDollar() {
     const Corvane::Core::GameData* data = Corvane::Core::CORE::Data.get();
-    const std::string prefab = data ? data->dollarPrefab : std::string("Money");
+    const std::string prefab = data ? data->dollarPrefab : std::string(Corvane::Core::Templates::Money);
     platform::GameObject* dollar = scene().Instantiate(prefab);
     if (!dollar) return;
     if (auto* body = dollar->GetComponent<platform::Rigidbody>()) body->SetIsKinematic(false);

@@ -5,6 +5,7 @@
 #include "combat/weapon_block.h"
 #include "content/palette.h"
 #include "content/weapon_templates.h"
+#include "core/names.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/core/templates.h"
@@ -27,7 +28,7 @@ constexpr float kHalf = kBlockSize * 0.5f;
 void BuildBlockCore(platform::GameObject& root, Corvane::BlockBehaviour& behaviour) {
     platform::Scene& scene = root.scene();
     platform::Transform& t = root.transform();
-    root.SetLayer(Corvane::Tools::SP_Guns::kBlockLayer);
+    root.SetLayer(Corvane::Core::Layers::Block);
     auto& box = root.AddComponent<platform::BoxCollider>();
     box.SetCenter({0.0f, kHalf, 0.0f});
     box.SetSize(glm::vec3(kBlockSize));

@@ -4,6 +4,7 @@
 
 #include "content/palette.h"
 #include "content/scenery_builder.h"
+#include "core/names.h"
 #include "platform/camera/virtual_camera.h"
 #include "platform/core/scene.h"
 #include "platform/core/templates.h"
@@ -22,7 +23,7 @@ constexpr float kSlotLength = 4.0f;
 // over at the finish, and the row of slots runs along +z.
 void BuildFinish(platform::GameObject& root) {
     platform::Scene& scene = root.scene();
-    root.SetTag("Finish");
+    root.SetTag(Corvane::Core::Tags::Finish);
     platform::Transform& t = root.transform();
 
     platform::GameObject& view = scene.CreateGameObject("FinishCamera", &t);

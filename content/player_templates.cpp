@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <optional>
+#include <string>
 
 #include "combat/gun_controller.h"
 #include "content/humanoid_poses.h"
@@ -12,14 +15,17 @@
 #include "content/ui_builder.h"
 #include "content/weapon_templates.h"
 #include "core/game_data.h"
+#include "core/names.h"
 #include "gates/obstacle_controller.h"
 #include "gates/speed_modifier.h"
 #include "kit/player_movement_controller.h"
 #include "platform/camera/virtual_camera.h"
+#include "platform/core/log.h"
 #include "platform/core/math.h"
 #include "platform/core/scene.h"
 #include "platform/core/templates.h"
 #include "platform/fx/particle_system.h"
+#include "platform/io/resources.h"
 #include "platform/motion/animator.h"
 #include "platform/motion/tweens.h"
 #include "platform/physics/collider.h"
@@ -30,12 +36,17 @@
 #include "platform/render/texture.h"
 #include "platform/ui/rect_transform.h"
 #include "player/player_controller_sm.h"
+#include "player/player_tuning.h"
 #include "player/runner_animation.h"
 
 namespace content {
 namespace {
 
 using Corvane::Tools::States::PlayerControllerSM;
+using Corvane::Tools::States::PlayerTuning;
+using Corvane::Tools::States::SteerBounds;
+namespace Tags = Corvane::Core::Tags;
+namespace Templates = Corvane::Core::Templates;
 
 // The ground's length: a climb lays the next stretch 434.5384 ahead of the current one, or
 // 217.57 past a staircase's top, so a stretch is centred on its origin and this long.
@@ -44,6 +55,11 @@ constexpr float kGroundLength = 434.5384f;
 // machines; FixedSizeConveir shortens it to the last machine.
 constexpr float kConveyorLength = 900.0f;
 constexpr float kConveyorTileLength = 1.5f;
+
+std::string& LastPlayerDataError() {
+    static std::string error;
+    return error;
+}
 
 constexpr glm::vec4 Opaque(glm::vec4 c) {
     return {c.r, c.g, c.b, 1.0f};
@@ -100,7 +116,7 @@ void Limb(platform::Transform& model, const std::string& name, const glm::vec3& 
 void BuildPlayerTemplate(platform::GameObject& root) {
     platform::Scene& scene = root.scene();
     platform::Transform& t = root.transform();
-    root.SetTag("Player");
+    root.SetTag(Tags::Player);
 
     auto& body = root.AddComponent<platform::Rigidbody>();
     body.SetIsKinematic(true);
@@ -111,18 +127,20 @@ void BuildPlayerTemplate(platform::GameObject& root) {
     hull.SetHeight(1.8f);
     hull.SetCenter({0.0f, 0.9f, 0.0f});
 
+    const PlayerTuning& tuning = PlayerTuningFor(scene.services().resources);
     auto& mover = root.AddComponent<Corvane::Tools::Player::PlayerMovementController>();
     mover.moveType = Corvane::Tools::Player::PlayerMovementController::MoveTypes::Swipe;
-    mover.moveSpeed = 8.0f;
-    // Per pixel per second of frame: a drag across half a 1080-wide screen moves about 3 units.
-    mover.sensitivity = 0.35f;
-    mover.minSwipeClamp = -2.8f;
-    mover.maxSwipeClamp = 2.8f;
+    mover.moveSpeed = tuning.moveSpeed;
+    mover.sensitivity = tuning.sensitivity;
+    const SteerBounds oneGun = tuning.BoundsForGuns(1).value_or(SteerBounds{});
+    mover.minSwipeClamp = oneGun.min;
+    mover.maxSwipeClamp = oneGun.max;
     mover.rb = body;
     mover.playerCollider = hull;
 
     auto& player = root.AddComponent<PlayerControllerSM>();
     player.playerMoveController = mover;
+    player.tuning = tuning;
 
     platform::GameObject& model = Child(t, "Model", glm::vec3(0.0f));
     platform::Transform& m = model.transform();
@@ -152,7 +170,7 @@ void BuildPlayerTemplate(platform::GameObject& root) {
     AuthorGunController(guns);
     platform::GameObject& holder = Child(gun.transform(), "Holder", glm::vec3(0.0f));
     platform::GameObject& hitBox = Child(holder.transform(), "HitBox", glm::vec3(0.0f));
-    hitBox.SetTag("Player");
+    hitBox.SetTag(Tags::Player);
     // A body of its own keeps the hit box's contacts away from the runner's states: an obstacle
     // touched by both the hull and the gun would otherwise count twice.
     hitBox.AddComponent<platform::Rigidbody>().SetIsKinematic(true);
@@ -174,7 +192,6 @@ void BuildPlayerTemplate(platform::GameObject& root) {
     ps.additive = true;
     guns.upgradePS = ps;
     player.gunController.emplace_back(guns);
-    (void)scene;
 }
 
 // A stretch of track surface that rides with the player's height: its top is 0.6 above its origin.
@@ -212,7 +229,7 @@ void BuildConveyor(platform::GameObject& root) {
 
 // The dollar pick-up: a spinning gold coin over a trigger tagged "Money".
 void BuildMoney(platform::GameObject& root) {
-    root.SetTag("Money");
+    root.SetTag(Tags::Money);
     auto& trigger = root.AddComponent<platform::SphereCollider>();
     trigger.SetIsTrigger(true);
     trigger.SetRadius(0.6f);
@@ -293,7 +310,7 @@ platform::GameObject& ObstaclePart(platform::Transform& parent, const std::strin
                                    std::shared_ptr<platform::Mesh> mesh, const glm::vec3& position,
                                    const glm::vec4& color) {
     platform::GameObject& go = Part(parent, name, std::move(mesh), position, color);
-    go.SetTag("Obstacle");
+    go.SetTag(Tags::Obstacle);
     return go;
 }
 
@@ -449,12 +466,12 @@ void BuildWeaponProgress(platform::Scene& scene, PlayerControllerSM& player, Cor
 }  // namespace
 
 void RegisterPlayerTemplates(platform::TemplateLibrary& templates) {
-    templates.Register("Player", BuildPlayerTemplate);
-    templates.Register("Ground", BuildGround);
-    templates.Register("Conveyor", BuildConveyor);
-    templates.Register("Money", BuildMoney);
-    templates.Register("MoneyText", BuildMoneyText);
-    templates.Register("DollarBlast", BuildDollarBlast);
+    templates.Register(Templates::Player, BuildPlayerTemplate);
+    templates.Register(Templates::Ground, BuildGround);
+    templates.Register(Templates::Conveyor, BuildConveyor);
+    templates.Register(Templates::Money, BuildMoney);
+    templates.Register(Templates::MoneyText, BuildMoneyText);
+    templates.Register(Templates::DollarBlast, BuildDollarBlast);
     templates.Register("SpeedModifier", BuildSpeedModifier);
     templates.Register("ObstacleCylinder", BuildObstacleCylinder);
     templates.Register("ObstacleSaw", BuildObstacleSaw);
@@ -463,7 +480,7 @@ void RegisterPlayerTemplates(platform::TemplateLibrary& templates) {
 }
 
 void BuildPlayer(platform::Scene& scene) {
-    platform::GameObject* playerObject = scene.Instantiate("Player");
+    platform::GameObject* playerObject = scene.Instantiate(Templates::Player);
     if (!playerObject) return;
     PlayerControllerSM& player = *playerObject->GetComponent<PlayerControllerSM>();
 
@@ -502,11 +519,32 @@ void BuildPlayer(platform::Scene& scene) {
     vcam.priority = 10;
     vcam.follow = playerObject->transform();
     vcam.lookAt = playerObject->transform();
-    vcam.followOffset = {0.0f, 7.5f, -8.5f};
-    vcam.lookAtOffset = {0.0f, 0.0f, 9.0f};
-    vcam.damping = {0.35f, 0.3f, 0.0f};
-    rig.transform().SetPosition({0.0f, 7.5f, -8.5f});
-    rig.transform().LookAt(glm::vec3(0.0f, 0.0f, 9.0f));
+    const Corvane::Tools::States::FollowCameraTuning& view = player.tuning.camera;
+    vcam.followOffset = view.followOffset;
+    vcam.lookAtOffset = view.lookAtOffset;
+    vcam.damping = view.damping;
+    // Where the follow puts it while the runner stands at the origin.
+    rig.transform().SetPosition(view.followOffset);
+    rig.transform().LookAt(view.lookAtOffset);
+}
+
+const PlayerTuning& PlayerTuningFor(const platform::Resources* resources) {
+    static const PlayerTuning defaults;
+    if (!resources) return defaults;
+    static std::map<std::string, PlayerTuning> byRoot;
+    const std::string key = resources->root().string();
+    if (auto it = byRoot.find(key); it != byRoot.end()) return it->second;
+    std::string error;
+    std::optional<PlayerTuning> loaded = PlayerTuning::Load(*resources, error);
+    if (!loaded) {
+        platform::Log::Error("player tuning not used, playing with the built-in values: {}", error);
+        LastPlayerDataError() = error;
+    }
+    return byRoot.emplace(key, loaded.value_or(defaults)).first->second;
+}
+
+const std::string& PlayerDataError() {
+    return LastPlayerDataError();
 }
 
 }  // namespace content

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "content/palette.h"
+#include "core/names.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/core/templates.h"
@@ -108,7 +109,7 @@ void BuildPillars(platform::Scene& scene) {
             // Crowns between the track surface and the land, however deep a pillar sinks.
             g.transform().SetLocalPosition({side * out, -0.4f, along});
             auto& generator = g.AddComponent<Corvane::PillarGenerator>();
-            generator.Pillar = "Pillar";
+            generator.Pillar = Corvane::Core::Templates::Pillar;
             generator.bounds = {2.0f, 0.0f, 5.0f};
         }
     }
@@ -142,12 +143,12 @@ void BuildDistantShapes(platform::Scene& scene) {
 }  // namespace
 
 void RegisterSceneryTemplates(platform::TemplateLibrary& templates) {
-    templates.Register("Pillar", BuildPillar);
+    templates.Register(Corvane::Core::Templates::Pillar, BuildPillar);
 }
 
 void BuildScenery(platform::Scene& scene) {
     if (platform::TemplateLibrary* templates = scene.services().templates;
-        templates && !templates->Has("Pillar"))
+        templates && !templates->Has(Corvane::Core::Templates::Pillar))
         RegisterSceneryTemplates(*templates);
     BuildBackground(scene);
     BuildPillars(scene);

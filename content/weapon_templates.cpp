@@ -10,6 +10,7 @@
 #include "combat/gun_controller.h"
 #include "combat/gun_data.h"
 #include "content/palette.h"
+#include "core/names.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/templates.h"
@@ -375,7 +376,7 @@ const std::string& WeaponDataError() {
 }
 
 void RegisterWeaponTemplates(platform::TemplateLibrary& templates) {
-    templates.Register("GunController", BuildGunController);
+    templates.Register(Corvane::Core::Templates::GunController, BuildGunController);
     for (int tier = 0; tier < static_cast<int>(kWeapons.size()); ++tier) {
         const WeaponLook& look = kWeapons[static_cast<size_t>(tier)];
         templates.Register(fmt::format("GunModel_{}", look.name),

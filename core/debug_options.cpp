@@ -4,6 +4,7 @@
 
 #include "core/core.h"
 #include "core/level_manager.h"
+#include "core/names.h"
 #include "core/ui_manager.h"
 #include "platform/core/scene.h"
 #include "platform/debug/console.h"
@@ -20,14 +21,14 @@ std::vector<DebugOption> DebugOptions::Build(platform::Scene& scene) {
     };
     options.push_back(reset);
 
-    DebugOption lastLevel{"LastLevel", DebugOption::Kind::Int};
-    lastLevel.getInt = [settings] { return std::max(settings->GetInt("LastLevel", 0), 0); };
-    lastLevel.setInt = [settings](int v) { settings->SetInt("LastLevel", std::max(v, 0)); };
+    DebugOption lastLevel{SettingKeys::LastLevel.key, DebugOption::Kind::Int};
+    lastLevel.getInt = [settings] { return std::max(ReadSetting(*settings, SettingKeys::LastLevel), 0); };
+    lastLevel.setInt = [settings](int v) { WriteSetting(*settings, SettingKeys::LastLevel, std::max(v, 0)); };
     options.push_back(lastLevel);
 
-    DebugOption tutorial{"TutorialFinished", DebugOption::Kind::Bool};
-    tutorial.getBool = [settings] { return settings->GetInt("TutorialFinished", 0) == 1; };
-    tutorial.setBool = [settings](bool v) { settings->SetInt("TutorialFinished", v ? 1 : 0); };
+    DebugOption tutorial{SettingKeys::TutorialFinished.key, DebugOption::Kind::Bool};
+    tutorial.getBool = [settings] { return ReadSetting(*settings, SettingKeys::TutorialFinished); };
+    tutorial.setBool = [settings](bool v) { WriteSetting(*settings, SettingKeys::TutorialFinished, v); };
     options.push_back(tutorial);
 
     DebugOption finish{"FinishGame", DebugOption::Kind::Action};
@@ -42,9 +43,9 @@ std::vector<DebugOption> DebugOptions::Build(platform::Scene& scene) {
     };
     options.push_back(over);
 
-    DebugOption money{"Money", DebugOption::Kind::Int};
-    money.getInt = [settings] { return std::max(settings->GetInt("Money", 0), 0); };
-    money.setInt = [settings](int v) { settings->SetInt("Money", std::max(v, 0)); };
+    DebugOption money{SettingKeys::Money.key, DebugOption::Kind::Int};
+    money.getInt = [settings] { return std::max(ReadSetting(*settings, SettingKeys::Money), 0); };
+    money.setInt = [settings](int v) { WriteSetting(*settings, SettingKeys::Money, std::max(v, 0)); };
     options.push_back(money);
     return options;
 }

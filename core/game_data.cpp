@@ -5,6 +5,7 @@
 
 #include "core/core.h"
 #include "core/debug_options.h"
+#include "core/names.h"
 #include "core/remote_lists.h"
 #include "core/ui_manager.h"
 #include "platform/audio/system.h"
@@ -49,10 +50,10 @@ void GameData::SetGameState(GameStates state) {
 }
 
 int GameData::LastLevel() const {
-    return Settings().GetInt("LastLevel", 0);
+    return ReadSetting(Settings(), SettingKeys::LastLevel);
 }
 void GameData::SetLastLevel(int level) {
-    Settings().SetInt("LastLevel", level);
+    WriteSetting(Settings(), SettingKeys::LastLevel, level);
 }
 
 void GameData::SetMoney(int value) {
@@ -70,34 +71,34 @@ void GameData::SetGameSpeed(float speed) {
 }
 
 bool GameData::TutorialFinished() const {
-    return Settings().GetInt("TutorialFinished", 0) == 1;
+    return ReadSetting(Settings(), SettingKeys::TutorialFinished);
 }
 void GameData::SetTutorialFinished(bool finished) {
-    Settings().SetInt("TutorialFinished", finished ? 1 : 0);
+    WriteSetting(Settings(), SettingKeys::TutorialFinished, finished);
 }
 
 bool GameData::Sound() const {
-    return Settings().GetInt("Sound", 1) == 1;
+    return ReadSetting(Settings(), SettingKeys::Sound);
 }
 void GameData::SetSound(bool on) {
-    Settings().SetInt("Sound", on ? 1 : 0);
+    WriteSetting(Settings(), SettingKeys::Sound, on);
     if (platform::AudioSystem* audio = scene().services().audio) audio->SetMasterVolume(on ? 1.0f : 0.0f);
 }
 
 bool GameData::Vibration() const {
-    return Settings().GetInt("Vibration", 1) == 1;
+    return ReadSetting(Settings(), SettingKeys::Vibration);
 }
 void GameData::SetVibration(bool on) {
-    Settings().SetInt("Vibration", on ? 1 : 0);
+    WriteSetting(Settings(), SettingKeys::Vibration, on);
     if (platform::Haptics* haptics = scene().services().haptics)
         haptics->SetAmplitudeMultiplier(on ? 1.0f : 0.0f);
 }
 
 bool GameData::FPS() const {
-    return Settings().GetInt("FPS", 0) == 1;
+    return ReadSetting(Settings(), SettingKeys::FPS);
 }
 void GameData::SetFPS(bool on) {
-    Settings().SetInt("FPS", on ? 1 : 0);
+    WriteSetting(Settings(), SettingKeys::FPS, on);
 }
 
 std::vector<float> GameData::WeaponEvolveHeight() const {
@@ -119,26 +120,23 @@ std::vector<int> GameData::MoneyIncrease() const {
 }
 
 std::string GameData::RemoteStringExample() const {
-    const auto* remote = scene().services().remoteConfig;
-    return remote ? remote->GetString("RemoteStringExample", "Text from remote") : "Text from remote";
+    return ReadRemote(scene().services().remoteConfig, RemoteKeys::RemoteStringExample);
 }
 bool GameData::Debugger() const {
-    const auto* remote = scene().services().remoteConfig;
-    return remote && remote->GetBool("Debugger", false);
+    return ReadRemote(scene().services().remoteConfig, RemoteKeys::Debugger);
 }
 bool GameData::RemoteBoolExample() const {
-    const auto* remote = scene().services().remoteConfig;
-    return remote && remote->GetBool("RemoteBoolExample", false);
+    return ReadRemote(scene().services().remoteConfig, RemoteKeys::RemoteBoolExample);
 }
 
 void GameData::SaveMoney() {
-    Settings().SetInt("Money", money);
+    WriteSetting(Settings(), SettingKeys::Money, money);
 }
 
 void GameData::SaveMoneyWithBonus(float bonus) {
     const int earned = money - initMoney;
     const int extra = static_cast<int>(std::trunc(static_cast<float>(earned) * bonus));
-    Settings().SetInt("Money", money + extra);
+    WriteSetting(Settings(), SettingKeys::Money, money + extra);
 }
 
 void GameData::Awake() {
@@ -147,7 +145,7 @@ void GameData::Awake() {
     if (platform::AudioSystem* audio = scene().services().audio)
         audio->SetMasterVolume(Sound() ? 1.0f : 0.0f);
     if (platform::Haptics* haptics = scene().services().haptics) haptics->SetEnabled(Vibration());
-    SetMoney(Settings().GetInt("Money", 50));
+    SetMoney(ReadSetting(Settings(), SettingKeys::Money));
     weaponChangeOnHeightThreshold = WeaponEvolveHeight();
     weaponDamageAmaount = WeaponDamageValues();
     extraHealthPerElevationThreshold = ExtraHealthElevation();

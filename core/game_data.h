@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/game_states.h"
+#include "core/names.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/object.h"
 #include "platform/render/material.h"
@@ -30,7 +31,7 @@ class GameData : public platform::Behaviour {
     platform::Ref<platform::Image> currentWeaponImage;
     platform::Ref<platform::Image> targetWeaponImage;
     int defaultGiveMoneyCount = 1;
-    std::string dollarPrefab = "Money";
+    std::string dollarPrefab = Templates::Money;
     glm::u8vec4 stairChangeColor{255, 255, 255, 255};
     glm::u8vec4 weaponChangePointColor{46, 213, 115, 255};
     glm::u8vec4 stairSelfColor{255, 179, 71, 255};

@@ -7,6 +7,7 @@
 #include "core/core.h"
 #include "core/fx_manager.h"
 #include "core/game_data.h"
+#include "core/names.h"
 #include "core/ui_manager.h"
 #include "level/level_editor.h"
 #include "platform/core/log.h"
@@ -105,8 +106,9 @@ void LevelManager::Start() {
         LevelListType == LevelListTypes::PrefabList || LevelListType == LevelListTypes::PrefabFromFolder;
     if (fromTemplates) {
         if (currentLevelObject.empty()) return;
+        const platform::SettingsStore* settings = scene().services().settings;
         const float h =
-            scene().services().settings ? scene().services().settings->GetFloat("Height", 0.0f) : 0.0f;
+            settings ? ReadSetting(*settings, SettingKeys::Height) : SettingKeys::Height.defaultValue;
         if (!scene().Instantiate(currentLevelObject, glm::vec3(0.0f, h, 0.0f), glm::quat(1, 0, 0, 0))) return;
     } else {
         if (!currentSO || !levelEditor_) return;

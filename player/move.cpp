@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "combat/gun_controller.h"
 #include "combat/level_block.h"
@@ -11,6 +12,7 @@
 #include "core/core.h"
 #include "core/fx_manager.h"
 #include "core/game_data.h"
+#include "core/names.h"
 #include "core/sound_manager.h"
 #include "core/ui_manager.h"
 #include "gates/obstacle_controller.h"
@@ -28,6 +30,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/tweens.h"
 #include "player/player_controller_sm.h"
+#include "player/player_tuning.h"
 
 namespace Corvane::Tools::States::PlayerControllerStates {
 namespace {
@@ -35,9 +38,8 @@ namespace {
 using Corvane::Core::CORE;
 using Corvane::Core::GameData;
 using Corvane::Tools::SP_Guns::GunController;
-
-constexpr int kEnemyLayer = 9;
-constexpr int kBlockLayer = 10;
+namespace Layers = Corvane::Core::Layers;
+namespace Tags = Corvane::Core::Tags;
 
 // The icon of tier `index` on one of the HUD's weapon images.
 void ShowIcon(const GameData& data, const platform::Ref<platform::Image>& image, int index) {
@@ -49,28 +51,6 @@ void ShowIcon(const GameData& data, const platform::Ref<platform::Image>& image,
 }
 
 }  // namespace
-
-bool Move::ClampsForGuns(int guns, float& min, float& max) {
-    switch (guns) {
-        case 1:
-            min = -2.8f, max = 2.8f;
-            return true;
-        case 2:
-            min = -2.3f, max = 2.7f;
-            return true;
-        case 3:
-            min = -2.35f, max = 2.3f;
-            return true;
-        case 4:
-            min = -1.8f, max = 2.27f;
-            return true;
-        case 5:
-            min = -1.8f, max = 1.8f;
-            return true;
-        default:
-            return false;
-    }
-}
 
 void Move::OnStart() {
     PlayerControllerSM* sm = playerControllerSM.get();
@@ -93,10 +73,9 @@ void Move::PlayerClampPosition() {
     PlayerControllerSM* sm = playerControllerSM.get();
     auto* mover = sm ? sm->playerMoveController.get() : nullptr;
     if (!mover) return;
-    float min = 0.0f, max = 0.0f;
-    if (ClampsForGuns(sm->GunCount(), min, max)) {
-        mover->minSwipeClamp = min;
-        mover->maxSwipeClamp = max;
+    if (const std::optional<SteerBounds> bounds = sm->tuning.BoundsForGuns(sm->GunCount())) {
+        mover->minSwipeClamp = bounds->min;
+        mover->maxSwipeClamp = bounds->max;
     }
 }
 
@@ -188,11 +167,11 @@ void Move::OnTriggerExit(platform::Collider& other) {
     if (auto* mover = sm->playerMoveController.get()) mover->moveSpeed = sm->baseSpeed;
 }
 
-void Move::PushBack(float distance, float seconds) {
+void Move::PushBack(const PushBackTuning& push) {
     PlayerControllerSM* sm = playerControllerSM.get();
     if (!sm) return;
     platform::Transform& t = sm->transform();
-    platform::Tweens::MoveZ(t, t.position().z - distance, seconds).SetEase(platform::Ease::InQuad);
+    platform::Tweens::MoveZ(t, t.position().z - push.distance, push.seconds).SetEase(platform::Ease::InQuad);
 }
 
 void Move::OnTriggerEnter(platform::Collider& other) {
@@ -214,22 +193,22 @@ void Move::OnTriggerEnter(platform::Collider& other) {
         return;
     }
     // 3. Money.
-    if (go.CompareTag("Money")) {
+    if (go.CompareTag(Tags::Money)) {
         CollectMoney(go);
         return;
     }
     // 4. Obstacle: pushed back; the second touch removes the touched part.
-    if (go.CompareTag("Obstacle")) {
+    if (go.CompareTag(Tags::Obstacle)) {
         if (auto* obstacle = go.GetComponentInParent<Corvane::ObstacleController>(true)) {
             obstacle->hitCount += 1;
             Corvane::Core::FXManager::PlayFeedback("OnPlayerHit");
-            PushBack(2.5f, 0.2f);
+            PushBack(sm->tuning.obstaclePushBack);
             if (obstacle->hitCount >= 2) go.SetActive(false);
         }
         return;
     }
     // 5. Finish area: its camera takes over, following the player.
-    if (go.CompareTag("Finish")) {
+    if (go.CompareTag(Tags::Finish)) {
         Corvane::Core::FXManager::PlayFeedback("OnPlayerHit");
         if (platform::Transform* view = go.transform().GetChild(0)) {
             sm->finishCamera = view->gameObject();
@@ -242,12 +221,12 @@ void Move::OnTriggerEnter(platform::Collider& other) {
         return;
     }
     // 6. Enemy: dispatched here once enemies exist.
-    if (go.layer() == kEnemyLayer) return;
+    if (go.layer() == Layers::Enemy) return;
     // 7. Blocks: pushed back; the third touch switches the block off.
-    if (go.layer() == kBlockLayer) {
-        const auto contact = [this](Corvane::BlockBehaviour& block) {
+    if (go.layer() == Layers::Block) {
+        const auto contact = [this, sm](Corvane::BlockBehaviour& block) {
             Corvane::Core::FXManager::PlayFeedback("OnPlayerHit");
-            PushBack(3.5f, 0.2f);
+            PushBack(sm->tuning.blockPushBack);
             block.hitCount += 1;
             if (block.hitCount >= 3) block.gameObject().SetActive(false);
         };
@@ -274,7 +253,6 @@ void Move::PickUpGun(platform::GameObject& gunObject) {
     platform::Tweens::LocalRotate(g, glm::vec3(0.0f), 0.3f);
 
     glm::vec3 landing{0.0f};
-    float min = 0.0f, max = 0.0f;
     const int guns = sm->GunCount();
     switch (guns) {
         case 2:
@@ -292,10 +270,10 @@ void Move::PickUpGun(platform::GameObject& gunObject) {
         default:
             break;
     }
-    if (guns >= 2 && guns <= 5 && ClampsForGuns(guns, min, max))
+    if (const std::optional<SteerBounds> bounds = guns >= 2 ? sm->tuning.BoundsForGuns(guns) : std::nullopt)
         if (auto* mover = sm->playerMoveController.get()) {
-            mover->minSwipeClamp = min;
-            mover->maxSwipeClamp = max;
+            mover->minSwipeClamp = bounds->min;
+            mover->maxSwipeClamp = bounds->max;
         }
 
     Corvane::Core::FXManager::PlayFeedback("OnPlayerHit");

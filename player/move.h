@@ -1,8 +1,8 @@
 #pragma once
 // The run: forward at the movement controller's speed, guns switched on one after another,
-// sideways bounds for the number of guns, the weapon evolving with the height, and every trigger
-// volume the player enters (speed pads, dropped guns, money, obstacles, the finish area, enemies,
-// blocks, lane gates).
+// sideways bounds for the number of guns (from the player's tuning), the weapon evolving with the
+// height, and every trigger volume the player enters (speed pads, dropped guns, money, obstacles,
+// the finish area, enemies, blocks, lane gates).
 #include "platform/core/object.h"
 #include "platform/core/routine.h"
 #include "states/state.h"
@@ -13,7 +13,8 @@ class GameObject;
 
 namespace Corvane::Tools::States {
 class PlayerControllerSM;
-}
+struct PushBackTuning;
+}  // namespace Corvane::Tools::States
 
 namespace Corvane::Tools::States::PlayerControllerStates {
 
@@ -31,16 +32,13 @@ class Move : public State {
     void OnTriggerEnter(platform::Collider& other) override;
     void OnTriggerExit(platform::Collider& other) override;
 
-    // Sideways bounds for 1 … 5 guns; any other count leaves them as they are.
-    static bool ClampsForGuns(int guns, float& min, float& max);
-
   private:
     void AdjustWeapon();
     void PlayerClampPosition();
     void PlayerStairClamp(float x);
     void PickUpGun(platform::GameObject& gun);
     void CollectMoney(platform::GameObject& money);
-    void PushBack(float distance, float seconds);
+    void PushBack(const PushBackTuning& push);
     static platform::Routine WeaponEnableCor(platform::Ref<PlayerControllerSM> sm);
 };
 

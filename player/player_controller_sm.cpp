@@ -63,7 +63,7 @@ void PlayerControllerSM::Start() {
         SetUpgradeDatas(k);
     ChangeState("Idle");
     if (platform::SettingsStore* settings = scene().services().settings)
-        highScoreIndex = settings->GetInt("HIGH_SCORE", 0);
+        highScoreIndex = Core::ReadSetting(*settings, Core::SettingKeys::HighScore);
     Invoke("GetLastSequnce", 0.5f);
 }
 
@@ -116,21 +116,22 @@ void PlayerControllerSM::SetUpgradeDatas(int numberButton) {
     const char* eventName = nullptr;
     switch (numberButton) {
         case 0:
-            if (settings) height = settings->GetFloat("Height", height);
+            if (settings) height = settings->GetFloat(Core::SettingKeys::Height.key, height);
             if (GameData* data = CORE::Data.get())
-                data->currentStairIndex = settings ? settings->GetFloat("Height", height) : height;
+                data->currentStairIndex =
+                    settings ? settings->GetFloat(Core::SettingKeys::Height.key, height) : height;
             eventName = "Height_Upgrade";
             break;
         case 1:
-            if (settings) fireRange = settings->GetFloat("Range", fireRange);
+            if (settings) fireRange = settings->GetFloat(Core::SettingKeys::Range.key, fireRange);
             eventName = "Range_Upgrade";
             break;
         case 2:
-            if (settings) income = settings->GetFloat("Income", income);
+            if (settings) income = settings->GetFloat(Core::SettingKeys::Income.key, income);
             eventName = "Income_Upgrade";
             break;
         case 3:
-            if (settings) fireRate = settings->GetFloat("FireRate", fireRate);
+            if (settings) fireRate = settings->GetFloat(Core::SettingKeys::FireRate.key, fireRate);
             eventName = "FireRate_Upgrade";
             break;
         default:

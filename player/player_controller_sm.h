@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "core/names.h"
 #include "platform/core/object.h"
+#include "player/player_tuning.h"
 #include "states/state_machine.h"
 
 namespace platform {
@@ -55,19 +57,22 @@ class PlayerControllerSM : public StateMachine {
     platform::Ref<Corvane::Tools::Player::PlayerMovementController> playerMoveController;
     // Entry 0 is the player's own gun; picked-up guns are appended.
     std::vector<platform::Ref<GunController>> gunController;
-    std::string simpleGround = "Ground";  // template of a fresh stretch of ground
+    std::string simpleGround = Core::Templates::Ground;  // template of a fresh stretch of ground
     platform::Ref<platform::GameObject> activeGround;
     platform::Ref<platform::GameObject> activeLevel;
     platform::Ref<platform::GameObject> finishCamera;
-    std::string conveyorGO = "Conveyor";  // template of a conveyor belt
+    std::string conveyorGO = Core::Templates::Conveyor;  // template of a conveyor belt
     platform::Ref<platform::GameObject> activeConveyor;
+    // Speed, steering bounds by gun count, push backs and camera; the template sets it from the
+    // assets' record.
+    PlayerTuning tuning;
 
-    // --- statistics ---
-    float fireRate = 1.0f;
-    float fireRange = 1.0f;
+    // --- statistics --- (the stored upgrades, read at start, replace the first four)
+    float fireRate = Core::SettingKeys::FireRate.defaultValue;
+    float fireRange = Core::SettingKeys::Range.defaultValue;
     float value = 0.05f;
-    float height = 0.0f;
-    float income = 1.0f;
+    float height = Core::SettingKeys::Height.defaultValue;
+    float income = Core::SettingKeys::Income.defaultValue;
     float baseSpeed = 0.0f;
     float earnedTotalMoneyCount = 0.0f;
     float climbedStairAmaount = 0.0f;
@@ -83,12 +88,12 @@ class PlayerControllerSM : public StateMachine {
     // Every stair machine active in the scene shortly after start.
     std::vector<platform::Ref<Corvane::StairMachine>> allSequence;
     Corvane::SequenceType sequenceType = Corvane::SequenceType::EMPTY;
-    std::string dollarBlastparticle = "DollarBlast";  // template
+    std::string dollarBlastparticle = Core::Templates::DollarBlast;  // template
     bool isEnterGate = false;
 
     // --- HUD ---
     platform::Ref<platform::TextMesh> T_height;
-    std::string text_Money = "MoneyText";  // template
+    std::string text_Money = Core::Templates::MoneyText;  // template
     platform::Ref<platform::Text> currentWeaponHeight;
     platform::Ref<platform::Text> targetWeaponHeight;
     platform::Ref<platform::Text> totalStairText;

@@ -9,6 +9,7 @@
 #include "combat/gun_controller.h"
 #include "content/weapon_templates.h"
 #include "core/game_data.h"
+#include "core/names.h"
 #include "platform/core/scene.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
@@ -39,12 +40,12 @@ struct Run {
         // A wall of blocks 40 units ahead: most bullets hit, the rest fly past between them.
         for (int i = 0; i < 8; ++i) {
             platform::GameObject& block = scene->CreateGameObject("Block");
-            block.SetLayer(Corvane::Tools::SP_Guns::kBlockLayer);
+            block.SetLayer(Corvane::Core::Layers::Block);
             block.transform().SetPosition({-3.0f + 0.85f * static_cast<float>(i), 0.6f, 40.0f});
             block.AddComponent<platform::BoxCollider>().SetSize(glm::vec3(0.6f));
         }
         for (int g = 0; g < 5; ++g) {
-            platform::GameObject* go = scene->Instantiate("GunController");
+            platform::GameObject* go = scene->Instantiate(Corvane::Core::Templates::GunController);
             go->transform().SetPosition({-2.0f + static_cast<float>(g), 0.6f, 0.0f});
             auto* gun = go->GetComponent<GunController>();
             gun->GetWeapon(11);  // the Mac10, the fastest of the fourteen

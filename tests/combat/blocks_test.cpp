@@ -54,7 +54,7 @@ struct BlocksTest : CombatFixture {
     int DollarCount() const {
         int n = 0;
         for (auto* c : scene.FindObjectsOfType<platform::SphereCollider>())
-            if (c->gameObject().CompareTag("Money")) ++n;
+            if (c->gameObject().CompareTag(Tags::Money)) ++n;
         return n;
     }
 };
@@ -81,7 +81,7 @@ TEST_F(BlocksTest, DamageDecidesTheNumberShownAndDeathThenOneDollarAboveTheBlock
         target->OnBulletHit(c.damage);
         EXPECT_EQ(block.healthText->text, c.shown);
         EXPECT_NEAR(block.HEALTH(), c.stored, 1e-4f);
-        EXPECT_EQ(block.gameObject().layer(), c.dies ? kDeadLayer : kBlockLayer);
+        EXPECT_EQ(block.gameObject().layer(), c.dies ? Layers::Dead : Layers::Block);
 
         Run(0.3f);
         EXPECT_EQ(static_cast<bool>(go), !c.dies);
@@ -91,7 +91,7 @@ TEST_F(BlocksTest, DamageDecidesTheNumberShownAndDeathThenOneDollarAboveTheBlock
     // The dollar of the last death: 1.8 above the block, small.
     platform::GameObject* dollar = nullptr;
     for (auto* c : scene.FindObjectsOfType<platform::SphereCollider>())
-        if (c->gameObject().CompareTag("Money")) dollar = &c->gameObject();
+        if (c->gameObject().CompareTag(Tags::Money)) dollar = &c->gameObject();
     ASSERT_NE(dollar, nullptr);
     EXPECT_NEAR(glm::distance(dollar->transform().position(), glm::vec3(1.0f, 1.8f, 20.0f)), 0.0f, 1e-4f);
     EXPECT_NEAR(dollar->transform().localScale().x, 0.4f, 1e-5f);
@@ -218,7 +218,7 @@ TEST_F(BlocksTest, WeaponBlockDropsItsSpinningGunWhichBecomesTouchableLater) {
     EXPECT_TRUE(block.GCRotateTween.IsPlaying());
 
     block.BulletHit(5.0f);
-    EXPECT_EQ(block.gameObject().layer(), kDeadLayer);
+    EXPECT_EQ(block.gameObject().layer(), Layers::Dead);
     Run(0.15f);
     EXPECT_EQ(&gun.parent()->gameObject(), &level);
     EXPECT_EQ(gun.childCount(), 2);

@@ -14,6 +14,7 @@
 #include "content/weapon_templates.h"
 #include "core/core.h"
 #include "core/game_data.h"
+#include "core/names.h"
 #include "platform/core/scene.h"
 #include "platform/engine/engine.h"
 #include "player/player_controller_sm.h"
@@ -22,6 +23,9 @@ namespace combat_test {
 
 using namespace Corvane::Tools::SP_Guns;
 using Corvane::Tools::States::PlayerControllerSM;
+namespace Layers = Corvane::Core::Layers;
+namespace Tags = Corvane::Core::Tags;
+namespace Templates = Corvane::Core::Templates;
 
 inline constexpr const char* kAssets = RUNSHOT_FIXTURES "/../../assets";
 
@@ -53,7 +57,7 @@ struct CombatFixture : ::testing::Test {
     }
 
     GunController& MakeController() {
-        platform::GameObject* go = scene.Instantiate("GunController");
+        platform::GameObject* go = scene.Instantiate(Templates::GunController);
         EXPECT_NE(go, nullptr);
         return *go->GetComponent<GunController>();
     }

@@ -167,14 +167,14 @@ TEST_F(GunControllerTest, HitChecksRunInOrder) {
         BulletHitKind kind;
     };
     const Case cases[] = {
-        {"Multiplier", 17, false, BulletHitKind::MultiplierGate},
-        {"Multiplier", 17, true, BulletHitKind::StairGate},
-        {"Multiplier", 8, true, BulletHitKind::None},
-        {"FinishCapsule", 9, false, BulletHitKind::FinishCapsule},
-        {"Untagged", 9, false, BulletHitKind::Enemy},
-        {"Untagged", 17, false, BulletHitKind::StairGate},
-        {"Untagged", 10, false, BulletHitKind::Block},
-        {"Untagged", 11, false, BulletHitKind::None},
+        {Tags::Multiplier, Layers::StairGate, false, BulletHitKind::MultiplierGate},
+        {Tags::Multiplier, Layers::StairGate, true, BulletHitKind::StairGate},
+        {Tags::Multiplier, Layers::BulletTarget, true, BulletHitKind::None},
+        {Tags::FinishCapsule, Layers::Enemy, false, BulletHitKind::FinishCapsule},
+        {"Untagged", Layers::Enemy, false, BulletHitKind::Enemy},
+        {"Untagged", Layers::StairGate, false, BulletHitKind::StairGate},
+        {"Untagged", Layers::Block, false, BulletHitKind::Block},
+        {"Untagged", Layers::Dead, false, BulletHitKind::None},
         {"Untagged", 0, false, BulletHitKind::None},
     };
     for (const Case& c : cases) {
@@ -201,15 +201,15 @@ TEST_F(GunControllerTest, HitsCarryDamageToTargetsAndValueToGates) {
         hit.collider = &go.AddComponent<platform::BoxCollider>();
         gc.BulletHit(hit);
     };
-    hitOn("Untagged", 9, "enemy");
-    hitOn("Multiplier", 8, "gate");
-    hitOn("FinishCapsule", 8, "capsule");
-    hitOn("Untagged", 17, "stair");
-    hitOn("Untagged", 10, nullptr);  // a target kind with no receiver on it
-    hitOn("Untagged", 10, "block");
-    hitOn("Untagged", 11, "dead block");
+    hitOn("Untagged", Layers::Enemy, "enemy");
+    hitOn(Tags::Multiplier, Layers::BulletTarget, "gate");
+    hitOn(Tags::FinishCapsule, Layers::BulletTarget, "capsule");
+    hitOn("Untagged", Layers::StairGate, "stair");
+    hitOn("Untagged", Layers::Block, nullptr);  // a target kind with no receiver on it
+    hitOn("Untagged", Layers::Block, "block");
+    hitOn("Untagged", Layers::Dead, "dead block");
     player->isEnterGate = true;
-    hitOn("Multiplier", 8, "gate inside a gate");
+    hitOn(Tags::Multiplier, Layers::BulletTarget, "gate inside a gate");
     EXPECT_EQ(calls, (std::vector<std::string>{"enemy 6.00", "gate 2.00", "capsule 6.00", "stair 2.00",
                                                "block 6.00"}));
 }
@@ -224,7 +224,7 @@ TEST_F(GunControllerTest, AFiredBulletReportsToItsOwnController) {
     std::vector<std::string> blockHits;
     platform::GameObject& block = scene.CreateGameObject("Block");
     RecordHits(block, blockHits, "block");
-    block.SetLayer(kBlockLayer);
+    block.SetLayer(Layers::Block);
     block.transform().SetPosition({0.0f, 0.0f, 6.0f});
     block.AddComponent<platform::BoxCollider>().SetSize({6.0f, 6.0f, 1.0f});
 

@@ -20,10 +20,11 @@ TEST(GunDataTest, TheFourteenPackagedRecordsLoadAndDiffer) {
         std::optional<GunData> data = GunData::Load(resources, name, error);
         ASSERT_TRUE(data) << error;
         EXPECT_EQ(data->GunPrefab, "GunModel_" + name);
-        EXPECT_TRUE(data->whatToHit.Contains(kEnemyLayer) && data->whatToHit.Contains(kBlockLayer) &&
-                    data->whatToHit.Contains(kStairGateLayer) && data->whatToHit.Contains(kBulletTargetLayer))
+        EXPECT_TRUE(data->whatToHit.Contains(Layers::Enemy) && data->whatToHit.Contains(Layers::Block) &&
+                    data->whatToHit.Contains(Layers::StairGate) &&
+                    data->whatToHit.Contains(Layers::BulletTarget))
             << name;
-        EXPECT_FALSE(data->whatToHit.Contains(kDeadLayer)) << name;
+        EXPECT_FALSE(data->whatToHit.Contains(Layers::Dead)) << name;
         rateAndSpeed.insert({data->fireRate, data->speed});
         grenades += data->isGreande;
         rockets += data->isRocketLauncher;

@@ -6,6 +6,7 @@
 #include "core/fps_display.h"
 #include "core/game_data.h"
 #include "core/level_manager.h"
+#include "core/names.h"
 #include "core/ui_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/button.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/toggle.h"
 
 using Corvane::Core::CORE;
+namespace SettingKeys = Corvane::Core::SettingKeys;
 
 namespace {
 
@@ -58,7 +60,7 @@ TEST_F(GameSceneFixture, FirstLaunchHudAndLevel) {
     EXPECT_EQ(CORE::LevelManager->builtLevelIndex(), 0);
     EXPECT_NE(engine.scene().Find("Finish"), nullptr);
 
-    engine.settings().SetInt("LastLevel", 1);
+    engine.settings().SetInt(SettingKeys::LastLevel.key, 1);
     Load(1);
     EXPECT_TRUE(CORE::UI->upgradeGroup->activeSelf());
     EXPECT_EQ(CORE::UI->levelText->text(), "Level 2");
@@ -89,10 +91,10 @@ TEST_F(GameSceneFixture, SettingsPanelSlidesOpenAndShutAndTogglesReachTheOptions
     EXPECT_EQ(ui.fpsPanel->GetComponent<platform::RectTransform>()->anchoredPosition, glm::vec2(150, -600));
 
     ui.soundToggle->SetIsOn(false);
-    EXPECT_EQ(engine.settings().GetInt("Sound", 1), 0);
+    EXPECT_EQ(engine.settings().GetInt(SettingKeys::Sound.key, 1), 0);
     EXPECT_EQ(engine.audio().masterVolume(), 0.0f);
     ui.fpsToggle->SetIsOn(true);
-    EXPECT_EQ(engine.settings().GetInt("FPS", 0), 1);
+    EXPECT_EQ(engine.settings().GetInt(SettingKeys::FPS.key, 0), 1);
     EXPECT_TRUE(ui.fpsPanel->activeSelf());
 
     Find("SettingsButton").GetComponent<platform::Button>()->Press();
@@ -102,7 +104,7 @@ TEST_F(GameSceneFixture, SettingsPanelSlidesOpenAndShutAndTogglesReachTheOptions
 }
 
 TEST_F(GameSceneFixture, FrameTimeReadoutClimbsTowardsTheRealValue) {
-    engine.settings().SetInt("FPS", 1);
+    engine.settings().SetInt(SettingKeys::FPS.key, 1);
     Load(1);
     auto* fps = engine.scene().FindObjectOfType<Corvane::Core::FPSDisplay>();
     ASSERT_NE(fps, nullptr);

@@ -5,6 +5,7 @@
 #include "core/fx_manager.h"
 #include "core/game_data.h"
 #include "core/level_manager.h"
+#include "core/names.h"
 #include "core/sound_manager.h"
 #include "core/ui_manager.h"
 #include "kit/tutorial_sm.h"
@@ -71,23 +72,23 @@ TEST_F(ShellFixture, FirstLaunchDefaults) {
 TEST_F(ShellFixture, OptionsReachAudioAndHaptics) {
     Boot();
     data().SetSound(false);
-    EXPECT_EQ(engine.settings().GetInt("Sound", 1), 0);
+    EXPECT_EQ(engine.settings().GetInt(SettingKeys::Sound.key, 1), 0);
     EXPECT_EQ(engine.audio().masterVolume(), 0.0f);
     data().SetVibration(false);
     EXPECT_EQ(engine.haptics().GetAmplitudeMultiplier(), 0.0f);
 }
 
 TEST_F(ShellFixture, SaveMoneyWithBonusPaysOnTheLevelsEarnings) {
-    engine.settings().SetInt("Money", 100);
+    engine.settings().SetInt(SettingKeys::Money.key, 100);
     Boot();
     data().SetInitials();
     data().SetMoney(135);
     data().SaveMoneyWithBonus(2.0f);
-    EXPECT_EQ(engine.settings().GetInt("Money"), 135 + 70);
+    EXPECT_EQ(engine.settings().GetInt(SettingKeys::Money.key), 135 + 70);
     EXPECT_EQ(data().Money(), 135);
     data().SetMoney(90);  // below the level's start
     data().SaveMoneyWithBonus(1.5f);
-    EXPECT_EQ(engine.settings().GetInt("Money"), 90 - 15);
+    EXPECT_EQ(engine.settings().GetInt(SettingKeys::Money.key), 90 - 15);
 }
 
 TEST_F(ShellFixture, StairThresholdIndexFromTheStoredLevel) {
@@ -122,7 +123,7 @@ TEST_F(ShellFixture, DeveloperSpeedControl) {
 }
 
 TEST_F(ShellFixture, LevelFlowReportsAndRaisesTheStoredLevelAfterwards) {
-    engine.settings().SetInt("LastLevel", 4);
+    engine.settings().SetInt(SettingKeys::LastLevel.key, 4);
     Boot();
     int starts = 0, ends = 0;
     levels().OnLevelStart.AddListener([&] { ++starts; });
@@ -156,23 +157,24 @@ TEST_F(ShellFixture, DebugConsoleOptionsWhenTheRemoteAsks) {
     Boot();
     EXPECT_TRUE(console.entries().empty());  // "Debugger" is off by default
 
-    engine.remoteConfig().Set("Debugger", true);
-    engine.settings().SetInt("LastLevel", -3);
+    engine.remoteConfig().Set(RemoteKeys::Debugger.key, true);
+    engine.settings().SetInt(SettingKeys::LastLevel.key, -3);
     engine.scenes().LoadSceneNow(1);
     engine.RunHeadless(1.0f / 60, 1.0f / 60);
     EXPECT_TRUE(console.enabled);
-    EXPECT_EQ(console.GetInt("LastLevel"), 0);  // a negative stored value reads as 0
-    EXPECT_TRUE(console.SetInt("Money", -20));
-    EXPECT_EQ(engine.settings().GetInt("Money"), 0);
+    EXPECT_EQ(console.GetInt(SettingKeys::LastLevel.key), 0);           // a negative stored value reads as 0
+    EXPECT_EQ(console.GetInt(SettingKeys::Money.key), data().Money());  // nothing stored: the same default
+    EXPECT_TRUE(console.SetInt(SettingKeys::Money.key, -20));
+    EXPECT_EQ(engine.settings().GetInt(SettingKeys::Money.key), 0);
     EXPECT_EQ(data().Money(), 50);  // the running game picks it up at the next load
-    EXPECT_TRUE(console.SetBool("TutorialFinished", true));
+    EXPECT_TRUE(console.SetBool(SettingKeys::TutorialFinished.key, true));
     EXPECT_TRUE(data().TutorialFinished());
     levels().StartGame();
     EXPECT_TRUE(console.Invoke("FinishGame"));
     EXPECT_EQ(data().GameState(), GameStates::Win);
     EXPECT_TRUE(console.Invoke("Reset"));
     engine.RunHeadless(1.0f / 60, 1.0f / 60);
-    EXPECT_EQ(engine.settings().GetInt("LastLevel"), -2);  // raised from what was stored
+    EXPECT_EQ(engine.settings().GetInt(SettingKeys::LastLevel.key), -2);  // raised from what was stored
     console.Clear();
 }
 

@@ -62,11 +62,11 @@ TEST_F(PlayerController, HeightStatusUpdatesTheDisplayAndTheClimbedAmount) {
 }
 
 TEST_F(PlayerController, StartLoadsTheStoredUpgradesAndReportsEachOnce) {
-    engine.settings().SetFloat("Height", 20.0f);
-    engine.settings().SetFloat("Range", 1.8f);
-    engine.settings().SetFloat("Income", 2.5f);
-    engine.settings().SetFloat("FireRate", 1.2f);
-    engine.settings().SetInt("HIGH_SCORE", 9);
+    engine.settings().SetFloat(SettingKeys::Height.key, 20.0f);
+    engine.settings().SetFloat(SettingKeys::Range.key, 1.8f);
+    engine.settings().SetFloat(SettingKeys::Income.key, 2.5f);
+    engine.settings().SetFloat(SettingKeys::FireRate.key, 1.2f);
+    engine.settings().SetInt(SettingKeys::HighScore.key, 9);
     Load();
     PlayerControllerSM& p = player();
     EXPECT_FLOAT_EQ(p.height, 20.0f);
@@ -236,7 +236,7 @@ TEST_F(PlayerController, EveryPlayerColliderIsTheHullOrHangsTwoLevelsBelowAGun) 
     Load();
     int hitBoxes = 0;
     for (platform::Collider* c : player().gameObject().GetComponentsInChildren<platform::Collider>(true)) {
-        ASSERT_TRUE(c->CompareTag("Player")) << c->gameObject().name();
+        ASSERT_TRUE(c->CompareTag(Corvane::Core::Tags::Player)) << c->gameObject().name();
         if (c->transform().parent() == nullptr) continue;  // the runner's own hull
         platform::Transform* g = c->transform().parent()->parent();
         ASSERT_NE(g, nullptr);

@@ -12,6 +12,7 @@
 #include "content/weapon_templates.h"
 #include "core/core.h"
 #include "core/game_data.h"
+#include "core/names.h"
 #include "kit/player_movement_controller.h"
 #include "platform/core/scene.h"
 #include "platform/engine/engine.h"
@@ -21,6 +22,8 @@
 namespace runtest {
 
 using Corvane::Tools::States::PlayerControllerSM;
+namespace SettingKeys = Corvane::Core::SettingKeys;
+namespace Templates = Corvane::Core::Templates;
 
 struct RunFixture : ::testing::Test {
     platform::Engine engine{[] {

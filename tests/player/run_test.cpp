@@ -122,11 +122,11 @@ TEST_F(PlayerRun, WeaponEvolvesOneTierPerFrameUpToTheLast) {
 }
 
 TEST_F(PlayerRun, MoneyPaysIncomeTimesTheElevationAmountAndTextsAlternateSides) {
-    engine.settings().SetFloat("Income", 2.0f);
+    engine.settings().SetFloat(SettingKeys::Income.key, 2.0f);
     Load();
     const int purse = data().Money();
-    Place("Money", {0, 0, 3});
-    Place("Money", {0, 0, 6});
+    Place(Templates::Money, {0, 0, 3});
+    Place(Templates::Money, {0, 0, 6});
     player().ChangeState("Move");
     Frames(70);  // 8 units a second: both collected
 
@@ -135,11 +135,11 @@ TEST_F(PlayerRun, MoneyPaysIncomeTimesTheElevationAmountAndTextsAlternateSides) 
     EXPECT_GE(earned, 2 * (2.0f * 2 + 1));
     EXPECT_LE(earned, 2 * (2.0f * 4 + 1));
     EXPECT_EQ(data().Money(), purse + static_cast<int>(earned));
-    EXPECT_EQ(engine.settings().GetInt("Money", 0), data().Money());  // saved at once
+    EXPECT_EQ(engine.settings().GetInt(SettingKeys::Money.key, 0), data().Money());  // saved at once
 
     std::vector<platform::GameObject*> texts;
     for (platform::Transform* c : Corvane::Core::CORE::UI->panelGame->transform().children())
-        if (c->gameObject().name() == "MoneyText") texts.push_back(&c->gameObject());
+        if (c->gameObject().name() == Templates::MoneyText) texts.push_back(&c->gameObject());
     ASSERT_EQ(texts.size(), 2u);
     const auto* first = texts[0]->GetComponent<platform::Text>();
     EXPECT_EQ(first->text().front(), '+');
@@ -150,13 +150,13 @@ TEST_F(PlayerRun, MoneyPaysIncomeTimesTheElevationAmountAndTextsAlternateSides) 
     EXPECT_NEAR(dx, 250.0f, 2.0f);
     Frames(130);  // gone after 2.1 s
     for (platform::Transform* c : Corvane::Core::CORE::UI->panelGame->transform().children())
-        EXPECT_NE(c->gameObject().name(), "MoneyText");
+        EXPECT_NE(c->gameObject().name(), Templates::MoneyText);
 }
 
 TEST_F(PlayerRun, NoContactIsHandledWhileTriggersAreOff) {
     Load();
     const int purse = data().Money();
-    platform::GameObject& money = Place("Money", {0, 0, 3});
+    platform::GameObject& money = Place(Templates::Money, {0, 0, 3});
     player().ChangeState("Move");
     player().isCanColliderTrigger = false;
     Frames(40);
@@ -167,7 +167,7 @@ TEST_F(PlayerRun, NoContactIsHandledWhileTriggersAreOff) {
 TEST_F(PlayerRun, FinishAreaHandsTheViewToItsCamera) {
     Load();
     platform::GameObject& finish = scene().CreateGameObject("Finish", &scene().Find("Level")->transform());
-    finish.SetTag("Finish");
+    finish.SetTag(Corvane::Core::Tags::Finish);
     finish.transform().SetPosition({0, 0, 4});
     platform::GameObject& view = scene().CreateGameObject("FinishCamera", &finish.transform());
     auto& vcam = view.AddComponent<platform::VirtualCamera>();
@@ -185,7 +185,7 @@ TEST_F(PlayerRun, FinishAreaHandsTheViewToItsCamera) {
 
 TEST_F(PlayerRun, DroppedGunJoinsTheGunsOnceAndWidensNothingTwice) {
     Load();
-    platform::GameObject& g = Place("GunController", {0.0f, 0.0f, 4.0f});
+    platform::GameObject& g = Place(Templates::GunController, {0.0f, 0.0f, 4.0f});
     g.AddComponent<platform::Rigidbody>().SetIsKinematic(true);
     auto& box = g.AddComponent<platform::BoxCollider>();
     box.SetIsTrigger(true);

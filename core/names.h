@@ -1,0 +1,88 @@
+#pragma once
+// The names the game's parts agree on: physics layers, object tags, the templates game code
+// instantiates by name, and the keys of the stored settings and of the remote config together
+// with their defaults. Everything that writes or compares one of these uses the constant here.
+#include <string>
+
+namespace platform {
+class RemoteConfig;
+class SettingsStore;
+}  // namespace platform
+
+namespace Corvane::Core {
+
+// Physics layers that the run's systems dispatch on.
+namespace Layers {
+// Power gates' and finish capsules' hit colliders: seen by bullets, not by everything else.
+inline constexpr int BulletTarget = 8;
+inline constexpr int Enemy = 9;
+inline constexpr int Block = 10;
+// Destroyed blocks, dead enemies and burst capsules: no longer hit by anything.
+inline constexpr int Dead = 11;
+inline constexpr int StairGate = 17;
+}  // namespace Layers
+
+namespace Tags {
+inline constexpr const char* Player = "Player";  // the runner and its gun's hit box
+inline constexpr const char* Money = "Money";    // dollar pick-ups
+inline constexpr const char* Obstacle = "Obstacle";
+inline constexpr const char* Finish = "Finish";  // the finish area's trigger
+inline constexpr const char* Multiplier = "Multiplier";
+inline constexpr const char* FinishCapsule = "FinishCapsule";
+}  // namespace Tags
+
+// Templates that game code instantiates, or names as a default, besides registering them.
+namespace Templates {
+inline constexpr const char* Player = "Player";
+inline constexpr const char* Ground = "Ground";
+inline constexpr const char* Conveyor = "Conveyor";
+inline constexpr const char* Money = "Money";
+inline constexpr const char* MoneyText = "MoneyText";
+inline constexpr const char* DollarBlast = "DollarBlast";
+inline constexpr const char* GunController = "GunController";
+inline constexpr const char* Pillar = "Pillar";
+}  // namespace Templates
+
+// A stored value: its key and the value read while nothing is stored under it.
+template <typename T>
+struct SettingKey {
+    const char* key;
+    T defaultValue;
+};
+
+// The player's stored settings. Flags are stored as the integers 1 and 0.
+namespace SettingKeys {
+inline constexpr SettingKey<int> Money{"Money", 50};
+inline constexpr SettingKey<int> LastLevel{"LastLevel", 0};
+inline constexpr SettingKey<int> HighScore{"HIGH_SCORE", 0};
+inline constexpr SettingKey<bool> TutorialFinished{"TutorialFinished", false};
+inline constexpr SettingKey<bool> Sound{"Sound", true};
+inline constexpr SettingKey<bool> Vibration{"Vibration", true};
+inline constexpr SettingKey<bool> FPS{"FPS", false};
+// The bought upgrades: the runner starts a level with these.
+inline constexpr SettingKey<float> Height{"Height", 0.0f};
+inline constexpr SettingKey<float> Range{"Range", 1.0f};
+inline constexpr SettingKey<float> Income{"Income", 1.0f};
+inline constexpr SettingKey<float> FireRate{"FireRate", 1.0f};
+}  // namespace SettingKeys
+
+// Single values of the remote config (its number lists are RemoteLists' tables).
+namespace RemoteKeys {
+inline constexpr SettingKey<const char*> RemoteStringExample{"RemoteStringExample", "Text from remote"};
+inline constexpr SettingKey<bool> Debugger{"Debugger", false};
+inline constexpr SettingKey<bool> RemoteBoolExample{"RemoteBoolExample", false};
+}  // namespace RemoteKeys
+
+// The stored value of `setting`, or its default.
+int ReadSetting(const platform::SettingsStore& store, const SettingKey<int>& setting);
+float ReadSetting(const platform::SettingsStore& store, const SettingKey<float>& setting);
+bool ReadSetting(const platform::SettingsStore& store, const SettingKey<bool>& setting);
+void WriteSetting(platform::SettingsStore& store, const SettingKey<int>& setting, int value);
+void WriteSetting(platform::SettingsStore& store, const SettingKey<float>& setting, float value);
+void WriteSetting(platform::SettingsStore& store, const SettingKey<bool>& setting, bool value);
+
+// The remote value of `key`, or its default when there is no remote config or no such value.
+std::string ReadRemote(const platform::RemoteConfig* remote, const SettingKey<const char*>& key);
+bool ReadRemote(const platform::RemoteConfig* remote, const SettingKey<bool>& key);
+
+}  // namespace Corvane::Core
