@@ -64,6 +64,17 @@ glm::mat4 Camera::projectionMatrix() const {
     return glm::perspective(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane);
 }
 
+RenderView Camera::renderView() const {
+    RenderView v;
+    v.projection = projectionMatrix();
+    v.SetView(worldToCameraMatrix());
+    v.forward = transform().forward();
+    v.right = transform().right();
+    v.up = transform().up();
+    v.cullingMask = cullingMask;
+    return v;
+}
+
 glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
     const glm::vec4 eye = worldToCameraMatrix() * glm::vec4(world, 1.0f);
     const glm::vec4 clip = projectionMatrix() * eye;

@@ -10,6 +10,7 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/ray.h"
+#include "platform/render/render_view.h"
 
 namespace platform {
 
@@ -54,6 +55,8 @@ class Camera : public Behaviour {
     glm::mat4 worldToCameraMatrix() const;
     glm::mat4 projectionMatrix() const;
     glm::mat4 viewProjectionMatrix() const { return projectionMatrix() * worldToCameraMatrix(); }
+    // Where the render queue sees the world from through this camera.
+    RenderView renderView() const;
 
     glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
     glm::vec3 WorldToViewportPoint(const glm::vec3& world) const;

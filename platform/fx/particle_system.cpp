@@ -5,6 +5,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/render/particle_list.h"
 #include "platform/render/render_registry.h"
 
 namespace platform {
@@ -151,6 +152,19 @@ glm::vec4 ParticleSystem::CurrentColor(const Particle& p) const {
 float ParticleSystem::CurrentSize(const Particle& p) const {
     const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
     return p.size * glm::mix(sizeOverLifeStart, sizeOverLifeEnd, t);
+}
+
+void ParticleSystem::AppendTo(ParticleList& list) const {
+    ParticleGroup group;
+    group.origin = transform().position();
+    group.layer = gameObject().layer();
+    group.texture = texture;
+    group.additive = additive;
+    group.firstSprite = static_cast<uint32_t>(list.sprites.size());
+    group.spriteCount = static_cast<uint32_t>(particles_.size());
+    for (const Particle& p : particles_)
+        list.sprites.push_back({WorldPosition(p), CurrentSize(p), p.rotation, CurrentColor(p)});
+    list.groups.push_back(std::move(group));
 }
 
 }  // namespace platform

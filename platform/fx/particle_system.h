@@ -11,6 +11,7 @@
 namespace platform {
 
 class Texture;
+struct ParticleList;
 
 enum class ParticleSpace : uint8_t { Local, World };
 
@@ -99,6 +100,8 @@ class ParticleSystem : public Behaviour {
     glm::vec3 WorldPosition(const Particle& p) const;
     glm::vec4 CurrentColor(const Particle& p) const;
     float CurrentSize(const Particle& p) const;
+    // Adds a group with a sprite per live particle to what the renderer draws this frame.
+    void AppendTo(ParticleList& list) const;
 
     static constexpr glm::vec3 kGravity{0.0f, -9.81f, 0.0f};
 

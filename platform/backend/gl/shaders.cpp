@@ -184,6 +184,37 @@ GlShaderSource GetShaderSource(GlShader shader) {
     return {"", ""};
 }
 
+void SetupVertexAttributes() {
+    const GLsizei stride = sizeof(GlVertex);
+    glEnableVertexAttribArray(kAttrPosition);
+    glVertexAttribPointer(kAttrPosition, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(GlVertex, position)));
+    glEnableVertexAttribArray(kAttrNormal);
+    glVertexAttribPointer(kAttrNormal, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(GlVertex, normal)));
+    glEnableVertexAttribArray(kAttrUv);
+    glVertexAttribPointer(kAttrUv, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(GlVertex, uv)));
+    glEnableVertexAttribArray(kAttrColor);
+    glVertexAttribPointer(kAttrColor, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(GlVertex, color)));
+    for (GLuint i = 0; i < 5; ++i) {
+        glEnableVertexAttribArray(kAttrInstanceModel + i);
+        glVertexAttribDivisor(kAttrInstanceModel + i, 1);
+    }
+}
+
+void PointInstanceAttributes(GLuint buffer, size_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    const GLsizei stride = sizeof(DrawInstance);
+    const size_t base = first * sizeof(DrawInstance);
+    for (GLuint i = 0; i < 4; ++i)
+        glVertexAttribPointer(kAttrInstanceModel + i, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + i * sizeof(glm::vec4)));
+    glVertexAttribPointer(kAttrInstanceColor, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offsetof(DrawInstance, color)));
+}
+
 GLuint BuildProgram(GlShader shader, bool gles, std::string* error) {
     const GlShaderSource src = GetShaderSource(shader);
     const std::string header = gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"

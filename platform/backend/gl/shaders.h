@@ -3,7 +3,10 @@
 // nothing else) differs, so the same shaders run on desktop GL and in WebGL 2.
 #include <epoxy/gl.h>
 
+#include <cstddef>
 #include <string>
+
+#include "platform/render/render_queue.h"
 
 namespace platform {
 
@@ -16,6 +19,17 @@ enum GlAttribute : GLuint {
     kAttrInstanceModel = 4,  // four vec4 columns: 4..7
     kAttrInstanceColor = 8,
 };
+
+// What the surface program reads per vertex (meshes and the queue's quads alike) and per instance.
+using GlVertex = QuadVertex;
+static_assert(sizeof(DrawInstance) == sizeof(glm::vec4) * 5, "DrawInstance is read as five vec4");
+
+// Points the vertex attributes of the bound vertex array at the bound GL_ARRAY_BUFFER of GlVertex,
+// and turns on the per-instance attributes.
+void SetupVertexAttributes();
+// Points the per-instance attributes of the bound vertex array at `first` onwards in `buffer`, a
+// buffer of DrawInstance.
+void PointInstanceAttributes(GLuint buffer, size_t first);
 
 enum class GlShader { Surface, Sky, Overlay };
 

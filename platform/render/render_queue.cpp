@@ -1,0 +1,312 @@
+#include "platform/render/render_queue.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/render/frustum.h"
+#include "platform/render/light.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_registry.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/text_mesh.h"
+#include "platform/render/texture.h"
+
+namespace platform {
+
+namespace {
+
+float Luminance(const glm::vec4& c) {
+    return c.r * 0.3f + c.g * 0.59f + c.b * 0.11f;
+}
+
+bool Drawn(uint32_t cullingMask, int layer) {
+    return (cullingMask & (1u << layer)) != 0;
+}
+
+}  // namespace
+
+// How a material's shader name is drawn.
+struct RenderQueue::Look {
+    bool lit = true;
+    BlendMode blend = BlendMode::Opaque;
+    bool scrolling = false;
+    bool known = true;
+
+    static Look Of(const std::string& shader) {
+        if (shader == "Lit" || shader == "Standard") return {true, BlendMode::Opaque, false};
+        if (shader == "Unlit") return {false, BlendMode::Opaque, false};
+        if (shader == "Transparent") return {true, BlendMode::Alpha, false};
+        if (shader == "UnlitTransparent") return {false, BlendMode::Alpha, false};
+        if (shader == "Additive") return {false, BlendMode::Additive, false};
+        if (shader == "Scrolling") return {true, BlendMode::Opaque, true};
+        if (shader == "ScrollingUnlit") return {false, BlendMode::Opaque, true};
+        if (shader == "ScrollingTransparent") return {true, BlendMode::Alpha, true};
+        return {true, BlendMode::Opaque, false, false};
+    }
+
+    glm::vec4 UvTransform(const Material& m, double time) const {
+        glm::vec2 tiling = m.mainTextureScale;
+        glm::vec2 offset = m.mainTextureOffset;
+        if (scrolling) {
+            const glm::vec4 t = m.GetVector("_Tiling", glm::vec4(1, 1, 0, 0));
+            tiling *= glm::vec2(t.x, t.y);
+            // The pattern travels towards +v at _SpeedMultiplier tiles a second.
+            const float speed = m.GetFloat("_SpeedMultiplier", 1.0f);
+            offset.y -= static_cast<float>(std::fmod(time * speed, 1024.0));
+        }
+        return {tiling, offset};
+    }
+};
+
+RenderQueue::RenderQueue() : particleDot_(Texture::Circle(glm::vec4(1.0f), 64, 0.85f)) {
+    shadowDraw_.mesh = Mesh::Plane(1.0f, 1);
+    shadowDraw_.texture = Texture::Circle(glm::vec4(0, 0, 0, 1), 64, 0.7f);
+    shadowDraw_.key.mesh = shadowDraw_.mesh.get();
+    shadowDraw_.key.indexCount = static_cast<uint32_t>(shadowDraw_.mesh->indices.size());
+    shadowDraw_.key.texture = shadowDraw_.texture.get();
+    shadowDraw_.key.lit = false;
+    shadowDraw_.key.blend = BlendMode::Alpha;
+    shadowDraw_.key.doubleSided = true;
+}
+
+RenderQueue::~RenderQueue() = default;
+
+void RenderQueue::Build(const RenderView& view, const RenderRegistry& registry,
+                        const RenderSettings& settings, const ParticleList& particles, double time) {
+    opaque_.clear();
+    opaqueBatches_.clear();
+    transparent_.clear();
+    transparentBatches_.clear();
+    shadowCasters_.clear();
+    shadowReceivers_.clear();
+    shadowInstances_.clear();
+    instances_.clear();
+    quadVertices_.clear();
+    quadIndices_.clear();
+
+    const Frustum frustum(view.viewProjection);
+    for (const RendererComponent* rc : registry.renderers) {
+        if (!rc->isVisible()) continue;
+        if (!Drawn(view.cullingMask, rc->gameObject().layer())) continue;
+        if (const auto* text = dynamic_cast<const TextMesh*>(rc)) {
+            if (frustum.Visible(text->bounds())) AddText(*text, view);
+            continue;
+        }
+        AddMeshRenderer(static_cast<const MeshRenderer&>(*rc), view, frustum, time);
+    }
+    AddShadows(frustum, settings);
+    for (const ParticleGroup& group : particles.groups) {
+        if (group.spriteCount == 0 || !Drawn(view.cullingMask, group.layer)) continue;
+        AddParticles(particles, group, view);
+    }
+    SortAndBatch();
+    ChooseLight(registry);
+}
+
+RenderQueue::Look RenderQueue::LookOf(const Material& m) {
+    Look look = Look::Of(m.shader);
+    if (!look.known &&
+        std::find(warnedShaders_.begin(), warnedShaders_.end(), m.shader) == warnedShaders_.end()) {
+        warnedShaders_.push_back(m.shader);
+        Log::Warning("unknown shader \"{}\": drawn as Lit", m.shader);
+    }
+    // An opaque material faded below full alpha blends (fade tweens work on any material).
+    if (look.blend == BlendMode::Opaque && m.color.a < 0.999f) look.blend = BlendMode::Alpha;
+    return look;
+}
+
+void RenderQueue::AddMeshRenderer(const MeshRenderer& mr, const RenderView& view, const Frustum& frustum,
+                                  double time) {
+    if (!mr.mesh || mr.mesh->indices.empty()) return;
+    const Bounds b = mr.bounds();
+    // Casters out of view still throw their shadow into it.
+    if (mr.castShadows) shadowCasters_.push_back(&mr);
+    if (!frustum.Visible(b)) return;
+    const glm::mat4& model = mr.transform().localToWorldMatrix();
+    const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
+    bool opaqueAll = true;
+    for (int s = 0; s < mr.mesh->subMeshCount(); ++s) {
+        const SubMesh sub = mr.mesh->GetSubMesh(s);
+        if (sub.indexCount == 0) continue;
+        const Material& mat = mr.material(s);
+        const Look look = LookOf(mat);
+        MeshDraw d;
+        d.key.mesh = mr.mesh.get();
+        d.key.firstIndex = sub.firstIndex;
+        d.key.indexCount = sub.indexCount;
+        d.key.texture = mat.mainTexture ? mat.mainTexture.get() : nullptr;
+        d.key.uvTransform = look.UvTransform(mat, time);
+        d.key.lit = look.lit;
+        d.key.blend = look.blend;
+        d.key.doubleSided = mat.GetFloat("_DoubleSided", 0.0f) > 0.5f;
+        d.key.mirrored = mirrored;
+        d.mesh = mr.mesh;
+        d.texture = mat.mainTexture;
+        d.material = &mat;
+        d.instance = {model, mat.color};
+        if (look.blend == BlendMode::Opaque) {
+            opaque_.push_back(std::move(d));
+        } else {
+            opaqueAll = false;
+            TransparentDraw item;
+            item.order = mr.sortingOrder;
+            item.depth = glm::dot(b.center - view.position, view.forward);
+            item.mesh = std::move(d);
+            transparent_.push_back(std::move(item));
+        }
+    }
+    if (mr.receiveShadows && opaqueAll && !mr.castShadows) shadowReceivers_.push_back(b);
+}
+
+void RenderQueue::AddQuad(const glm::vec3 corners[4], const glm::vec2 uvs[4], const glm::vec4& color,
+                          const glm::vec3& normal) {
+    const uint32_t base = static_cast<uint32_t>(quadVertices_.size());
+    for (int i = 0; i < 4; ++i)
+        quadVertices_.push_back({corners[i], normal, uvs[i], color});
+    quadIndices_.insert(quadIndices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+void RenderQueue::AddText(const TextMesh& text, const RenderView& view) {
+    const auto& glyphs = text.glyphs();
+    if (glyphs.empty()) return;
+    const glm::mat4& m = text.transform().localToWorldMatrix();
+    const glm::vec3 normal = glm::normalize(glm::vec3(m * glm::vec4(0, 0, -1, 0)));
+    const uint32_t first = static_cast<uint32_t>(quadIndices_.size());
+    auto emit = [&](glm::vec2 offset, const glm::vec4& color) {
+        for (const TextMesh::Glyph& g : glyphs) {
+            const glm::vec2 lo = g.min + offset, hi = g.max + offset;
+            const glm::vec3 c[4] = {
+                glm::vec3(m * glm::vec4(lo.x, lo.y, 0, 1)), glm::vec3(m * glm::vec4(hi.x, lo.y, 0, 1)),
+                glm::vec3(m * glm::vec4(hi.x, hi.y, 0, 1)), glm::vec3(m * glm::vec4(lo.x, hi.y, 0, 1))};
+            const glm::vec2 uv[4] = {g.uvMin, {g.uvMax.x, g.uvMin.y}, g.uvMax, {g.uvMin.x, g.uvMax.y}};
+            AddQuad(c, uv, color, normal);
+        }
+    };
+    // The outline: the glyphs eight times around, under the text.
+    if (text.outlineWidth > 0.0f && text.outlineColor.a > 0.0f) {
+        const float w = text.outlineWidth;
+        for (int i = 0; i < 8; ++i) {
+            const float a = 3.14159265f * 0.25f * static_cast<float>(i);
+            emit({std::cos(a) * w, std::sin(a) * w}, text.outlineColor);
+        }
+    }
+    emit({0, 0}, text.color);
+    TransparentDraw item;
+    item.isQuads = true;
+    item.order = text.sortingOrder;
+    item.depth = glm::dot(text.transform().position(), view.forward);
+    item.quads = {first, static_cast<uint32_t>(quadIndices_.size()) - first, QuadImage::FontAtlas, nullptr,
+                  BlendMode::Alpha};
+    transparent_.push_back(std::move(item));
+}
+
+void RenderQueue::AddParticles(const ParticleList& particles, const ParticleGroup& group,
+                               const RenderView& view) {
+    const uint32_t first = static_cast<uint32_t>(quadIndices_.size());
+    const glm::vec3 normal = -view.forward;
+    const glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (uint32_t i = 0; i < group.spriteCount; ++i) {
+        const ParticleSprite& p = particles.sprites[group.firstSprite + i];
+        const float half = p.size * 0.5f;
+        const float a = glm::radians(p.rotation);
+        const glm::vec3 r = (view.right * std::cos(a) + view.up * std::sin(a)) * half;
+        const glm::vec3 u = (-view.right * std::sin(a) + view.up * std::cos(a)) * half;
+        const glm::vec3 c[4] = {p.position - r - u, p.position + r - u, p.position + r + u,
+                                p.position - r + u};
+        AddQuad(c, uv, p.color, normal);
+    }
+    TransparentDraw item;
+    item.isQuads = true;
+    item.depth = glm::dot(group.origin - view.position, view.forward);
+    item.quads = {first, static_cast<uint32_t>(quadIndices_.size()) - first, QuadImage::Texture,
+                  group.texture ? group.texture : particleDot_,
+                  group.additive ? BlendMode::Additive : BlendMode::Alpha};
+    transparent_.push_back(std::move(item));
+}
+
+// A soft dark disc on the highest receiving surface under each caster, fading as the caster rises.
+void RenderQueue::AddShadows(const Frustum& frustum, const RenderSettings& settings) {
+    for (const MeshRenderer* c : shadowCasters_) {
+        const Bounds b = c->bounds();
+        const glm::vec3 lo = b.min();
+        float ground = -1e30f;
+        for (const Bounds& rb : shadowReceivers_) {
+            const glm::vec3 rlo = rb.min(), rhi = rb.max();
+            if (b.center.x < rlo.x || b.center.x > rhi.x || b.center.z < rlo.z || b.center.z > rhi.z)
+                continue;
+            if (rhi.y <= lo.y + 0.05f && rhi.y > ground) ground = rhi.y;
+        }
+        if (ground < -1e29f) continue;
+        const float height = lo.y - ground;
+        const float fade = std::clamp(1.0f - height / 3.0f, 0.0f, 1.0f);
+        if (fade <= 0.0f) continue;
+        const float size = std::max(b.extents.x, b.extents.z) * 2.0f * (1.3f + height * 0.15f);
+        const Bounds disc{{b.center.x, ground, b.center.z}, {size * 0.5f, 0.0f, size * 0.5f}};
+        if (!frustum.Visible(disc)) continue;
+        glm::mat4 m = glm::translate(glm::mat4(1.0f), glm::vec3(b.center.x, ground + 0.01f, b.center.z));
+        m = glm::scale(m, glm::vec3(size, 1.0f, size));
+        shadowInstances_.push_back({m, glm::vec4(1, 1, 1, settings.shadowStrength * fade)});
+    }
+}
+
+void RenderQueue::SortAndBatch() {
+    instances_.push_back({glm::mat4(1.0f), glm::vec4(1.0f)});
+
+    std::stable_sort(opaque_.begin(), opaque_.end(),
+                     [](const MeshDraw& a, const MeshDraw& b) { return a.key < b.key; });
+    for (size_t i = 0; i < opaque_.size(); ++i) {
+        if (opaqueBatches_.empty() || !(opaque_[opaqueBatches_.back().item].key == opaque_[i].key))
+            opaqueBatches_.push_back({i, instances_.size(), 0});
+        instances_.push_back(opaque_[i].instance);
+        opaqueBatches_.back().instanceCount++;
+    }
+
+    shadowBatch_ = {0, instances_.size(), shadowInstances_.size()};
+    instances_.insert(instances_.end(), shadowInstances_.begin(), shadowInstances_.end());
+
+    std::stable_sort(transparent_.begin(), transparent_.end(),
+                     [](const TransparentDraw& a, const TransparentDraw& b) {
+                         if (a.order != b.order) return a.order < b.order;
+                         return a.depth > b.depth;
+                     });
+    // Only neighbours join: a run of equal mesh draws with nothing between them.
+    for (size_t i = 0; i < transparent_.size(); ++i) {
+        const TransparentDraw& t = transparent_[i];
+        if (t.isQuads) {
+            transparentBatches_.push_back({i, 0, 0});
+            continue;
+        }
+        const bool joins = !transparentBatches_.empty() &&
+                           !transparent_[transparentBatches_.back().item].isQuads &&
+                           transparent_[transparentBatches_.back().item].mesh.key == t.mesh.key;
+        if (!joins) transparentBatches_.push_back({i, instances_.size(), 0});
+        instances_.push_back(t.mesh.instance);
+        transparentBatches_.back().instanceCount++;
+    }
+}
+
+void RenderQueue::ChooseLight(const RenderRegistry& registry) {
+    const Light* best = nullptr;
+    float bestPower = -1.0f;
+    for (const Light* l : registry.lights) {
+        if (!l->enabled() || l->IsDestroyed() || !l->gameObject().activeInHierarchy()) continue;
+        const float power = Luminance(l->color) * l->intensity;
+        if (power > bestPower) {
+            bestPower = power;
+            best = l;
+        }
+    }
+    light_.direction = glm::normalize(glm::vec3(0.35f, -0.85f, 0.4f));
+    light_.color = glm::vec3(1.0f);
+    if (best) {
+        light_.direction = glm::normalize(best->direction());
+        light_.color = glm::vec3(best->color) * best->intensity;
+    }
+}
+
+}  // namespace platform
