@@ -29,6 +29,10 @@ Json AnalyticsJson(const platform::Analytics& analytics) {
 
 }  // namespace
 
+void RecordGameSceneStart(platform::Engine& engine, RunFacts& facts) {
+    facts.levelNumberAtStart = engine.settings().GetInt("LastLevel", 0);
+}
+
 Json BuildReport(platform::Engine& engine, const RunFacts& facts) {
     using Corvane::Core::CORE;
     const platform::Time& time = engine.scene().time();
