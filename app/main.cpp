@@ -1,21 +1,12 @@
 // Runshot: reads the command line, puts the engine together and runs the loop.
-#include <fmt/format.h>
-
-#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <optional>
-#include <vector>
 
+#include "app/autoplay.h"
 #include "app/options.h"
 #include "app/run_report.h"
 #include "content/game_content.h"
-#include "content/weapon_templates.h"
-#include "core/core.h"
-#include "core/level_manager.h"
-#include "core/names.h"
-#include "kit/player_movement_controller.h"
 #include "platform/backend/sdl/audio_device.h"
 #include "platform/backend/sdl/haptics.h"
 #include "platform/backend/sdl/windowed_loop.h"
@@ -23,8 +14,6 @@
 #include "platform/debug/console.h"
 #include "platform/engine/engine.h"
 #include "platform/io/data_folder.h"
-#include "platform/ui/button.h"
-#include "player/player_controller_sm.h"
 
 #ifndef RUNSHOT_ASSETS_DIR
 #define RUNSHOT_ASSETS_DIR "assets"
@@ -50,57 +39,6 @@ bool WriteReport(const std::string& target, const nlohmann::ordered_json& report
         return false;
     }
     return true;
-}
-
-// Presses the game scene's start control as a player would, once per scene load.
-void PressStart(platform::Engine& engine) {
-    platform::GameObject* play = engine.scene().Find("PlayButton");
-    if (!play) return;
-    if (auto* button = play->GetComponent<platform::Button>()) button->Press();
-}
-
-// Steers the player towards local x `target` through the real drag input: a finger held on the
-// screen moves by as many pixels as the swipe mode needs this frame (at most a fast drag's worth),
-// and is lifted and put down again near the middle before it would leave the screen.
-class DragSteer {
-  public:
-    void Steer(platform::Engine& engine, float target) {
-        auto* player = Corvane::Tools::States::PlayerControllerSM::instance.get();
-        auto* mover = player ? player->playerMoveController.get() : nullptr;
-        platform::Input& input = engine.input();
-        const float dt = engine.scene().time().deltaTime;
-        if (!mover || dt <= 0.0f || mover->sensitivity <= 0.0f) return;
-        const float width = static_cast<float>(input.screenWidth());
-        if (down_ && (position_.x < width * 0.1f || position_.x > width * 0.9f)) {
-            // Lift the finger for a frame: a release and a press in one frame would read as a jump.
-            input.PointerButton(0, false, position_);
-            down_ = false;
-            return;
-        }
-        if (!down_) {
-            position_ = {width * 0.5f, static_cast<float>(input.screenHeight()) * 0.3f};
-            input.PointerButton(0, true, position_);
-            down_ = true;
-            return;  // the first frame of a finger carries no movement
-        }
-        const float x = mover->transform().localPosition().x;
-        const float pixels = std::clamp((target - x) / (dt * mover->sensitivity), -kMaxPixels, kMaxPixels);
-        position_.x += pixels;
-        input.PointerMove(position_);
-    }
-
-  private:
-    static constexpr float kMaxPixels = 60.0f;
-    bool down_ = false;
-    glm::vec2 position_{0.0f};
-};
-
-// The steering file's target at `seconds` after the start: the last line whose time has come.
-std::optional<float> SteerTarget(const std::vector<app::SteerPoint>& points, double seconds) {
-    std::optional<float> x;
-    for (const app::SteerPoint& p : points)
-        if (p.seconds <= seconds) x = p.x;
-    return x;
 }
 
 }  // namespace
@@ -144,49 +82,25 @@ int main(int argc, char** argv) {
 
     app::RunFacts facts;
     int gameLoads = 0;
-    bool startPending = false;
-    DragSteer drag;
-    double startTime = -1.0;
+    app::Autoplay autoplay(options);
     engine.scenes().onSceneCreated = [&](platform::Scene&) {
         if (engine.scenes().activeBuildIndex() != kGameScene) return;
-        facts.levelNumberAtStart =
-            Corvane::Core::ReadSetting(engine.settings(), Corvane::Core::SettingKeys::LastLevel);
+        app::RecordGameSceneStart(engine, facts);
         ++gameLoads;
-        startPending = options.autoplay || options.steerFile.has_value();
-        startTime = -1.0;
-        drag = DragSteer();
+        autoplay.OnGameSceneStart();
     };
     // The boot screen is for people; automation starts in the game scene.
     engine.scenes().LoadSceneNow(options.headless ? kGameScene : 0);
 
     std::string dataError;
     auto stop = [&] {
-        if (auto* levels = Corvane::Core::CORE::LevelManager.get(); levels && !levels->levelError().empty()) {
-            dataError = levels->levelError();
-            return true;
-        }
-        if (!content::WeaponDataError().empty()) {
-            dataError = content::WeaponDataError();
+        if (std::string error = content::GameDataError(); !error.empty()) {
+            dataError = error;
             return true;
         }
         return options.until == "reload" && gameLoads > 1;
     };
-    auto beforeFrame = [&] {
-        // The start control is pressed at 0 s, once the scene has started.
-        if (startPending && engine.scene().time().frameCount > 0) {
-            startPending = false;
-            PressStart(engine);
-            startTime = engine.scene().time().time;
-        }
-        if (startTime < 0.0) return;
-        const double since = engine.scene().time().time - startTime;
-        std::optional<float> target;
-        if (options.steerFile)
-            target = SteerTarget(options.steer, since);
-        else if (options.autoplay)
-            target = 0.0f;  // the middle of the track, until there are gates and lanes to choose
-        if (target) drag.Steer(engine, *target);
-    };
+    auto beforeFrame = [&] { autoplay.BeforeFrame(engine); };
     if (exitCode == kExitOk && !stop()) {
         if (options.headless) {
             facts.frames =

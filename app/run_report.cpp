@@ -32,6 +32,11 @@ Json AnalyticsJson(const platform::Analytics& analytics) {
 
 }  // namespace
 
+void RecordGameSceneStart(platform::Engine& engine, RunFacts& facts) {
+    facts.levelNumberAtStart =
+        Corvane::Core::ReadSetting(engine.settings(), Corvane::Core::SettingKeys::LastLevel);
+}
+
 Json BuildReport(platform::Engine& engine, const RunFacts& facts) {
     using Corvane::Core::CORE;
     const platform::Time& time = engine.scene().time();

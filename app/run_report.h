@@ -14,6 +14,9 @@ struct RunFacts {
     int levelNumberAtStart = -1;
 };
 
+// Notes what the report needs from the moment the game scene starts: the stored level number.
+void RecordGameSceneStart(platform::Engine& engine, RunFacts& facts);
+
 nlohmann::ordered_json BuildReport(platform::Engine& engine, const RunFacts& facts);
 
 }  // namespace app

@@ -1,5 +1,5 @@
 # Fails the build when a file includes a third-party library's headers outside the backend folder
-# that owns that library. Run by the include_rules target: cmake -DROOT=<source dir> -DSTAMP=<file> -P
+# that owns that library. Run by the include_rules target: cmake -DROOT=<source dir> -P
 #
 # Each rule: a regular expression matched against the include line, and the one folder (relative
 # to the root) whose files may write it.
@@ -11,13 +11,22 @@ set(rules
   "^[ \t]*#[ \t]*include[ \t]*[<\"](stb/|stb_)" "platform/backend/stb/" "stb"
   "^[ \t]*#[ \t]*include[ \t]*[<\"](imgui|backends/imgui)" "platform/backend/imgui/" "Dear ImGui")
 
-file(GLOB_RECURSE sources RELATIVE ${ROOT}
-     ${ROOT}/*.h ${ROOT}/*.cpp)
-set(errors "")
-foreach(source IN LISTS sources)
-  if(source MATCHES "^(build|build-[^/]*|\\.git)/")
+# Every .h and .cpp file of the tree, build folders and git's own files left out.
+file(GLOB top RELATIVE ${ROOT} ${ROOT}/*)
+set(sources "")
+foreach(entry IN LISTS top)
+  if(entry MATCHES "^(build|build-.*|\\..*)$")
     continue()
   endif()
+  if(IS_DIRECTORY ${ROOT}/${entry})
+    file(GLOB_RECURSE found RELATIVE ${ROOT} ${ROOT}/${entry}/*.h ${ROOT}/${entry}/*.cpp)
+    list(APPEND sources ${found})
+  elseif(entry MATCHES "\\.(h|cpp)$")
+    list(APPEND sources ${entry})
+  endif()
+endforeach()
+set(errors "")
+foreach(source IN LISTS sources)
   file(STRINGS ${ROOT}/${source} lines REGEX "^[ \t]*#[ \t]*include")
   list(LENGTH rules count)
   math(EXPR last "${count} - 1")
@@ -42,4 +51,3 @@ endforeach()
 if(errors)
   message(FATAL_ERROR "include rules broken:\n${errors}")
 endif()
-file(TOUCH ${STAMP})

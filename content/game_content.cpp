@@ -117,4 +117,10 @@ void RegisterGameContent(platform::Engine& engine, const GameOptions& options) {
                              [options](platform::Scene& scene) { BuildGameScene(scene, options); });
 }
 
+std::string GameDataError() {
+    if (auto* levels = Corvane::Core::CORE::LevelManager.get(); levels && !levels->levelError().empty())
+        return levels->levelError();
+    return WeaponDataError();
+}
+
 }  // namespace content

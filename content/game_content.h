@@ -2,6 +2,7 @@
 // The authored world: templates, the boot scene (build index 0) and the game scene (1).
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace platform {
 class Engine;
@@ -17,5 +18,9 @@ struct GameOptions {
 };
 
 void RegisterGameContent(platform::Engine& engine, const GameOptions& options = {});
+
+// The fault that makes a data file unusable: the level file's first, else the weapon records'.
+// Empty while every file read so far could be used.
+std::string GameDataError();
 
 }  // namespace content

@@ -16,15 +16,9 @@ namespace {
 
 using platform::Animator;
 using platform::AnimatorController;
-using platform::AnimatorPose;
 using platform::PoseFunction;
 
 constexpr float kDt = 0.05f;
-
-// Puts "Body" at local x = `x` away from its rest: the bone's x reads back which state is showing.
-PoseFunction BodyAt(float x) {
-    return [x](AnimatorPose& pose, float, float) { pose.Move("Body", {x, 0.0f, 0.0f}); };
-}
 
 struct AnimatorFixture : testing::Test {
     platform::Scene scene;
