@@ -72,6 +72,8 @@ bool Move::ClampsForGuns(int guns, float& min, float& max) {
     }
 }
 
+Move::Move(PlayerControllerSM& owner) : playerControllerSM(owner) {}
+
 void Move::OnStart() {
     PlayerControllerSM* sm = playerControllerSM.get();
     if (!sm) return;
