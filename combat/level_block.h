@@ -5,7 +5,7 @@
 
 #include "combat/block_behaviour.h"
 #include "level/i_level_object.h"
-#include "platform/io/json_record.h"
+#include "platform/io/json_fields.h"
 
 namespace Corvane {
 

@@ -8,7 +8,7 @@
 #include "combat/weapons.h"
 #include "level/i_level_object.h"
 #include "platform/core/routine.h"
-#include "platform/io/json_record.h"
+#include "platform/io/json_fields.h"
 #include "platform/motion/tween_manager.h"
 
 namespace platform {

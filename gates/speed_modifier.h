@@ -7,7 +7,7 @@
 #include "level/i_level_object.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/object.h"
-#include "platform/io/json_record.h"
+#include "platform/io/json_fields.h"
 
 namespace platform {
 class MeshRenderer;
