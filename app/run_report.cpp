@@ -1,5 +1,7 @@
 #include "app/run_report.h"
 
+#include <nlohmann/json.hpp>
+
 #include "core/core.h"
 #include "core/game_data.h"
 #include "core/level_manager.h"

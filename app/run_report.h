@@ -1,6 +1,6 @@
 #pragma once
 // The JSON report a run writes at exit (the automation contract's keys).
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace platform {
 class Engine;

@@ -54,22 +54,23 @@ std::optional<GunData> GunData::Load(const platform::Resources& resources, std::
 
 namespace platform {
 
-Json JsonCodec<Corvane::Tools::SP_Guns::LayerMask>::Write(const Corvane::Tools::SP_Guns::LayerMask& mask) {
-    Json layers = Json::array();
+void JsonCodec<Corvane::Tools::SP_Guns::LayerMask>::Write(const Corvane::Tools::SP_Guns::LayerMask& mask,
+                                                          JsonSlot out) {
+    out.SetArray();
     for (int layer = 0; layer < 32; ++layer)
-        if (mask.Contains(layer)) layers.push_back(layer);
-    return layers;
+        if (mask.Contains(layer)) WriteJsonValue(layer, out.Append());
 }
 
-JsonResult JsonCodec<Corvane::Tools::SP_Guns::LayerMask>::Read(const Json& json,
+JsonResult JsonCodec<Corvane::Tools::SP_Guns::LayerMask>::Read(JsonView json,
                                                                Corvane::Tools::SP_Guns::LayerMask& mask,
                                                                const JsonPath& path) {
-    if (!json.is_array()) return JsonTypeError(path, "an array of layer numbers", json);
+    if (!json.IsArray()) return JsonTypeError(path, "an array of layer numbers", json);
     uint32_t value = 0;
-    for (std::size_t i = 0; i < json.size(); ++i) {
+    for (std::size_t i = 0; i < json.Size(); ++i) {
         int layer = 0;
-        if (JsonResult result = ReadJsonValue(json[i], layer, path.Element(i)); !result) return result;
-        if (layer < 0 || layer > 31) return JsonValueError(path.Element(i), "a layer from 0 to 31", json[i]);
+        if (JsonResult result = ReadJsonValue(json.At(i), layer, path.Element(i)); !result) return result;
+        if (layer < 0 || layer > 31)
+            return JsonValueError(path.Element(i), "a layer from 0 to 31", json.At(i));
         value |= 1u << layer;
     }
     mask.value = value;

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/io/json_record.h"
+#include "platform/io/json_codec.h"
 
 namespace platform {
 class Resources;
@@ -72,7 +72,7 @@ struct GunData {
 namespace platform {
 template <>
 struct JsonCodec<Corvane::Tools::SP_Guns::LayerMask> {
-    static Json Write(const Corvane::Tools::SP_Guns::LayerMask& mask);
-    static JsonResult Read(const Json& json, Corvane::Tools::SP_Guns::LayerMask& mask, const JsonPath& path);
+    static void Write(const Corvane::Tools::SP_Guns::LayerMask& mask, JsonSlot out);
+    static JsonResult Read(JsonView json, Corvane::Tools::SP_Guns::LayerMask& mask, const JsonPath& path);
 };
 }  // namespace platform

@@ -6,7 +6,7 @@
 #include "combat/block_behaviour.h"
 #include "level/i_level_object.h"
 #include "level/parameter_spec.h"
-#include "platform/io/json_record.h"
+#include "platform/io/json_fields.h"
 
 namespace Corvane {
 

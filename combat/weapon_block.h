@@ -9,7 +9,7 @@
 #include "level/i_level_object.h"
 #include "level/parameter_spec.h"
 #include "platform/core/routine.h"
-#include "platform/io/json_record.h"
+#include "platform/io/json_fields.h"
 #include "platform/motion/tween_manager.h"
 
 namespace platform {

@@ -8,7 +8,7 @@
 #include "level/parameter_spec.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/object.h"
-#include "platform/io/json_record.h"
+#include "platform/io/json_fields.h"
 
 namespace platform {
 class MeshRenderer;

@@ -40,6 +40,8 @@ void CollectTree(platform::Transform& t, std::vector<platform::Transform*>& out)
 
 // --- MoveWithSwipe ---
 
+MoveWithSwipe::MoveWithSwipe(PlayerMovementController& controller) : controller_(controller) {}
+
 void MoveWithSwipe::OnStart() {
     PlayerMovementController* c = controller_.get();
     if (!c) return;

@@ -17,7 +17,7 @@ class PlayerMovementController;
 // Sideways by finger drags (and, on desktop, by the arrow keys or A/D), within the clamps.
 class MoveWithSwipe : public Corvane::Tools::States::State {
   public:
-    explicit MoveWithSwipe(PlayerMovementController& controller) : controller_(controller) {}
+    explicit MoveWithSwipe(PlayerMovementController& controller);
     void OnStart() override;
     void OnUpdate() override;
     void OnStop() override;

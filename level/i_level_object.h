@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/core/log.h"
-#include "platform/io/json_record.h"
+#include "platform/io/json_codec.h"
 
 namespace Corvane::Tools::LevelEditor {
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "platform/core/templates.h"
+#include "platform/io/json_record.h"
 
 namespace Corvane::Tools::LevelEditor {
 

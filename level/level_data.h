@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "level/level_object.h"
+#include "platform/io/json_codec.h"
 
 namespace platform {
 class TemplateLibrary;

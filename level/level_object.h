@@ -3,6 +3,7 @@
 #include <string>
 
 #include "level/transform_info.h"
+#include "platform/io/json_fields.h"
 
 namespace Corvane::Tools::LevelEditor {
 

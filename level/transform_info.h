@@ -2,7 +2,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/io/json_record.h"
+#include "platform/io/json_fields.h"
 
 namespace Corvane::Tools::LevelEditor {
 

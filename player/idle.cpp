@@ -4,6 +4,8 @@
 
 namespace Corvane::Tools::States::PlayerControllerStates {
 
+Idle::Idle(PlayerControllerSM& owner) : playerControllerSM(owner) {}
+
 void Idle::OnStart() {
     if (PlayerControllerSM* sm = playerControllerSM.get()) sm->isCanColliderTrigger = true;
 }

@@ -11,7 +11,7 @@ namespace Corvane::Tools::States::PlayerControllerStates {
 
 class Idle : public State {
   public:
-    explicit Idle(PlayerControllerSM& owner) : playerControllerSM(owner) {}
+    explicit Idle(PlayerControllerSM& owner);
     platform::Ref<PlayerControllerSM> playerControllerSM;
 
     void OnStart() override;

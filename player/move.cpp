@@ -52,6 +52,8 @@ void ShowIcon(const GameData& data, const platform::Ref<platform::Image>& image,
 
 }  // namespace
 
+Move::Move(PlayerControllerSM& owner) : playerControllerSM(owner) {}
+
 void Move::OnStart() {
     PlayerControllerSM* sm = playerControllerSM.get();
     if (!sm) return;

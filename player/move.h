@@ -20,7 +20,7 @@ namespace Corvane::Tools::States::PlayerControllerStates {
 
 class Move : public State {
   public:
-    explicit Move(PlayerControllerSM& owner) : playerControllerSM(owner) {}
+    explicit Move(PlayerControllerSM& owner);
     platform::Ref<PlayerControllerSM> playerControllerSM;
     platform::RoutineHandle weaponEnableCor;
     // Side of the next floating money text: 0 right of the player, 1 left.

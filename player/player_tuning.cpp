@@ -1,5 +1,7 @@
 #include "player/player_tuning.h"
 
+#include "platform/io/json_codec.h"
+
 #include <fmt/format.h>
 
 #include "platform/io/resources.h"

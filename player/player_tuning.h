@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/io/json_record.h"
+#include "platform/io/json_fields.h"
 
 namespace platform {
 class Resources;

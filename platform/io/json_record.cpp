@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <system_error>
 
 namespace platform {
@@ -23,6 +24,139 @@ std::string JsonPath::ToString() const {
         text += '[' + std::to_string(index_) + ']';
     }
     return text;
+}
+
+namespace {
+
+const Json& Node(JsonView view) {
+    return JsonAccess::Node(view);
+}
+
+Json& Node(JsonSlot slot) {
+    return JsonAccess::Node(slot);
+}
+
+}  // namespace
+
+bool JsonView::IsNull() const {
+    return Node(*this).is_null();
+}
+bool JsonView::IsBoolean() const {
+    return Node(*this).is_boolean();
+}
+bool JsonView::IsNumber() const {
+    return Node(*this).is_number();
+}
+bool JsonView::IsUnsigned() const {
+    return Node(*this).is_number_unsigned();
+}
+bool JsonView::IsInteger() const {
+    return Node(*this).is_number_integer();
+}
+bool JsonView::IsFloat() const {
+    return Node(*this).is_number_float();
+}
+bool JsonView::IsString() const {
+    return Node(*this).is_string();
+}
+bool JsonView::IsArray() const {
+    return Node(*this).is_array();
+}
+bool JsonView::IsObject() const {
+    return Node(*this).is_object();
+}
+
+bool JsonView::GetBoolean() const {
+    return Node(*this).get<bool>();
+}
+std::uint64_t JsonView::GetUnsigned() const {
+    return Node(*this).get<std::uint64_t>();
+}
+std::int64_t JsonView::GetInteger() const {
+    return Node(*this).get<std::int64_t>();
+}
+double JsonView::GetDouble() const {
+    return Node(*this).get<double>();
+}
+std::string JsonView::GetString() const {
+    return Node(*this).get<std::string>();
+}
+
+std::size_t JsonView::Size() const {
+    return Node(*this).size();
+}
+
+JsonView JsonView::At(std::size_t index) const {
+    return JsonAccess::View(Node(*this)[index]);
+}
+
+std::optional<JsonView> JsonView::Find(const char* name) const {
+    const Json& json = Node(*this);
+    const auto it = json.find(name);
+    if (it == json.end()) return std::nullopt;
+    return JsonAccess::View(*it);
+}
+
+void JsonSlot::SetNull() {
+    Node(*this) = nullptr;
+}
+void JsonSlot::SetBoolean(bool value) {
+    Node(*this) = value;
+}
+void JsonSlot::SetInteger(std::int64_t value) {
+    Node(*this) = value;
+}
+void JsonSlot::SetUnsigned(std::uint64_t value) {
+    Node(*this) = value;
+}
+void JsonSlot::SetDouble(double value) {
+    Node(*this) = value;
+}
+void JsonSlot::SetFloat(float value) {
+    Node(*this) = FloatToJson(value);
+}
+void JsonSlot::SetString(const std::string& value) {
+    Node(*this) = value;
+}
+
+void JsonSlot::SetObject() {
+    Node(*this) = Json::object();
+}
+
+JsonSlot JsonSlot::Member(const char* name) {
+    return JsonAccess::Slot(Node(*this)[name]);
+}
+
+void JsonSlot::SetArray() {
+    Node(*this) = Json::array();
+}
+
+JsonSlot JsonSlot::Append() {
+    Json& array = Node(*this);
+    array.push_back(nullptr);
+    return JsonAccess::Slot(array.back());
+}
+
+JsonDocument::JsonDocument() : root_(new Json()) {}
+
+JsonDocument::~JsonDocument() {
+    delete static_cast<Json*>(root_);
+}
+
+JsonResult JsonDocument::Parse(std::string_view text) {
+    return ParseJson(text, *static_cast<Json*>(root_));
+}
+
+JsonView JsonDocument::View() const {
+    return JsonAccess::View(*static_cast<const Json*>(root_));
+}
+
+JsonSlot JsonDocument::Root() {
+    return JsonAccess::Slot(*static_cast<Json*>(root_));
+}
+
+std::string JsonDocument::Dump(bool pretty) const {
+    return DumpJson(*static_cast<const Json*>(root_), pretty);
 }
 
 namespace {
@@ -64,14 +198,18 @@ std::string ParseReason(const char* what) {
 
 }  // namespace
 
-JsonResult JsonTypeError(const JsonPath& path, std::string_view expected, const Json& found) {
-    return JsonResult::Fail(Where(path) + ": expected " + std::string(expected) + ", found " +
-                            Describe(found));
+bool json_detail::IsWholeNumber(double number) {
+    return std::trunc(number) == number;
 }
 
-JsonResult JsonValueError(const JsonPath& path, std::string_view expected, const Json& found) {
+JsonResult JsonTypeError(const JsonPath& path, std::string_view expected, JsonView found) {
     return JsonResult::Fail(Where(path) + ": expected " + std::string(expected) + ", found " +
-                            DumpJson(found, false));
+                            Describe(Node(found)));
+}
+
+JsonResult JsonValueError(const JsonPath& path, std::string_view expected, JsonView found) {
+    return JsonResult::Fail(Where(path) + ": expected " + std::string(expected) + ", found " +
+                            DumpJson(Node(found), false));
 }
 
 JsonResult ParseJson(std::string_view text, Json& out) {

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/io/json_record.h"
+#include "platform/io/json_fields.h"
 
 namespace platform {
 

@@ -13,6 +13,7 @@
 #include "kit/player_movement_controller.h"
 #include "platform/core/scene.h"
 #include "platform/engine/engine.h"
+#include "platform/io/json_record.h"
 #include "platform/io/resources.h"
 #include "player/player_controller_sm.h"
 #include "player/player_tuning.h"
