@@ -68,18 +68,8 @@ void Physics2DWorld::RemoveCollider(Collider2D& collider) {
     if (!collider.registered_) return;
     collider.registered_ = false;
     std::erase_if(colliders_, [&](const Ref<Collider2D>& r) { return !r || r.get() == &collider; });
-    std::vector<std::pair<PairKey, Pair>> ended;
-    for (auto it = pairs_.begin(); it != pairs_.end();) {
-        if (it->second.a.get() == &collider || it->second.b.get() == &collider) {
-            ended.emplace_back(it->first, it->second);
-            it = pairs_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    std::sort(ended.begin(), ended.end(), [](const auto& x, const auto& y) {
-        return x.first.a != y.first.a ? x.first.a < y.first.a : x.first.b < y.first.b;
-    });
+    const auto ended =
+        TakePairs(pairs_, [&](const Pair& p) { return p.a.get() == &collider || p.b.get() == &collider; });
     for (const auto& [key, pair] : ended)
         if (pair.entered) Deliver(pair, false);
 }

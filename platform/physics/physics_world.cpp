@@ -120,18 +120,7 @@ void PhysicsWorld::EndPairsOf(const Collider& collider) {
             }
         }
     }
-    std::vector<std::pair<PairKey, Pair>> ended;
-    for (auto it = pairs_.begin(); it != pairs_.end();) {
-        if (involves(it->second)) {
-            ended.emplace_back(it->first, it->second);
-            it = pairs_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    std::sort(ended.begin(), ended.end(), [](const auto& x, const auto& y) {
-        return x.first.a != y.first.a ? x.first.a < y.first.a : x.first.b < y.first.b;
-    });
+    const auto ended = TakePairs(pairs_, involves);
     for (const auto& [key, p] : ended)
         if (p.entered) Deliver(p, Phase::Exit, -1);
 }

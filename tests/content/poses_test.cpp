@@ -8,6 +8,7 @@
 
 #include "content/humanoid_poses.h"
 #include "content/swipe_hint_poses.h"
+#include "fixtures/animator_fixture.h"
 #include "platform/core/math.h"
 #include "platform/core/scene.h"
 #include "platform/motion/animator.h"
@@ -18,30 +19,9 @@ using platform::Animator;
 using platform::AnimatorController;
 using platform::PoseFunction;
 
-constexpr float kDt = 0.05f;
+constexpr float kDt = fixtures::AnimatorFixture::kDt;
 
-struct AnimatorFixture : testing::Test {
-    platform::Scene scene;
-    platform::GameObject& character = scene.CreateGameObject("Character");
-    platform::Transform& body = Part("Body", {0.0f, 1.0f, 0.0f});
-    platform::Transform& head = Part("Head", {0.0f, 1.6f, 0.0f});
-    platform::Transform& armL = Part("ArmL", {-0.4f, 1.4f, 0.0f});
-    platform::Transform& armR = Part("ArmR", {0.4f, 1.4f, 0.0f});
-    platform::Transform& legL = Part("LegL", {-0.15f, 0.8f, 0.0f});
-    platform::Transform& legR = Part("LegR", {0.15f, 0.8f, 0.0f});
-    Animator& animator = character.AddComponent<Animator>();
-    std::shared_ptr<AnimatorController> graph = std::make_shared<AnimatorController>();
-
-    platform::Transform& Part(const std::string& name, const glm::vec3& position) {
-        platform::Transform& t = scene.CreateGameObject(name, &character.transform()).transform();
-        t.SetLocalPosition(position);
-        return t;
-    }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i)
-            scene.Frame(kDt);
-    }
-};
+using fixtures::AnimatorFixture;
 
 // --- ready-made poses ----------------------------------------------------------------
 

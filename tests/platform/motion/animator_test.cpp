@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "fixtures/animator_fixture.h"
 #include "platform/core/log.h"
 #include "platform/core/math.h"
 #include "platform/core/scene.h"
@@ -18,35 +19,14 @@ using platform::AnimatorController;
 using platform::AnimatorPose;
 using platform::PoseFunction;
 
-constexpr float kDt = 0.05f;
+constexpr float kDt = fixtures::AnimatorFixture::kDt;
 
 // Puts "Body" at local x = `x` away from its rest: the bone's x reads back which state is showing.
 PoseFunction BodyAt(float x) {
     return [x](AnimatorPose& pose, float, float) { pose.Move("Body", {x, 0.0f, 0.0f}); };
 }
 
-struct AnimatorFixture : testing::Test {
-    platform::Scene scene;
-    platform::GameObject& character = scene.CreateGameObject("Character");
-    platform::Transform& body = Part("Body", {0.0f, 1.0f, 0.0f});
-    platform::Transform& head = Part("Head", {0.0f, 1.6f, 0.0f});
-    platform::Transform& armL = Part("ArmL", {-0.4f, 1.4f, 0.0f});
-    platform::Transform& armR = Part("ArmR", {0.4f, 1.4f, 0.0f});
-    platform::Transform& legL = Part("LegL", {-0.15f, 0.8f, 0.0f});
-    platform::Transform& legR = Part("LegR", {0.15f, 0.8f, 0.0f});
-    Animator& animator = character.AddComponent<Animator>();
-    std::shared_ptr<AnimatorController> graph = std::make_shared<AnimatorController>();
-
-    platform::Transform& Part(const std::string& name, const glm::vec3& position) {
-        platform::Transform& t = scene.CreateGameObject(name, &character.transform()).transform();
-        t.SetLocalPosition(position);
-        return t;
-    }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i)
-            scene.Frame(kDt);
-    }
-};
+using fixtures::AnimatorFixture;
 
 TEST_F(AnimatorFixture, TriggerFiresOneTransitionAndIsConsumed) {
     graph->AddState("Idle", BodyAt(0.0f)).AddTransition("Run", 0.0f).WhenTrigger("isRunTrigger");
