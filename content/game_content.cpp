@@ -120,7 +120,8 @@ void RegisterGameContent(platform::Engine& engine, const GameOptions& options) {
 std::string GameDataError() {
     if (auto* levels = Corvane::Core::CORE::LevelManager.get(); levels && !levels->levelError().empty())
         return levels->levelError();
-    return WeaponDataError();
+    if (const std::string& weapons = WeaponDataError(); !weapons.empty()) return weapons;
+    return PlayerDataError();
 }
 
 }  // namespace content

@@ -86,4 +86,16 @@ TEST(Program, UnusableLevelFileExitsWithThreeAndNamesIt) {
     fs::remove_all(levels);
 }
 
+TEST(Program, UnusablePlayerTuningExitsWithThreeAndNamesIt) {
+    const fs::path assets =
+        fs::temp_directory_path() / ("runshot_program_assets_" + std::to_string(::getpid()));
+    fs::remove_all(assets);
+    fs::copy(RUNSHOT_ASSETS, assets, fs::copy_options::recursive);
+    std::ofstream(assets / "Data" / "Player.json") << R"({"moveSpeed": "fast"})";
+    const ProgramRun run = RunProgram("--max-seconds 1 --assets '" + assets.string() + "'");
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_NE(run.stderrText.find("Player.json"), std::string::npos) << run.stderrText;
+    fs::remove_all(assets);
+}
+
 }  // namespace
