@@ -3,41 +3,83 @@
 #include <algorithm>
 
 #include "kit/player_movement_controller.h"
+#include "level/level_editor.h"
+#include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
 #include "player/player_controller_sm.h"
 
 namespace app {
+namespace {
 
-std::optional<float> SteerTarget(const std::vector<SteerPoint>& points, double seconds) {
-    std::optional<float> x;
-    for (const SteerPoint& p : points)
-        if (p.seconds <= seconds) x = p.x;
-    return x;
+// The runner's z in the level's frame (its local z when there is no level parent).
+float RunnerZ(platform::Scene& scene) {
+    auto* player = Corvane::Tools::States::PlayerControllerSM::instance.get();
+    if (!player) return 0.0f;
+    const glm::vec3 p = player->transform().position();
+    if (auto* editor = scene.FindObjectOfType<Corvane::Tools::LevelEditor::LevelEditor>(true))
+        if (platform::Transform* parent = editor->levelParent.get())
+            return parent->InverseTransformPoint(p).z;
+    return p.z;
 }
 
+}  // namespace
+
 Autoplay::Autoplay(const Options& options)
-    : autoplay_(options.autoplay), scripted_(options.steerFile.has_value()), script_(options.steer) {}
+    : autoplay_(options.autoplay), scripted_(options.steerFile.has_value()), lines_(options.steer) {}
 
 void Autoplay::OnGameSceneStart() {
     startPending_ = autoplay_ || scripted_;
     startTime_ = -1.0;
     fingerDown_ = false;
     fingerPosition_ = glm::vec2(0.0f);
+    script_ = SteerScript(lines_);
+    pendingTaps_.clear();
+    tapRelease_.reset();
 }
 
 void Autoplay::BeforeFrame(platform::Engine& engine) {
-    // The start control is pressed at 0 s, once the scene has started.
-    if (startPending_ && engine.scene().time().frameCount > 0) {
+    platform::Scene& scene = engine.scene();
+    platform::Input& input = engine.input();
+    // A tap pressed last frame is released now, where it was pressed.
+    if (tapRelease_) {
+        input.PointerButton(0, false, *tapRelease_);
+        tapRelease_.reset();
+        return;
+    }
+    // The script's clock starts with the scene's first frame; the start control is pressed then,
+    // unless the script taps for itself.
+    if (startPending_ && scene.time().frameCount > 0) {
         startPending_ = false;
-        PressStart(engine);
-        startTime_ = engine.scene().time().time;
+        if (!script_.hasTaps()) PressStart(engine);
+        startTime_ = scene.time().time;
     }
     if (startTime_ < 0.0) return;
-    const double since = engine.scene().time().time - startTime_;
+    const double since = scene.time().time - startTime_;
+    if (scripted_) {
+        const float z = RunnerZ(scene);
+        for (const SteerLine* line : script_.Advance(since, z)) {
+            fired_.push_back({line->lineNumber, since, z});
+            if (line->tap) pendingTaps_.push_back(line->control);
+        }
+    }
+    if (!pendingTaps_.empty()) {
+        // One tap a frame; the steering finger is lifted first so the two don't mix.
+        if (fingerDown_) {
+            LiftFinger(engine);
+            return;
+        }
+        const std::string name = pendingTaps_.front();
+        pendingTaps_.erase(pendingTaps_.begin());
+        const bool hit = TapDown(engine, name);
+        if (!hit) platform::Log::Warning("tap at {:.2f} s: no active control named \"{}\"", since, name);
+        taps_.push_back({since, name, hit});
+        return;
+    }
     std::optional<float> target;
     if (scripted_)
-        target = SteerTarget(script_, since);
+        target = script_.target();
     else if (autoplay_)
         target = 0.0f;  // the middle of the track, until there are gates and lanes to choose
     if (target) Steer(engine, *target);
@@ -49,6 +91,23 @@ void Autoplay::PressStart(platform::Engine& engine) {
     if (auto* button = play->GetComponent<platform::Button>()) button->Press();
 }
 
+bool Autoplay::TapDown(platform::Engine& engine, const std::string& name) {
+    for (auto* rect : engine.scene().FindObjectsOfType<platform::RectTransform>()) {
+        if (rect->gameObject().name() != name) continue;
+        const platform::UiRect r = rect->screenRect();
+        const glm::vec2 centre = r.center();
+        engine.input().PointerButton(0, true, centre);
+        tapRelease_ = centre;
+        return true;
+    }
+    return false;
+}
+
+void Autoplay::LiftFinger(platform::Engine& engine) {
+    engine.input().PointerButton(0, false, fingerPosition_);
+    fingerDown_ = false;
+}
+
 void Autoplay::Steer(platform::Engine& engine, float target) {
     auto* player = Corvane::Tools::States::PlayerControllerSM::instance.get();
     auto* mover = player ? player->playerMoveController.get() : nullptr;
@@ -58,8 +117,7 @@ void Autoplay::Steer(platform::Engine& engine, float target) {
     const float width = static_cast<float>(input.screenWidth());
     if (fingerDown_ && (fingerPosition_.x < width * 0.1f || fingerPosition_.x > width * 0.9f)) {
         // Lift the finger for a frame: a release and a press in one frame would read as a jump.
-        input.PointerButton(0, false, fingerPosition_);
-        fingerDown_ = false;
+        LiftFinger(engine);
         return;
     }
     if (!fingerDown_) {

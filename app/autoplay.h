@@ -2,9 +2,11 @@
 // The command line's built-in players: --autoplay and --steer FILE.
 #include <glm/vec2.hpp>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/options.h"
+#include "app/steer_script.h"
 
 namespace platform {
 class Engine;
@@ -12,36 +14,59 @@ class Engine;
 
 namespace app {
 
-// The steering file's target at `seconds` after the start: the last line whose time has come.
-std::optional<float> SteerTarget(const std::vector<SteerPoint>& points, double seconds);
+// A tap of the script, as the report lists it.
+struct TapRecord {
+    double seconds = 0.0;
+    std::string name;
+    bool hit = false;  // an active control of that name was found and pressed
+};
+
+// When a line of the script fired: the seconds after the start and where the runner was.
+struct FiredLine {
+    int lineNumber = 0;
+    double seconds = 0.0;
+    float z = 0.0f;
+};
 
 // Plays the game scene through the real controls: presses the start control once the scene has
-// started, then drags towards the steering file's targets, or towards the middle of the track with
-// --autoplay. Does nothing when neither option is given.
+// started (unless the script taps for itself), then drags towards the script's targets, or
+// towards the middle of the track with --autoplay, and taps the controls the script names at
+// their on-screen centre. Does nothing when neither option is given.
 class Autoplay {
   public:
     explicit Autoplay(const Options& options);
 
-    // The game scene was (re)built: the start is pressed again and the finger starts lifted.
+    // The game scene was (re)built: the script starts over and the finger starts lifted.
     void OnGameSceneStart();
     // Runs before every frame of the loop.
     void BeforeFrame(platform::Engine& engine);
 
+    const std::vector<TapRecord>& taps() const { return taps_; }
+    const std::vector<FiredLine>& fired() const { return fired_; }
+
   private:
     static void PressStart(platform::Engine& engine);
+    // Presses the pointer on the control named `name`; false when no active one has that name.
+    bool TapDown(platform::Engine& engine, const std::string& name);
     // Steers the player towards local x `target`: a finger held on the screen moves by as many
     // pixels as the swipe mode needs this frame (at most a fast drag's worth), and is lifted and
     // put down again near the middle before it would leave the screen.
     void Steer(platform::Engine& engine, float target);
+    void LiftFinger(platform::Engine& engine);
 
     static constexpr float kMaxPixels = 60.0f;
     bool autoplay_ = false;
     bool scripted_ = false;
-    std::vector<SteerPoint> script_;
+    std::vector<SteerLine> lines_;
+    SteerScript script_;
     bool startPending_ = false;
     double startTime_ = -1.0;
     bool fingerDown_ = false;
     glm::vec2 fingerPosition_{0.0f};
+    std::vector<std::string> pendingTaps_;
+    std::optional<glm::vec2> tapRelease_;  // a tap's pointer to lift this frame
+    std::vector<TapRecord> taps_;
+    std::vector<FiredLine> fired_;
 };
 
 }  // namespace app

@@ -1,5 +1,10 @@
 // Runshot: reads the command line, puts the engine together and runs the loop.
+#include <fmt/format.h>
+
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -8,6 +13,7 @@
 #include "app/options.h"
 #include "app/run_report.h"
 #include "content/game_content.h"
+#include "content/level_map.h"
 #include "platform/backend/sdl/audio_device.h"
 #include "platform/backend/sdl/haptics.h"
 #include "platform/backend/sdl/windowed_loop.h"
@@ -42,6 +48,30 @@ bool WriteReport(const std::string& target, const nlohmann::ordered_json& report
     return true;
 }
 
+// A data folder that lives as long as the run (--fresh): nothing a designer plays is stored.
+class ThrowawayFolder {
+  public:
+    ThrowawayFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "runshot-fresh-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~ThrowawayFolder() {
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    }
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
+// "shot.png" and frame 120 give "shot_000120.png".
+std::string NumberedPath(const std::string& path, int frame) {
+    const std::filesystem::path p(path);
+    return (p.parent_path() / fmt::format("{}_{:06d}{}", p.stem().string(), frame, p.extension().string()))
+        .string();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -52,6 +82,18 @@ int main(int argc, char** argv) {
     }
     app::Options& options = *parsed.options;
     int exitCode = kExitOk;
+    // A map is drawn without a window and without playing.
+    if (options.map) options.headless = true;
+    std::optional<ThrowawayFolder> throwaway;
+    if (options.fresh) {
+        throwaway.emplace();
+        if (throwaway->path().empty()) {
+            std::fprintf(stderr, "runshot: --fresh: no throwaway folder could be made in %s\n",
+                         std::filesystem::temp_directory_path().c_str());
+            return 1;
+        }
+        options.dataDir = throwaway->path();
+    }
 
     if (options.steerFile) {
         std::string error;
@@ -79,6 +121,8 @@ int main(int argc, char** argv) {
     content::GameOptions game;
     game.level = options.level;
     if (options.levelsDir) game.levelsDir = *options.levelsDir;
+    // A fresh run skips the tutorial unless it was asked for.
+    if (options.fresh) game.tutorialFinished = !options.tutorial;
     content::RegisterGameContent(engine, game);
 
     app::RunFacts facts;
@@ -101,8 +145,28 @@ int main(int argc, char** argv) {
         }
         return options.until == "reload" && gameLoads > 1;
     };
-    auto beforeFrame = [&] { autoplay.BeforeFrame(engine); };
-    if (exitCode == kExitOk && !stop()) {
+    int nextShot = 0;  // --screenshot-every: the count of the next numbered picture
+    auto beforeFrame = [&] {
+        autoplay.BeforeFrame(engine);
+        if (!options.screenshotEvery || !options.screenshot) return;
+        const platform::Time& time = engine.scene().time();
+        if (time.time + 1e-9 < nextShot * *options.screenshotEvery) return;
+        ++nextShot;
+        std::string error;
+        const std::string path = NumberedPath(*options.screenshot, time.frameCount);
+        if (!platform::RenderScreenshot(engine.scene(), options.width, options.height, path, &error))
+            platform::Log::Error("screenshot {} not written: {}", path, error);
+    };
+    if (exitCode == kExitOk && options.map) {
+        // One frame builds the level; nothing moves before the picture.
+        facts.frames = engine.RunHeadless(0.0f, 1.0, [] { return true; });
+        const content::LevelMapView view = content::PrepareLevelMap(engine.scene());
+        std::string error;
+        if (!platform::RenderScreenshot(engine.scene(), view.size.x, view.size.y, *options.map, &error)) {
+            platform::Log::Error("map {} not written: {}", *options.map, error);
+            exitCode = 1;
+        }
+    } else if (exitCode == kExitOk && !stop()) {
         if (options.headless) {
             facts.frames =
                 engine.RunHeadless(options.dt, options.maxSeconds.value_or(120.0), stop, beforeFrame);
@@ -133,6 +197,8 @@ int main(int argc, char** argv) {
         exitCode = kExitDataFile;
     }
 
+    facts.taps = autoplay.taps();
+    facts.script = autoplay.fired();
     if (options.report && !WriteReport(*options.report, app::BuildReport(engine, facts)) &&
         exitCode == kExitOk)
         exitCode = kExitDataFile;

@@ -25,7 +25,9 @@ ParseResult ParseOptions(int argc, const char* const* argv, const std::string& d
     cli.add_option("--seed", o.seed, "Seed of the random numbers");
     cli.add_option("--dt", o.dt, "Seconds of game time per headless frame")->check(CLI::Range(0.0001, 1.0));
     cli.add_flag("--autoplay", o.autoplay, "A built-in player plays the level");
-    cli.add_option("--steer", o.steerFile, "Steering script: lines 'SECONDS X'")->check(CLI::ExistingFile);
+    cli.add_option("--steer", o.steerFile,
+                   "Steering script: lines 'SECONDS X', 'SECONDS tap NAME', '@Z X', '@Z tap NAME'")
+        ->check(CLI::ExistingFile);
     cli.add_option("--until", o.until, "End at the player's stop, after the tally, or at the reload")
         ->check(CLI::IsMember({"stop", "tally", "reload"}));
     cli.add_option("--max-seconds", o.maxSeconds, "End after this many seconds of game time")
@@ -35,12 +37,23 @@ ParseResult ParseOptions(int argc, const char* const* argv, const std::string& d
     cli.add_option("--report", o.report,
                    "Write a JSON report at exit to this file ('-' for standard output)");
     cli.add_option("--screenshot", o.screenshot, "Write the last frame as a PNG file");
+    auto* every = cli.add_option("--screenshot-every", o.screenshotEvery,
+                                 "With --screenshot: also write FILE's stem with the frame number every S "
+                                 "seconds of game time")
+                      ->check(CLI::PositiveNumber);
+    cli.add_option("--map", o.map, "Render the whole level from above into this PNG, without playing it");
+    cli.add_flag("--fresh", o.fresh, "Use a throwaway data folder: nothing stored, no tutorial");
+    auto* tutorial = cli.add_flag("--tutorial", o.tutorial, "With --fresh: play the tutorial");
     cli.add_option("--width", o.width, "Window width in pixels")->check(CLI::Range(64, 8192));
     cli.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(64, 8192));
 
     ParseResult result;
     try {
         cli.parse(argc, argv);
+        if (*every && !o.screenshot)
+            throw CLI::ValidationError("--screenshot-every", "needs --screenshot FILE");
+        if (*tutorial && !o.fresh) throw CLI::ValidationError("--tutorial", "goes with --fresh");
+        if (o.fresh && o.dataDir) throw CLI::ValidationError("--fresh", "and --data-dir exclude each other");
     } catch (const CLI::CallForHelp&) {
         result.exitCode = 0;
         result.message = cli.help();
@@ -52,35 +65,6 @@ ParseResult ParseOptions(int argc, const char* const* argv, const std::string& d
     }
     result.options = std::move(o);
     return result;
-}
-
-bool ReadSteerFile(const std::string& path, std::vector<SteerPoint>& out, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = fmt::format("{}: cannot be read", path);
-        return false;
-    }
-    std::vector<SteerPoint> points;
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        const auto first = line.find_first_not_of(" \t\r");
-        if (first == std::string::npos || line[first] == '#') continue;
-        std::istringstream fields(line);
-        SteerPoint p;
-        std::string rest;
-        if (!(fields >> p.seconds >> p.x) || (fields >> rest) || p.seconds < 0.0) {
-            error = fmt::format("{}:{}: expected 'SECONDS X' with SECONDS >= 0, found \"{}\"", path, number,
-                                line);
-            return false;
-        }
-        points.push_back(p);
-    }
-    std::stable_sort(points.begin(), points.end(),
-                     [](const SteerPoint& a, const SteerPoint& b) { return a.seconds < b.seconds; });
-    out = std::move(points);
-    return true;
 }
 
 }  // namespace app

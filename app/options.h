@@ -5,12 +5,9 @@
 #include <utility>
 #include <vector>
 
-namespace app {
+#include "app/steer_script.h"
 
-struct SteerPoint {
-    double seconds = 0.0;
-    float x = 0.0f;
-};
+namespace app {
 
 struct Options {
     bool headless = false;
@@ -23,12 +20,16 @@ struct Options {
     float dt = 1.0f / 60.0f;
     bool autoplay = false;
     std::optional<std::string> steerFile;
-    std::vector<SteerPoint> steer;
+    std::vector<SteerLine> steer;
     std::optional<std::string> until;  // "stop", "tally" or "reload"
     std::optional<double> maxSeconds;
     int runs = 1;
     std::optional<std::string> report;  // a file, or "-" for stdout
     std::optional<std::string> screenshot;
+    std::optional<double> screenshotEvery;  // seconds of game time between numbered screenshots
+    std::optional<std::string> map;         // a PNG of the whole level from above, nothing played
+    bool fresh = false;                     // a throwaway data folder
+    bool tutorial = false;                  // with --fresh: play the tutorial too
     int width = 540;
     int height = 960;
 };
@@ -41,9 +42,5 @@ struct ParseResult {
 
 // `defaultAssets` is the packaged assets folder, used when --assets is absent.
 ParseResult ParseOptions(int argc, const char* const* argv, const std::string& defaultAssets);
-
-// Reads the lines "SECONDS X" of a steering file. Blank lines and lines starting with '#' are
-// skipped. An error names the file and the line.
-bool ReadSteerFile(const std::string& path, std::vector<SteerPoint>& out, std::string& error);
 
 }  // namespace app

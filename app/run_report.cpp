@@ -6,6 +6,7 @@
 #include "core/game_data.h"
 #include "core/level_manager.h"
 #include "core/names.h"
+#include "level/level_editor.h"
 #include "platform/engine/engine.h"
 #include "player/player_controller_sm.h"
 
@@ -29,6 +30,24 @@ Json AnalyticsJson(const platform::Analytics& analytics) {
         if (e.kind == platform::AnalyticsEventKind::Custom) item["name"] = e.name;
         list.push_back(std::move(item));
     }
+    return list;
+}
+
+// What became of each object of the level: from the level editor, with the untouched ones passed
+// or ahead of the runner.
+Json ObjectsJson(platform::Scene& scene, const Corvane::Tools::States::PlayerControllerSM* pc) {
+    Json list = Json::array();
+    auto* editor = scene.FindObjectOfType<Corvane::Tools::LevelEditor::LevelEditor>(true);
+    if (!editor) return list;
+    float runnerZ = 0.0f;
+    if (pc) {
+        const glm::vec3 p = pc->transform().position();
+        const platform::Transform* parent = editor->levelParent.get();
+        runnerZ = parent ? parent->InverseTransformPoint(p).z : p.z;
+    }
+    for (const auto& o : editor->OutcomesAt(runnerZ))
+        list.push_back(
+            {{"index", o.index}, {"template", o.templateName}, {"z", o.z}, {"outcome", o.outcome}});
     return list;
 }
 
@@ -80,6 +99,16 @@ Json BuildReport(platform::Engine& engine, const RunFacts& facts) {
     r["highScore"] = ReadSetting(settings, SettingKeys::HighScore);
     r["finishSlot"] = -1;
     r["lastLevelStored"] = ReadSetting(settings, SettingKeys::LastLevel);
+    r["hits"] = {{"obstacles", pc ? pc->obstacleHits : 0}, {"blocks", pc ? pc->blockHits : 0}};
+    r["objects"] = ObjectsJson(engine.scene(), pc);
+    Json taps = Json::array();
+    for (const TapRecord& t : facts.taps)
+        taps.push_back({{"seconds", t.seconds}, {"name", t.name}, {"hit", t.hit}});
+    r["taps"] = std::move(taps);
+    Json script = Json::array();
+    for (const FiredLine& f : facts.script)
+        script.push_back({{"line", f.lineNumber}, {"seconds", f.seconds}, {"z", f.z}});
+    r["script"] = std::move(script);
     r["analytics"] = AnalyticsJson(engine.analytics());
     return r;
 }

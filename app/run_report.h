@@ -2,6 +2,10 @@
 // The JSON report a run writes at exit (the automation contract's keys).
 #include <nlohmann/json_fwd.hpp>
 
+#include <vector>
+
+#include "app/autoplay.h"
+
 namespace platform {
 class Engine;
 }
@@ -10,6 +14,9 @@ namespace app {
 
 struct RunFacts {
     int frames = 0;
+    // What the steering script did: its taps and when each line fired.
+    std::vector<TapRecord> taps;
+    std::vector<FiredLine> script;
     // Stored level number when the game scene last started; -1 before it ever did.
     int levelNumberAtStart = -1;
 };

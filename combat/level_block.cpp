@@ -3,6 +3,7 @@
 #include "core/core.h"
 #include "core/game_data.h"
 #include "core/names.h"
+#include "level/level_object_marker.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
@@ -21,6 +22,7 @@ void LevelBlock::LoadParameters(const std::string& json) {
 }
 
 void LevelBlock::Die() {
+    Corvane::Tools::LevelEditor::LevelObjectMarker::Note(gameObject(), "destroyed");
     MoveToDeadLayer();
     platform::GameObject* body = block.get();
     if (!body) {

@@ -4,6 +4,7 @@
 #include "combat/level_block.h"
 #include "core/core.h"
 #include "core/game_data.h"
+#include "level/level_object_marker.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
@@ -37,6 +38,7 @@ void WeaponBlock::LoadParameters(const std::string& json) {
 }
 
 void WeaponBlock::Die() {
+    Corvane::Tools::LevelEditor::LevelObjectMarker::Note(gameObject(), "destroyed");
     MoveToDeadLayer();
     platform::GameObject* body = block.get();
     if (!body) {

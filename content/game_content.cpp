@@ -16,6 +16,7 @@
 #include "core/debugger.h"
 #include "core/game_data.h"
 #include "core/level_manager.h"
+#include "core/names.h"
 #include "core/sdk.h"
 #include "core/ui_manager.h"
 #include "kit/swipe_hint.h"
@@ -108,6 +109,9 @@ void BuildGameScene(platform::Scene& scene, const GameOptions& options) {
 void RegisterGameContent(platform::Engine& engine, const GameOptions& options) {
     // Clips are made once, at the mixer's rate, and found by name.
     content::SoundLibrary(engine.audio().sampleRate()).AddTo(engine.audio());
+    if (options.tutorialFinished)
+        Corvane::Core::WriteSetting(engine.settings(), Corvane::Core::SettingKeys::TutorialFinished,
+                                    *options.tutorialFinished);
     RegisterLevelTemplates(engine.templates());
     RegisterWeaponTemplates(engine.templates());
     RegisterBlockTemplates(engine.templates());

@@ -15,11 +15,14 @@ struct GameOptions {
     std::optional<int> level;
     // Reads "Level N.json" from here instead of the assets' Levels folder.
     std::optional<std::filesystem::path> levelsDir;
+    // Stores whether the tutorial is done before anything reads it (a fresh designer's run).
+    std::optional<bool> tutorialFinished;
 };
 
 void RegisterGameContent(platform::Engine& engine, const GameOptions& options = {});
 
-// The fault that makes a data file unusable: the level file's first, else the weapon records'.
+// The fault that makes a data file unusable: the level file's first, else the weapon records',
+// else the player tuning's.
 // Empty while every file read so far could be used.
 std::string GameDataError();
 

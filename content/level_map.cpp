@@ -8,6 +8,7 @@
 #include "content/palette.h"
 #include "content/scenery_builder.h"
 #include "level/level_editor.h"
+#include "level/level_object_marker.h"
 #include "platform/camera/camera.h"
 #include "platform/camera/camera_brain.h"
 #include "platform/core/game_object.h"
@@ -15,6 +16,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/render_settings.h"
 #include "platform/render/renderer_component.h"
 #include "platform/render/text_mesh.h"
 #include "platform/ui/canvas.h"
@@ -60,6 +62,10 @@ LevelMapView PrepareLevelMap(platform::Scene& scene, int maxHeight) {
     platform::Camera* camera = platform::Camera::main(scene);
     if (!camera) return view;
     if (auto* brain = camera->GetComponent<platform::CameraBrain>()) brain->SetEnabled(false);
+    // Seen from high above, fog would hide everything; a plain ground colour reads better than sky.
+    platform::RenderSettings::Of(scene).fog = false;
+    camera->clearFlags = platform::CameraClearFlags::SolidColor;
+    camera->backgroundColor = Palette::Hex(0xCFE9C6);
     camera->orthographic = true;
     camera->orthographicSize = length * 0.5f;
     camera->nearClipPlane = 1.0f;
@@ -85,6 +91,23 @@ LevelMapView PrepareLevelMap(platform::Scene& scene, int maxHeight) {
         auto& text = label.AddComponent<platform::TextMesh>(fmt::format("{}", z), 0.6f, Palette::TextLight);
         text.outlineWidth = 0.06f;
     }
+    // Each level object's index and template beside it, so that even a coin seen edge-on is found.
+    if (auto* editor = scene.FindObjectOfType<Corvane::Tools::LevelEditor::LevelEditor>(true))
+        if (platform::Transform* parent = editor->levelParent.get())
+            for (platform::Transform* child : parent->children()) {
+                auto* marker =
+                    child->gameObject().GetComponent<Corvane::Tools::LevelEditor::LevelObjectMarker>();
+                if (!marker) continue;
+                platform::GameObject& label =
+                    scene.CreateGameObject(fmt::format("MapLabel {}", marker->index), &g);
+                const glm::vec3 p = child->position();
+                label.transform().SetPosition({p.x, p.y + 6.0f, p.z - 0.9f});
+                label.transform().SetLocalRotation(platform::EulerToQuat({90.0f, 0.0f, 0.0f}));
+                auto& text = label.AddComponent<platform::TextMesh>(
+                    fmt::format("{} {}", marker->index, child->gameObject().name()), 0.26f,
+                    Palette::TextLight);
+                text.outlineWidth = 0.035f;
+            }
     for (int x = -static_cast<int>(kHalfWidth); x <= static_cast<int>(kHalfWidth); ++x)
         Line(g, {static_cast<float>(x), kGridHeight, (zMin + zMax) * 0.5f}, {thin, 0.01f, length},
              glm::mix(faint, Palette::Track, 0.6f));

@@ -75,7 +75,8 @@ void LevelManager::Start() {
     GameData* data = CORE::Data.get();
     const int stored = data ? data->LastLevel() : 0;
     currentLevel = customLevel ? customLevelNo : stored;
-    if (UIManager* ui = CORE::UI.get()) ui->SetLevelText(fmt::format("Level {}", stored + 1));
+    // The level played: the stored one, or the one the command line chose.
+    if (UIManager* ui = CORE::UI.get()) ui->SetLevelText(fmt::format("Level {}", currentLevel + 1));
 
     if (LevelListType == LevelListTypes::PrefabFromFolder ||
         LevelListType == LevelListTypes::DataAssetFromFolder)

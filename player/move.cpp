@@ -18,6 +18,7 @@
 #include "gates/obstacle_controller.h"
 #include "gates/speed_modifier.h"
 #include "kit/player_movement_controller.h"
+#include "level/level_object_marker.h"
 #include "platform/camera/camera.h"
 #include "platform/camera/virtual_camera.h"
 #include "platform/core/game_object.h"
@@ -191,11 +192,13 @@ void Move::OnTriggerEnter(platform::Collider& other) {
     }
     // 2. A dropped gun joins the player's guns.
     if (go.GetComponent<GunController>()) {
+        Corvane::Tools::LevelEditor::LevelObjectMarker::Note(go, "taken");
         PickUpGun(go);
         return;
     }
     // 3. Money.
     if (go.CompareTag(Tags::Money)) {
+        Corvane::Tools::LevelEditor::LevelObjectMarker::Note(go, "collected");
         CollectMoney(go);
         return;
     }
@@ -203,6 +206,8 @@ void Move::OnTriggerEnter(platform::Collider& other) {
     if (go.CompareTag(Tags::Obstacle)) {
         if (auto* obstacle = go.GetComponentInParent<Corvane::ObstacleController>(true)) {
             obstacle->hitCount += 1;
+            sm->obstacleHits += 1;
+            Corvane::Tools::LevelEditor::LevelObjectMarker::Note(go, "hit runner");
             Corvane::Core::FXManager::PlayFeedback("OnPlayerHit");
             PushBack(sm->tuning.obstaclePushBack);
             if (obstacle->hitCount >= 2) go.SetActive(false);
@@ -211,6 +216,7 @@ void Move::OnTriggerEnter(platform::Collider& other) {
     }
     // 5. Finish area: its camera takes over, following the player.
     if (go.CompareTag(Tags::Finish)) {
+        Corvane::Tools::LevelEditor::LevelObjectMarker::Note(go, "reached");
         Corvane::Core::FXManager::PlayFeedback("OnPlayerHit");
         if (platform::Transform* view = go.transform().GetChild(0)) {
             sm->finishCamera = view->gameObject();
@@ -230,6 +236,8 @@ void Move::OnTriggerEnter(platform::Collider& other) {
             Corvane::Core::FXManager::PlayFeedback("OnPlayerHit");
             PushBack(sm->tuning.blockPushBack);
             block.hitCount += 1;
+            sm->blockHits += 1;
+            Corvane::Tools::LevelEditor::LevelObjectMarker::Note(block.gameObject(), "hit runner");
             if (block.hitCount >= 3) block.gameObject().SetActive(false);
         };
         if (auto* block = go.GetComponent<Corvane::LevelBlock>()) contact(*block);

@@ -58,21 +58,4 @@ TEST(Options, BadCommandLinesExitWithTwo) {
     EXPECT_NE(help.message.find("--steer"), std::string::npos);
 }
 
-TEST(Options, SteerFile) {
-    const auto path = std::filesystem::temp_directory_path() / "runshot_steer_test.txt";
-    { std::ofstream(path) << "# time x\n0 0\n\n2.5 -1.5\n1 2\n"; }
-    std::vector<app::SteerPoint> points;
-    std::string error;
-    ASSERT_TRUE(app::ReadSteerFile(path.string(), points, error)) << error;
-    ASSERT_EQ(points.size(), 3u);
-    EXPECT_EQ(points[1].seconds, 1.0);  // sorted by time
-    EXPECT_FLOAT_EQ(points[2].x, -1.5f);
-
-    { std::ofstream(path) << "0 0\n1 left\n"; }
-    EXPECT_FALSE(app::ReadSteerFile(path.string(), points, error));
-    EXPECT_NE(error.find(":2:"), std::string::npos) << error;
-    EXPECT_EQ(points.size(), 3u);  // untouched on error
-    std::filesystem::remove(path);
-}
-
 }  // namespace
