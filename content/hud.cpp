@@ -46,6 +46,21 @@ Hud BuildHud(platform::Scene& scene) {
     ui.levelText =
         &Ui::Label(levelPill.transform(), "LevelText", {{0.5f, 0.5f}, {0, 2}, {330, 116}}, "Level 1", 60);
 
+    // Why the level can't be played, over the track; hidden until there is something to say.
+    platform::Image& errorPanel =
+        Ui::Panel(root, "ErrorPanel", {{0.5f, 0.5f}, {0, 40}, {980, 330}}, Palette::Panel, 40);
+    platform::Text& errorTitle = Ui::Label(errorPanel.transform(), "ErrorTitle",
+                                           {{0.5f, 1.0f}, {0, -70}, {900, 90}}, "LEVEL NOT PLAYABLE", 58);
+    errorTitle.color = Palette::GateNegative;
+    platform::Text& errorText =
+        Ui::Label(errorPanel.transform(), "ErrorText", {{0.5f, 0.5f}, {0, -45}, {900, 200}}, "", 34,
+                  platform::TextAnchor::UpperCenter);
+    errorText.bestFit = true;
+    errorText.maxSize = 34.0f;
+    ui.errorPanel = errorPanel.gameObject();
+    ui.errorText = errorText;
+    errorPanel.gameObject().SetActive(false);
+
     // Money, top right: coin and purse.
     platform::Image& moneyPill =
         Ui::Panel(root, "MoneyPill", {kTopRight, {-36, -110}, {290, 116}, {1.0f, 0.5f}}, Palette::Panel, 58);

@@ -10,6 +10,7 @@
 #include "core/names.h"
 #include "core/ui_manager.h"
 #include "level/level_editor.h"
+#include "level/level_folder.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/templates.h"
@@ -39,35 +40,33 @@ void LevelManager::GetLevelCount() {
         while (templates->Has(fmt::format("{}/Level {}", levelFolderPath, levelObjectCount_)))
             ++levelObjectCount_;
     }
-    const platform::Resources* resources = scene().services().resources;
-    if (levelsFolderOverride) {
-        dataAssetCount_ = static_cast<int>(platform::Resources(*levelsFolderOverride).List("").size());
-    } else {
-        dataAssetCount_ = resources ? static_cast<int>(resources->List(SOFolderPath).size()) : 0;
-    }
+    dataAssetCount_ = static_cast<int>(LevelFiles().numbers().size());
 }
 
-std::shared_ptr<const LevelManager::LevelData> LevelManager::LoadLevelFile(int index) {
-    const std::string name = fmt::format("Level {}", index);
-    platform::TextResource text;
-    if (levelsFolderOverride) {
-        text = platform::Resources(*levelsFolderOverride).ReadText(name);
-    } else if (const platform::Resources* resources = scene().services().resources) {
-        text = resources->ReadText(fmt::format("{}/{}", SOFolderPath, name));
-    }
+Corvane::Tools::LevelEditor::LevelFolder LevelManager::LevelFiles() const {
+    if (levelsFolderOverride) return Corvane::Tools::LevelEditor::LevelFolder(*levelsFolderOverride);
+    const platform::Resources* resources = scene().services().resources;
+    return Corvane::Tools::LevelEditor::LevelFolder(resources ? resources->root() / SOFolderPath
+                                                              : std::filesystem::path(SOFolderPath));
+}
+
+std::shared_ptr<const LevelManager::LevelData> LevelManager::LoadLevelFile(
+    const Corvane::Tools::LevelEditor::LevelFolder& folder, int number) {
+    std::string error;
+    const std::optional<std::string> text = folder.Read(number, error);
     if (!text) {
-        // A gap in the numbering: no level, as for an empty source.
-        platform::Log::Warning("{}",
-                               text.error.empty() ? fmt::format("{}: no such level", name) : text.error);
+        levelError_ = error;
+        platform::Log::Error("level not built: {}", levelError_);
         return nullptr;
     }
     auto data = std::make_shared<LevelData>();
-    const std::string fileName = text.file.empty() ? name + ".json" : text.file.filename().string();
-    if (auto r = LevelData::Parse(*text.text, fileName, *data, scene().services().templates); !r) {
+    const std::string fileName = folder.PathOf(number).filename().string();
+    if (auto r = LevelData::Parse(*text, fileName, *data, scene().services().templates); !r) {
         levelError_ = r.error();
         platform::Log::Error("level not built: {}", levelError_);
         return nullptr;
     }
+    levelFileName_ = fileName;
     return data;
 }
 
@@ -83,6 +82,7 @@ void LevelManager::Start() {
         GetLevelCount();
 
     int n = 0;
+    int playedNumber = -1;
     switch (LevelListType) {
         case LevelListTypes::PrefabList:
             n = static_cast<int>(levelPrefabs.size());
@@ -96,10 +96,26 @@ void LevelManager::Start() {
             n = static_cast<int>(levelDataAssets.size());
             if (n > 0) currentSO = levelDataAssets[static_cast<size_t>(GetLevelIndex(n))];
             break;
-        case LevelListTypes::DataAssetFromFolder:
-            n = dataAssetCount_;
-            if (n > 0) currentSO = LoadLevelFile(GetLevelIndex(n));
+        case LevelListTypes::DataAssetFromFolder: {
+            const Corvane::Tools::LevelEditor::LevelFolder folder = LevelFiles();
+            if (!folder.fault().empty()) {
+                levelError_ = folder.fault();
+                platform::Log::Error("level not built: {}", levelError_);
+                ShowLevelError();
+                return;
+            }
+            // The level of that number when the folder holds it; else the stored progress runs
+            // through the levels there are, looping from startIndexAfterLoop.
+            const std::vector<int>& numbers = folder.numbers();
+            n = static_cast<int>(numbers.size());
+            const int number = customLevel && folder.Has(customLevelNo)
+                                   ? customLevelNo
+                                   : numbers[static_cast<size_t>(GetLevelIndex(n))];
+            currentSO = LoadLevelFile(folder, number);
+            if (!currentSO) ShowLevelError();
+            playedNumber = number;
             break;
+        }
     }
     if (n <= 0) return;
 
@@ -114,10 +130,21 @@ void LevelManager::Start() {
     } else {
         if (!currentSO || !levelEditor_) return;
         levelEditor_->SetLevelData(currentSO);
-        levelEditor_->LoadData();
+        if (!levelEditor_->LoadData()) {
+            // Parameters of the wrong type: the level is not played half-built.
+            levelEditor_->Clear();
+            levelError_ = fmt::format("{}: {}", levelFileName_, levelEditor_->loadError());
+            platform::Log::Error("level not built: {}", levelError_);
+            ShowLevelError();
+            return;
+        }
     }
-    builtLevelIndex_ = GetLevelIndex(n);
+    builtLevelIndex_ = playedNumber >= 0 ? playedNumber : GetLevelIndex(n);
     OnLevelLoad.Invoke();
+}
+
+void LevelManager::ShowLevelError() {
+    if (UIManager* ui = CORE::UI.get()) ui->ShowError(levelError_);
 }
 
 void LevelManager::StartGame() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "level/level_data.h"
+#include "level/level_folder.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/event_list.h"
 #include "platform/core/object.h"
@@ -56,7 +57,8 @@ class LevelManager : public platform::Behaviour {
 
     int levelObjectCount() const { return levelObjectCount_; }
     int dataAssetCount() const { return dataAssetCount_; }
-    // The index into the source of the level that was built, -1 when none was.
+    // The index into the source of the level that was built (for level files: N of "Level N.json"),
+    // -1 when none was.
     int builtLevelIndex() const { return builtLevelIndex_; }
     // Why the chosen level file could not be used; empty when it could.
     const std::string& levelError() const { return levelError_; }
@@ -66,7 +68,10 @@ class LevelManager : public platform::Behaviour {
 
   private:
     void LevelUp();
-    std::shared_ptr<const LevelData> LoadLevelFile(int index);
+    Corvane::Tools::LevelEditor::LevelFolder LevelFiles() const;
+    void ShowLevelError();
+    std::shared_ptr<const LevelData> LoadLevelFile(const Corvane::Tools::LevelEditor::LevelFolder& folder,
+                                                   int number);
 
     int levelObjectCount_ = 0;
     int dataAssetCount_ = 0;
@@ -75,6 +80,7 @@ class LevelManager : public platform::Behaviour {
     platform::Ref<Corvane::Tools::LevelEditor::LevelEditor> levelEditor_;
     int builtLevelIndex_ = -1;
     std::string levelError_;
+    std::string levelFileName_;
 };
 
 }  // namespace Corvane::Core

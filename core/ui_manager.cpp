@@ -64,6 +64,11 @@ void UIManager::SetMoneyText(int money) {
     if (moneyText) moneyText->SetText(fmt::format("{}", money));
 }
 
+void UIManager::ShowError(const std::string& message) {
+    if (errorText) errorText->SetText(message);
+    if (errorPanel) errorPanel->SetActive(true);
+}
+
 void UIManager::SetLevelText(const std::string& text) {
     if (levelText) levelText->SetText(text);
 }

@@ -25,6 +25,9 @@ class UIManager : public platform::Behaviour {
     platform::Ref<platform::Toggle> soundToggle;
     platform::Ref<platform::Toggle> vibrationToggle;
     platform::Ref<platform::Toggle> fpsToggle;
+    // A panel across the screen that says why the level could not be played, and its text.
+    platform::Ref<platform::GameObject> errorPanel;
+    platform::Ref<platform::Text> errorText;
 
     // Slides the option toggles open (true) or shut (false).
     void ToggleSettings(bool toggle);
@@ -33,6 +36,8 @@ class UIManager : public platform::Behaviour {
 
     void SetMoneyText(int money);
     void SetLevelText(const std::string& text);
+    // Shows `message` on the error panel (a level that can't be used says so on screen).
+    void ShowError(const std::string& message);
     bool settingsOpen() const { return settingsOpen_; }
 
     void Awake() override;

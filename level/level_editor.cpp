@@ -1,10 +1,16 @@
 #include "level/level_editor.h"
 
+#include <fmt/format.h>
+
+#include <cmath>
+#include <optional>
+
 #include "level/i_level_object.h"
 #include "level/level_object_marker.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/io/json_record.h"
 
 namespace Corvane::Tools::LevelEditor {
 namespace {
@@ -15,10 +21,42 @@ void Apply(platform::Transform& t, const TransformInfo& info) {
     t.SetLocalScale(info.LocalScale);
 }
 
+// The first parameter of `given` whose value can't go into the member the object saves under that
+// name ("Multiplier: expected a number, found a string"), judged by the type of the saved value.
+// Members the object doesn't save are left to the record (which ignores them).
+std::optional<std::string> ParameterTypeFault(const std::string& saved, const std::string& given) {
+    if (given.empty()) return std::nullopt;
+    platform::Json defaults, values;
+    if (!platform::ParseJson(saved, defaults) || !defaults.is_object()) return std::nullopt;
+    if (!platform::ParseJson(given, values) || !values.is_object())
+        return std::nullopt;  // the file check says
+    for (const auto& [key, value] : values.items()) {
+        if (!defaults.contains(key)) continue;
+        const platform::Json& d = defaults[key];
+        const char* expected = nullptr;
+        if (d.is_boolean() && !value.is_boolean())
+            expected = "true or false";
+        else if (d.is_number_integer() &&
+                 !(value.is_number() && std::trunc(value.get<double>()) == value.get<double>()))
+            expected = "a whole number";
+        else if (d.is_number() && !value.is_number())
+            expected = "a number";
+        else if (d.is_string() && !value.is_string())
+            expected = "a string";
+        else if (d.is_array() && !value.is_array())
+            expected = "an array";
+        else if (d.is_object() && !value.is_object())
+            expected = "an object";
+        if (expected) return fmt::format("{}: expected {}, found {}", key, expected, value.dump());
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
-void LevelEditor::LoadData() {
-    if (!levelData) return;
+bool LevelEditor::LoadData() {
+    loadError_.clear();
+    if (!levelData) return true;
     Clear();
     platform::Transform* parent = levelParent.get();
     // Keep the data alive even if a created object replaces it.
@@ -39,6 +77,10 @@ void LevelEditor::LoadData() {
         marker.index = static_cast<int>(i);
         // Parameters go in while the object still has the template's own pose and flag.
         if (auto* levelObject = created->GetComponentInChildren<ILevelObject>()) {
+            if (auto fault = ParameterTypeFault(levelObject->SaveParameters(), record.ParametersJSON)) {
+                loadError_ = fmt::format("levelObjects[{}] ({}).ParametersJSON.{}", i, record.Object, *fault);
+                return false;
+            }
             levelObject->LoadParameters(record.ParametersJSON);
         }
         created->SetActive(record.ActiveSelf);
@@ -47,6 +89,7 @@ void LevelEditor::LoadData() {
             Apply(*created->transform().GetChild(0), *record.ChildTransfrom);
         }
     }
+    return true;
 }
 
 std::vector<LevelEditor::ObjectOutcome> LevelEditor::OutcomesAt(float runnerZ) const {

@@ -20,8 +20,11 @@ class LevelEditor : public platform::Behaviour {
     const std::shared_ptr<const LevelData>& GetLevelData() const { return levelData; }
     void SetLevelData(std::shared_ptr<const LevelData> data) { levelData = std::move(data); }
 
-    // Clears the level parent, then creates every record's object under it.
-    void LoadData();
+    // Clears the level parent, then creates every record's object under it. False, with
+    // loadError() naming the object and the member, when an object's parameters don't fit its
+    // record (a member of the wrong type); what was built stays for the caller to clear.
+    bool LoadData();
+    const std::string& loadError() const { return loadError_; }
     // Destroys everything under the level parent, at once.
     void Clear();
 
@@ -56,6 +59,7 @@ class LevelEditor : public platform::Behaviour {
     bool SaveSure = false;
     bool ClearSure = false;
     std::vector<ObjectOutcome> outcomes_;
+    std::string loadError_;
 };
 
 }  // namespace Corvane::Tools::LevelEditor

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -13,10 +14,10 @@
 #include "content/level_catalog.h"
 #include "level/level_checker.h"
 #include "level/level_data.h"
+#include "level/level_folder.h"
 #include "level/template_reference.h"
 #include "platform/core/scene.h"
 #include "platform/engine/engine.h"
-#include "platform/io/resources.h"
 
 #ifndef RUNSHOT_ASSETS_DIR
 #define RUNSHOT_ASSETS_DIR "assets"
@@ -43,7 +44,8 @@ start. Exits 1 if any file has an error (with --strict, also a warning), 2 on a 
 
 struct Totals {
     int files = 0;
-    int failed = 0;
+    int failed = 0;        // files with an error (or a warning, with --strict)
+    int badFolders = 0;
 };
 
 void CheckText(const LevelChecker& checker, const platform::TemplateLibrary& templates,
@@ -126,24 +128,24 @@ int main(int argc, char** argv) {
             CheckText(checker, engine.templates(), text.str(), path.filename().string(), strict, totals);
             continue;
         }
-        platform::Resources levels(path);
-        const auto names = levels.List("");
-        if (names.empty()) {
-            fmt::print("{}: error: no level files\n", path.string());
-            ++totals.failed;
+        const LevelFolder folder(path);
+        if (!folder.fault().empty()) {
+            fmt::print("{}: error: {}\n", path.string(), folder.fault());
+            ++totals.badFolders;
         }
-        for (const std::string& name : names) {
-            const platform::TextResource text = levels.ReadText(name);
-            const std::string file = text.file.empty() ? name : text.file.filename().string();
+        for (int number : folder.numbers()) {
+            const std::string file = folder.PathOf(number).filename().string();
+            std::string error;
+            const std::optional<std::string> text = folder.Read(number, error);
             if (!text) {
-                fmt::print("{}: error: {}\n", file, text.error);
+                fmt::print("{}: error: {}\n", file, error);
                 ++totals.files;
                 ++totals.failed;
                 continue;
             }
-            CheckText(checker, engine.templates(), *text.text, file, strict, totals);
+            CheckText(checker, engine.templates(), *text, file, strict, totals);
         }
     }
     fmt::print("{} of {} level files usable\n", totals.files - totals.failed, totals.files);
-    return totals.failed == 0 ? 0 : 1;
+    return totals.failed == 0 && totals.badFolders == 0 ? 0 : 1;
 }

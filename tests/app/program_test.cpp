@@ -184,6 +184,50 @@ TEST(Program, FreshRunsStoreNothingAndReportEachObject) {
     EXPECT_EQ(RunProgram("--tutorial --max-seconds 1").exitCode, 2);  // only with --fresh
 }
 
+TEST(Program, UnusableLevelFoldersExitWithThreeAndNameThePath) {
+    LevelFolder folder;
+    const fs::path empty = folder.dir / "empty";
+    fs::create_directories(empty);
+    std::ofstream(empty / "README.md") << "notes, not a level";
+    for (const auto& [dir, fault] : std::vector<std::pair<fs::path, std::string>>{
+             {folder.dir / "missing", "does not exist"}, {empty, "holds no \"Level N.json\" file"}}) {
+        const ProgramRun run = RunProgram("--fresh --max-seconds 1 --levels '" + dir.string() + "'");
+        EXPECT_EQ(run.exitCode, 3) << dir;
+        EXPECT_NE(run.stderrText.find("runshot: levels folder " + dir.string() + ": " + fault),
+                  std::string::npos)
+            << run.stderrText;
+        EXPECT_TRUE(run.report["levelIndex"].is_null());
+    }
+    // A parameter of the wrong type: named with its file, object and member, and not built.
+    const std::string levels =
+        folder.Write(0, R"({"Object": "SpeedModifier", "ParametersJSON": "{\"Multiplier\": \"fast\"}"})");
+    const ProgramRun typed = RunProgram("--fresh --max-seconds 1 --levels " + levels);
+    EXPECT_EQ(typed.exitCode, 3);
+    EXPECT_NE(
+        typed.stderrText.find(
+            "Level 0.json: levelObjects[0] (SpeedModifier).ParametersJSON.Multiplier: expected a number"),
+        std::string::npos)
+        << typed.stderrText;
+    EXPECT_TRUE(typed.report["levelIndex"].is_null());
+}
+
+TEST(Program, LevelNPlaysTheFileOfThatNumber) {
+    LevelFolder folder;
+    folder.Write(3, Placed("Finish", 0.0f, 80.0f));
+    const ProgramRun only =
+        RunProgram("--fresh --max-seconds 1 --level 3 --levels '" + folder.dir.string() + "'");
+    ASSERT_EQ(only.exitCode, 0) << only.stderrText;
+    EXPECT_EQ(only.report["levelIndex"], 3);
+    folder.Write(0, Placed("Finish", 0.0f, 80.0f));
+    folder.Write(5, Placed("Finish", 0.0f, 80.0f));
+    fs::remove(folder.dir / "Level 3.json");
+    // Level 1 is not there: the progress runs through the levels there are (0, 5).
+    const ProgramRun gap =
+        RunProgram("--fresh --max-seconds 1 --level 1 --levels '" + folder.dir.string() + "'");
+    ASSERT_EQ(gap.exitCode, 0) << gap.stderrText;
+    EXPECT_EQ(gap.report["levelIndex"], 5);
+}
+
 TEST(Program, PicturesOfALevel) {
     LevelFolder folder;
     const std::string levels =

@@ -27,7 +27,7 @@ TEST_F(LevelFile, PlacedPadSlowsTheRunOnlyWhileOnItsFootprint) {
         scene().CreateGameObject("LevelEditor").AddComponent<Corvane::Tools::LevelEditor::LevelEditor>();
     editor.levelParent = scene().Find("Level")->transform();
     editor.SetLevelData(level);
-    editor.LoadData();
+    ASSERT_TRUE(editor.LoadData()) << editor.loadError();
     auto* pad = scene().FindObjectOfType<Corvane::SpeedModifier>();
     ASSERT_NE(pad, nullptr);
     EXPECT_FLOAT_EQ(pad->Data.Multiplier, -2.0f);

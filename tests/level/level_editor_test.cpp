@@ -91,7 +91,7 @@ const char* kLevel = R"({ "levelObjects": [
 
 TEST_F(LevelFixture, LoadBuildsRecordsInOrderWithParametersBeforePose) {
     editor->SetLevelData(Parse(kLevel));
-    editor->LoadData();
+    ASSERT_TRUE(editor->LoadData()) << editor->loadError();
     ASSERT_EQ(parent->childCount(), 2);
     Transform& pad = *parent->GetChild(0);
     EXPECT_EQ(pad.gameObject().name(), "Pad");
@@ -118,19 +118,19 @@ TEST_F(LevelFixture, LoadBuildsRecordsInOrderWithParametersBeforePose) {
 
 TEST_F(LevelFixture, LoadingTwiceLeavesOneCopyAndEmptyDataLeavesNothing) {
     editor->SetLevelData(Parse(kLevel));
-    editor->LoadData();
-    editor->LoadData();
+    ASSERT_TRUE(editor->LoadData()) << editor->loadError();
+    ASSERT_TRUE(editor->LoadData()) << editor->loadError();
     EXPECT_EQ(parent->childCount(), 2);
 
     editor->SetLevelData(Parse(R"({"levelObjects": []})"));
-    editor->LoadData();
+    ASSERT_TRUE(editor->LoadData()) << editor->loadError();
     EXPECT_EQ(parent->childCount(), 0);
 
     // No data: nothing is cleared.
     editor->SetLevelData(Parse(kLevel));
-    editor->LoadData();
+    ASSERT_TRUE(editor->LoadData()) << editor->loadError();
     editor->SetLevelData(nullptr);
-    editor->LoadData();
+    ASSERT_TRUE(editor->LoadData()) << editor->loadError();
     EXPECT_EQ(parent->childCount(), 2);
 }
 
@@ -186,7 +186,7 @@ namespace {
 
 TEST_F(LevelFixture, OutcomesAreNotedThroughAnyPartAndFinalOnesWin) {
     editor->SetLevelData(Parse(kLevel));
-    editor->LoadData();
+    ASSERT_TRUE(editor->LoadData()) << editor->loadError();
     Transform& pad = *parent->GetChild(0);
     GameObject& deep = pad.GetChild(0)->GetChild(0)->gameObject();
 
@@ -207,7 +207,7 @@ TEST_F(LevelFixture, OutcomesAreNotedThroughAnyPartAndFinalOnesWin) {
 
     // Objects that are not from the level are ignored; a rebuilt level starts afresh.
     LevelObjectMarker::Note(scene->CreateGameObject("Stray"), "collected");
-    editor->LoadData();
+    ASSERT_TRUE(editor->LoadData()) << editor->loadError();
     EXPECT_EQ(editor->outcomes()[0].outcome, "");
 }
 
