@@ -30,6 +30,7 @@ namespace {
 
 constexpr int kExitOk = 0;
 constexpr int kExitDataFile = 3;
+constexpr int kExitNoDisplay = 4;
 constexpr int kGameScene = 1;
 
 bool WriteReport(const std::string& target, const nlohmann::ordered_json& report) {
@@ -82,6 +83,12 @@ int main(int argc, char** argv) {
     }
     app::Options& options = *parsed.options;
     int exitCode = kExitOk;
+    if (!options.headless && !options.map && app::NoDisplay()) {
+        std::fprintf(stderr,
+                     "runshot: no display (no X or Wayland session): play from a desktop session, or use "
+                     "--headless for automation\n");
+        return kExitNoDisplay;
+    }
     // A map is drawn without a window and without playing.
     if (options.map) options.headless = true;
     std::optional<ThrowawayFolder> throwaway;

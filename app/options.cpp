@@ -4,15 +4,25 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 namespace app {
 
+bool NoDisplay() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && *driver) return false;  // a driver asked for on purpose (offscreen, ...)
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return !(x && *x) && !(wayland && *wayland);
+}
+
 ParseResult ParseOptions(int argc, const char* const* argv, const std::string& defaultAssets) {
     Options o;
     o.assetsDir = defaultAssets;
     CLI::App cli{"Runshot: a runner-shooter. Drag to steer; your guns fire on their own."};
+    cli.set_version_flag("--version", std::string("runshot ") + RUNSHOT_VERSION);
     cli.add_flag("--headless", o.headless, "No window and no audio device; fixed frame steps");
     cli.add_option("--data-dir", o.dataDir,
                    "Folder for settings and analytics (default $XDG_DATA_HOME/runshot)");
@@ -57,6 +67,10 @@ ParseResult ParseOptions(int argc, const char* const* argv, const std::string& d
     } catch (const CLI::CallForHelp&) {
         result.exitCode = 0;
         result.message = cli.help();
+        return result;
+    } catch (const CLI::CallForVersion&) {
+        result.exitCode = 0;
+        result.message = cli.version();
         return result;
     } catch (const CLI::ParseError& e) {
         result.exitCode = 2;

@@ -40,6 +40,9 @@ struct ParseResult {
     std::string message;             // help text or the error
 };
 
+// True when a window could not be shown: no X or Wayland display and no SDL video driver chosen.
+bool NoDisplay();
+
 // `defaultAssets` is the packaged assets folder, used when --assets is absent.
 ParseResult ParseOptions(int argc, const char* const* argv, const std::string& defaultAssets);
 

@@ -228,6 +228,31 @@ TEST(Program, LevelNPlaysTheFileOfThatNumber) {
     EXPECT_EQ(gap.report["levelIndex"], 5);
 }
 
+TEST(Program, WithoutADisplayItSaysSoInOneLineAndExitsWithFour) {
+    const fs::path err = fs::temp_directory_path() / ("runshot_nodisplay_" + std::to_string(::getpid()));
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+                                std::string(RUNSHOT_BINARY_DIR) + "/runshot --fresh --max-seconds 1 2>'" +
+                                err.string() + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 4);
+    std::stringstream text;
+    text << std::ifstream(err).rdbuf();
+    EXPECT_EQ(
+        text.str(),
+        "runshot: no display (no X or Wayland session): play from a desktop session, or use --headless for "
+        "automation\n");
+    fs::remove(err);
+    // --version answers without a display.
+    const std::string version = "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(RUNSHOT_BINARY_DIR) +
+                                "/runshot --version >'" + err.string() + "'";
+    ASSERT_EQ(std::system(version.c_str()), 0);
+    std::stringstream line;
+    line << std::ifstream(err).rdbuf();
+    EXPECT_EQ(line.str().rfind("runshot ", 0), 0u) << line.str();
+    fs::remove(err);
+}
+
 TEST(Program, PicturesOfALevel) {
     LevelFolder folder;
     const std::string levels =

@@ -1,6 +1,7 @@
 #include "platform/backend/sdl/audio_device.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 
 #include <string>
 
@@ -43,9 +44,26 @@ std::unique_ptr<AudioDevice> Silent(AudioSystem& system, const std::string& why)
     return std::make_unique<SilentAudioDevice>(system);
 }
 
+// ALSA's library prints its own lines on stderr while SDL looks for a device ("ALSA lib
+// confmisc.c:855: cannot find card '0'", eight of them on a machine without sound). Our one
+// warning says it better; the library's handler is silenced when the library is there at all.
+void QuietAlsaHandler(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceAlsaLibrary() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (!alsa) alsa = dlopen("libasound.so.2", RTLD_LAZY);
+    if (!alsa) return;
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(&QuietAlsaHandler);
+    // The library stays loaded: SDL uses it, and the handler must outlive every call.
+}
+
 }  // namespace
 
 std::unique_ptr<AudioDevice> OpenSdlAudioDevice(AudioSystem& system) {
+    SilenceAlsaLibrary();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Silent(system, SDL_GetError());
 
     SDL_AudioSpec want{};
