@@ -76,7 +76,8 @@ std::string NumberedPath(const std::string& path, int frame) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    app::ParseResult parsed = app::ParseOptions(argc, argv, RUNSHOT_ASSETS_DIR);
+    app::ParseResult parsed =
+        app::ParseOptions(argc, argv, platform::AssetsFolder(RUNSHOT_ASSETS_DIR).string());
     if (!parsed.options) {
         (parsed.exitCode == 0 ? std::cout : std::cerr) << parsed.message << "\n";
         return parsed.exitCode;

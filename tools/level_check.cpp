@@ -18,6 +18,7 @@
 #include "level/template_reference.h"
 #include "platform/core/scene.h"
 #include "platform/engine/engine.h"
+#include "platform/io/data_folder.h"
 
 #ifndef RUNSHOT_ASSETS_DIR
 #define RUNSHOT_ASSETS_DIR "assets"
@@ -44,7 +45,7 @@ start. Exits 1 if any file has an error (with --strict, also a warning), 2 on a 
 
 struct Totals {
     int files = 0;
-    int failed = 0;        // files with an error (or a warning, with --strict)
+    int failed = 0;  // files with an error (or a warning, with --strict)
     int badFolders = 0;
 };
 
@@ -99,7 +100,9 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    platform::Engine engine;
+    platform::EngineConfig config;
+    config.assetsDir = platform::AssetsFolder(RUNSHOT_ASSETS_DIR);
+    platform::Engine engine(config);
     content::RegisterGameContent(engine);
     std::vector<TemplateReference> reference;
     {
@@ -112,7 +115,7 @@ int main(int argc, char** argv) {
     }
 
     const LevelChecker checker(reference, &engine.templates());
-    if (paths.empty()) paths.emplace_back(fs::path(RUNSHOT_ASSETS_DIR) / "Levels");
+    if (paths.empty()) paths.emplace_back(platform::AssetsFolder(RUNSHOT_ASSETS_DIR) / "Levels");
     Totals totals;
     for (const fs::path& path : paths) {
         if (fs::is_regular_file(path)) {

@@ -49,4 +49,19 @@ std::filesystem::path DataFolder(const std::optional<std::string>& dataDirOption
     return folder;
 }
 
+std::filesystem::path AssetsFolderFor(const std::filesystem::path& executable,
+                                      const std::filesystem::path& buildTreeAssets) {
+    std::error_code ec;
+    const std::filesystem::path installed =
+        executable.parent_path().parent_path() / "share" / "runshot" / "assets";
+    if (!executable.empty() && std::filesystem::is_directory(installed / "Levels", ec)) return installed;
+    return buildTreeAssets;
+}
+
+std::filesystem::path AssetsFolder(const std::filesystem::path& buildTreeAssets) {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return AssetsFolderFor(ec ? std::filesystem::path() : self, buildTreeAssets);
+}
+
 }  // namespace platform

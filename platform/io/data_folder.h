@@ -17,4 +17,12 @@ std::filesystem::path ChooseDataFolder(const std::optional<std::string>& dataDir
                                        const std::optional<std::string>& xdgDataHome,
                                        const std::optional<std::string>& home);
 
+// Where the packaged assets are: next to an installed program (<prefix>/bin/runshot reads
+// <prefix>/share/runshot/assets) when that folder exists, else `buildTreeAssets` (the source
+// tree's assets, for a program run from its build folder).
+std::filesystem::path AssetsFolder(const std::filesystem::path& buildTreeAssets);
+// The same choice for a program at `executable`.
+std::filesystem::path AssetsFolderFor(const std::filesystem::path& executable,
+                                      const std::filesystem::path& buildTreeAssets);
+
 }  // namespace platform

@@ -416,6 +416,15 @@ TEST(DataFolderTest, OptionThenXdgDataHomeThenHome) {
         EXPECT_EQ(platform::ChooseDataFolder(c.option, c.xdg, c.home), c.expected) << c.expected;
 }
 
+TEST(DataFolderTest, AnInstalledProgramReadsTheAssetsBesideIt) {
+    TempFolder temp;
+    const fs::path exe = temp.path / "usr" / "bin" / "runshot";
+    EXPECT_EQ(platform::AssetsFolderFor(exe, "/src/assets"), "/src/assets");  // nothing installed there
+    fs::create_directories(temp.path / "usr" / "share" / "runshot" / "assets" / "Levels");
+    EXPECT_EQ(platform::AssetsFolderFor(exe, "/src/assets"), temp.path / "usr" / "share" / "runshot" / "assets");
+    EXPECT_EQ(platform::AssetsFolderFor("", "/src/assets"), "/src/assets");
+}
+
 TEST(DataFolderTest, CreatesTheFolder) {
     TempFolder temp;
     const fs::path given = temp.path / "given" / "deeper";

@@ -1,0 +1,24 @@
+# Installing and packaging: `cmake --install build --prefix P` puts the program in P/bin, its assets
+# in P/share/runshot/assets (where the installed program looks first), a desktop entry and an icon;
+# `cpack --config build/CPackConfig.cmake` makes a .deb (depending on the Debian runtime libraries
+# it links, found by dpkg-shlibdeps) and a .tar.gz.
+include(GNUInstallDirs)
+install(TARGETS runshot runshot_levelcheck RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(DIRECTORY ${RUNSHOT_ROOT}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/runshot/assets)
+install(FILES ${RUNSHOT_ROOT}/packaging/runshot.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${RUNSHOT_ROOT}/packaging/runshot.png
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
+
+set(CPACK_PACKAGE_NAME runshot)
+set(CPACK_PACKAGE_VENDOR "Runshot")
+set(CPACK_PACKAGE_CONTACT "Runshot developers <dev@runshot.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "A 3D runner-shooter: steer, shoot, climb, finish high")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_GENERATOR "DEB;TGZ")
+set(CPACK_STRIP_FILES TRUE)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_PACKAGE_FILE_NAME runshot-${PROJECT_VERSION}-${CMAKE_SYSTEM_PROCESSOR})
+include(CPack)
