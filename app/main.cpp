@@ -12,6 +12,7 @@
 #include "app/autoplay.h"
 #include "app/options.h"
 #include "app/run_report.h"
+#include "app/window_placement.h"
 #include "content/game_content.h"
 #include "content/level_map.h"
 #include "platform/backend/sdl/audio_device.h"
@@ -182,6 +183,17 @@ int main(int argc, char** argv) {
             platform::WindowOptions window;
             window.width = options.width;
             window.height = options.height;
+            // The window opens where it was left, unless the command line sizes it.
+            if (auto saved = app::ReadWindowPlacement(engine.settings()); saved && !options.sizeGiven) {
+                window.width = saved->size.x;
+                window.height = saved->size.y;
+                window.position = saved->position;
+                window.fullscreen = saved->fullscreen;
+            }
+            window.iconFile = (std::filesystem::path(options.assetsDir) / "Icon.png").string();
+            window.onClose = [&](const platform::WindowPlacement& p) {
+                app::WriteWindowPlacement(engine.settings(), {p.position, p.size, p.fullscreen});
+            };
             window.screenshotPath = options.screenshot;
             window.maxSeconds = options.maxSeconds;
             window.stop = stop;

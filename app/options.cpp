@@ -54,8 +54,9 @@ ParseResult ParseOptions(int argc, const char* const* argv, const std::string& d
     cli.add_option("--map", o.map, "Render the whole level from above into this PNG, without playing it");
     cli.add_flag("--fresh", o.fresh, "Use a throwaway data folder: nothing stored, no tutorial");
     auto* tutorial = cli.add_flag("--tutorial", o.tutorial, "With --fresh: play the tutorial");
-    cli.add_option("--width", o.width, "Window width in pixels")->check(CLI::Range(64, 8192));
-    cli.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(64, 8192));
+    auto* width = cli.add_option("--width", o.width, "Window width in pixels")->check(CLI::Range(64, 8192));
+    auto* height =
+        cli.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(64, 8192));
 
     ParseResult result;
     try {
@@ -77,6 +78,7 @@ ParseResult ParseOptions(int argc, const char* const* argv, const std::string& d
         result.message = fmt::format("runshot: {}\nRun with --help for the options.", e.what());
         return result;
     }
+    o.sizeGiven = width->count() > 0 || height->count() > 0;
     result.options = std::move(o);
     return result;
 }

@@ -32,6 +32,7 @@ struct Options {
     bool tutorial = false;                  // with --fresh: play the tutorial too
     int width = 540;
     int height = 960;
+    bool sizeGiven = false;  // --width or --height was on the command line
 };
 
 struct ParseResult {

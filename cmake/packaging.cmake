@@ -6,8 +6,8 @@ include(GNUInstallDirs)
 install(TARGETS runshot runshot_levelcheck RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${RUNSHOT_ROOT}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/runshot/assets)
 install(FILES ${RUNSHOT_ROOT}/packaging/runshot.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${RUNSHOT_ROOT}/packaging/runshot.png
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
+install(FILES ${RUNSHOT_ROOT}/assets/Icon.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps
+        RENAME runshot.png)
 
 set(CPACK_PACKAGE_NAME runshot)
 set(CPACK_PACKAGE_VENDOR "Runshot")

@@ -59,6 +59,12 @@ inline constexpr SettingKey<bool> TutorialFinished{"TutorialFinished", false};
 inline constexpr SettingKey<bool> Sound{"Sound", true};
 inline constexpr SettingKey<bool> Vibration{"Vibration", true};
 inline constexpr SettingKey<bool> FPS{"FPS", false};
+// The desktop window, as it was left (absent until a window was first closed).
+inline constexpr SettingKey<int> WindowX{"WindowX", 0};
+inline constexpr SettingKey<int> WindowY{"WindowY", 0};
+inline constexpr SettingKey<int> WindowWidth{"WindowWidth", 540};
+inline constexpr SettingKey<int> WindowHeight{"WindowHeight", 960};
+inline constexpr SettingKey<bool> WindowFullscreen{"WindowFullscreen", false};
 // The bought upgrades: the runner starts a level with these.
 inline constexpr SettingKey<float> Height{"Height", 0.0f};
 inline constexpr SettingKey<float> Range{"Range", 1.0f};

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-# Draws the program's icon (packaging/runshot.png, 256x256): the conveyor's two yellow chevrons on
+# Draws the program's icon (assets/Icon.png, 256x256): the conveyor's two yellow chevrons on
 # a dark rounded square with a green track stripe, in the game's palette. Run it again after a
 # change: python3 packaging/make_icon.py
 import math, struct, zlib, pathlib
@@ -54,4 +54,4 @@ def chunk(kind, data):
 
 png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0))
 png += chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) + chunk(b"IEND", b"")
-(pathlib.Path(__file__).parent / "runshot.png").write_bytes(png)
+(pathlib.Path(__file__).parent.parent / "assets" / "Icon.png").write_bytes(png)

@@ -45,10 +45,24 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const SdlWindowConfig& config, std:
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     flags |= config.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     std::unique_ptr<SdlWindow> w(new SdlWindow());
-    w->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  std::max(config.width, 1), std::max(config.height, 1), flags);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (config.position) {
+        // A remembered place is used only while it is still on a display (one may be unplugged).
+        const SDL_Point corner{config.position->x, config.position->y};
+        for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+            SDL_Rect bounds;
+            if (SDL_GetDisplayBounds(d, &bounds) == 0 && SDL_PointInRect(&corner, &bounds)) {
+                x = corner.x;
+                y = corner.y;
+                break;
+            }
+        }
+    }
+    w->window_ = SDL_CreateWindow(config.title.c_str(), x, y, std::max(config.width, 1),
+                                  std::max(config.height, 1), flags);
     if (!w->window_) {
         if (error) *error = std::string("window could not be made: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

@@ -3,6 +3,7 @@
 // with a display and under SDL's offscreen video driver (Mesa EGL), which tests and screenshots use.
 #include <glm/glm.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 
 struct SDL_Window;
@@ -16,6 +17,8 @@ struct SdlWindowConfig {
     bool hidden = false;
     bool resizable = true;
     bool vsync = true;
+    std::optional<glm::ivec2> position;  // centred when unset
+    bool fullscreen = false;
 };
 
 class SdlWindow {

@@ -1,5 +1,7 @@
 #include "platform/backend/sdl/windowed_loop.h"
 
+#include "platform/backend/stb/png_file.h"
+
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -51,6 +53,20 @@ void ShareScreenSize(Scene& scene, Input& input, glm::ivec2 size, float pixelSca
     if (input.screenSize() != size) input.SetScreenSize(size.x, size.y, pixelScale);
 }
 
+void SetIcon(SDL_Window* window, const std::string& file) {
+    PngFile::Image image;
+    std::string error;
+    if (!PngFile::Read(file, image, error)) {
+        Log::Warning("window icon not set: {}", error);
+        return;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image.rgba.data(), image.width, image.height,
+                                                              32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
+
 }  // namespace
 
 int RunWindowed(Engine& engine, const WindowOptions& options) {
@@ -60,6 +76,8 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
     config.title = options.title;
     config.hidden = options.hidden;
     config.vsync = options.vsync;
+    config.position = options.position;
+    config.fullscreen = options.fullscreen;
     std::string error;
     std::unique_ptr<SdlWindow> window = SdlWindow::Create(config, &error);
     if (!window) {
@@ -71,6 +89,7 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
         Log::Error("renderer could not start: {}", error);
         return -1;
     }
+    if (options.iconFile) SetIcon(window->window(), *options.iconFile);
     ImGuiConsole imgui(window->window(), window->glContext(), window->gles());
     DebugConsole& console = DebugConsole::Get();
 
@@ -106,10 +125,19 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
                         break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         input.Reset();
+                        if (options.onFocus) options.onFocus(false);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        if (options.onFocus) options.onFocus(true);
                         break;
                     default:
                         break;
                 }
+            }
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+                const bool full = (SDL_GetWindowFlags(window->window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+                SDL_SetWindowFullscreen(window->window(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                continue;
             }
             if (IsConsoleKey(e)) {
                 console.Toggle();
@@ -161,6 +189,15 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
         }
     }
     if (options.screenshotPath) renderer->SaveScreenshot(*options.screenshotPath);
+    if (options.onClose) {
+        WindowPlacement placement;
+        placement.fullscreen = (SDL_GetWindowFlags(window->window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        if (placement.fullscreen)
+            SDL_SetWindowFullscreen(window->window(), 0);  // remember the window, not the screen
+        SDL_GetWindowPosition(window->window(), &placement.position.x, &placement.position.y);
+        placement.size = window->windowSize();
+        options.onClose(placement);
+    }
     return frames;
 }
 

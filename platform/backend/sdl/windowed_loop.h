@@ -3,6 +3,7 @@
 // frame time, the renderer, the debug console, and the swap. Under SDL's offscreen video driver it
 // runs the same way without a display (screenshots, tests).
 #include <functional>
+#include <glm/vec2.hpp>
 #include <optional>
 #include <string>
 
@@ -12,10 +13,26 @@ class Engine;
 class Input;
 class Scene;
 
+// Where the window was and how big, to open it there again next time.
+struct WindowPlacement {
+    glm::ivec2 position{0, 0};
+    glm::ivec2 size{540, 960};
+    bool fullscreen = false;
+};
+
 struct WindowOptions {
     int width = 540;  // window points; portrait 9:16
     int height = 960;
     std::string title = "Runshot";
+    // The window's icon, a PNG file; none when unset or unreadable.
+    std::optional<std::string> iconFile;
+    // Opens there (clamped onto a display) instead of centred; F11 toggles fullscreen.
+    std::optional<glm::ivec2> position;
+    bool fullscreen = false;
+    // Told where the window stood when the loop ends.
+    std::function<void(const WindowPlacement&)> onClose;
+    // Told when the window loses or regains the keyboard focus (a game pauses itself).
+    std::function<void(bool focused)> onFocus;
     // Written from the last rendered frame when the loop ends.
     std::optional<std::string> screenshotPath;
     // Ends the run after this much game time.
