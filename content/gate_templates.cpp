@@ -68,6 +68,8 @@ platform::TextMesh& Label(platform::Transform& parent, const std::string& name, 
     auto& text = go.AddComponent<platform::TextMesh>("0", size, Palette::TextLight);
     text.outlineColor = Palette::TextOutline;
     text.outlineWidth = outline;
+    // Over the translucent panel, whatever the distance.
+    text.sortingOrder = 1;
     return text;
 }
 
