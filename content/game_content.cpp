@@ -2,6 +2,7 @@
 
 #include "content/block_templates.h"
 #include "content/feedbacks.h"
+#include "content/gate_templates.h"
 #include "content/hud.h"
 #include "content/level_templates.h"
 #include "content/palette.h"
@@ -115,6 +116,7 @@ void RegisterGameContent(platform::Engine& engine, const GameOptions& options) {
     RegisterLevelTemplates(engine.templates());
     RegisterWeaponTemplates(engine.templates());
     RegisterBlockTemplates(engine.templates());
+    RegisterGateTemplates(engine.templates());
     RegisterPlayerTemplates(engine.templates());
     engine.scenes().Register(0, "Boot", BuildBootScene);
     engine.scenes().Register(1, "Game",

@@ -2,6 +2,7 @@
 
 #include "combat/level_block.h"
 #include "combat/weapon_block.h"
+#include "gates/multiplier_gate.h"
 #include "gates/speed_modifier.h"
 
 namespace content {
@@ -20,6 +21,14 @@ std::vector<Corvane::Tools::LevelEditor::LevelTemplateInfo> LevelTemplateCatalog
                    "up by running into it (up to five guns). Running into the block pushes the runner back "
                    "3.5 units; the third touch switches it off.",
          .parameters = Corvane::WeaponBlock::ParameterSpecs()},
+        {.name = "MultiplierGate",
+         .effect = "A power gate across the track, 3.2 wide and under 1 deep, showing a statistic and a "
+                   "signed value that every bullet hitting it raises. Running through it changes that "
+                   "statistic of the runner (fire rate, range, bonus damage or height) and switches off "
+                   "the gates within 6 units, so of two side by side (x -1.65 and 1.65) only the one "
+                   "passed counts; the gate then sinks into the track. A locked gate gives nothing until "
+                   "enough hits open it and pushes the runner back 2.5 units the first time it is run into.",
+         .parameters = Corvane::Gameplay::Gate::MultiplierGate::ParameterSpecs()},
         {.name = "SpeedModifier",
          .effect = "A pad across the track, 4 units along the run: the runner's speed changes while it is "
                    "on the pad and returns to the base speed after it.",

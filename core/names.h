@@ -31,6 +31,14 @@ inline constexpr const char* Multiplier = "Multiplier";
 inline constexpr const char* FinishCapsule = "FinishCapsule";
 }  // namespace Tags
 
+// The statistics a power gate hands to the player controller's SetStatus.
+namespace PlayerStatus {
+inline constexpr const char* FireRate = "fire rate";
+inline constexpr const char* Range = "range";
+inline constexpr const char* Value = "value";  // the bonus damage
+inline constexpr const char* Height = "height";
+}  // namespace PlayerStatus
+
 // Templates that game code instantiates, or names as a default, besides registering them.
 namespace Templates {
 inline constexpr const char* Player = "Player";

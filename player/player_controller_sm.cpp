@@ -93,13 +93,13 @@ PlayerControllerSM::GunController* PlayerControllerSM::Gun(size_t index) const {
 }
 
 void PlayerControllerSM::SetStatus(float amount, const std::string& status) {
-    if (status == "range") {
+    if (status == Core::PlayerStatus::Range) {
         fireRange += amount / 80.0f;
-    } else if (status == "fire rate") {
+    } else if (status == Core::PlayerStatus::FireRate) {
         fireRate += amount / 50.0f;
-    } else if (status == "value") {
+    } else if (status == Core::PlayerStatus::Value) {
         value += amount;
-    } else if (status == "height") {
+    } else if (status == Core::PlayerStatus::Height) {
         height += amount;
         climbedStairAmaount += amount;
         if (platform::TextMesh* t = T_height.get()) t->text = Feet(height);
