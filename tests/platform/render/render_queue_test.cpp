@@ -99,6 +99,18 @@ TEST_F(RenderQueueFixture, TransparentDrawsGoBackToFrontWithinTheirSortingOrder)
     ASSERT_EQ(q.opaque().size(), 1u);
 }
 
+TEST_F(RenderQueueFixture, WorldTextSortsByItsDistanceFromTheCameraLikeEverythingElse) {
+    camera->transform().SetPosition({0, 0, -10});
+    Add(Mesh::Builtin(PrimitiveType::Quad), {0, 0, 3}, Material("Transparent", glm::vec4(1, 0, 0, 0.5f)));
+    scene.CreateGameObject("Far").AddComponent<TextMesh>("9").transform().SetPosition({0, 0, 5});
+    const RenderQueue& q = Build();
+    ASSERT_EQ(q.transparent().size(), 2u);
+    // Back to front: the text 15 away before the panel 13 away.
+    EXPECT_TRUE(q.transparent()[0].isQuads);
+    EXPECT_NEAR(q.transparent()[0].depth, 15.0f, 1e-4f);
+    EXPECT_NEAR(q.transparent()[1].depth, 13.0f, 1e-4f);
+}
+
 TEST_F(RenderQueueFixture, EqualMeshAndMaterialShareOneBatchOfInstances) {
     const Material lit("Lit");
     MeshRenderer& a = AddCube({-1, 0, 5}, lit);
