@@ -24,6 +24,16 @@ float RunnerZ(platform::Scene& scene) {
     return p.z;
 }
 
+float RunnerWorldZ() {
+    auto* player = Corvane::Tools::States::PlayerControllerSM::instance.get();
+    return player ? player->transform().position().z : 0.0f;
+}
+
+float RunnerX() {
+    auto* player = Corvane::Tools::States::PlayerControllerSM::instance.get();
+    return player ? player->transform().localPosition().x : 0.0f;
+}
+
 }  // namespace
 
 Autoplay::Autoplay(const Options& options)
@@ -81,7 +91,7 @@ void Autoplay::BeforeFrame(platform::Engine& engine) {
     if (scripted_)
         target = script_.target();
     else if (autoplay_)
-        target = 0.0f;  // the middle of the track, until there are gates and lanes to choose
+        target = planner_.Target(scene, RunnerX(), RunnerWorldZ());
     if (target) Steer(engine, *target);
 }
 

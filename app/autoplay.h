@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "app/route_planner.h"
 #include "app/steer_script.h"
 
 namespace platform {
@@ -67,6 +68,7 @@ class Autoplay {
     std::optional<glm::vec2> tapRelease_;  // a tap's pointer to lift this frame
     std::vector<TapRecord> taps_;
     std::vector<FiredLine> fired_;
+    RoutePlanner planner_;
 };
 
 }  // namespace app

@@ -253,6 +253,31 @@ TEST(Program, WithoutADisplayItSaysSoInOneLineAndExitsWithFour) {
     fs::remove(err);
 }
 
+TEST(Program, AutoplayTakesTheGateThatHelpsAndGoesRoundTheOnesThatHurt) {
+    LevelFolder folder;
+    auto gate = [](float x, float z, const std::string& params) {
+        std::string escaped;
+        for (char c : params)
+            escaped += c == '"' ? std::string("\\\"") : std::string(1, c);
+        return "{\"Object\": \"MultiplierGate\", \"ParametersJSON\": \"" + escaped +
+               "\", \"RootTransfrom\": {\"LocalPosition\": {\"x\": " + std::to_string(x) +
+               ", \"y\": 0, \"z\": " + std::to_string(z) + "}}}";
+    };
+    const std::string levels = folder.Write(0, gate(-1.65f, 15, R"({"Type": 1, "Range": 20})") + ", " +
+                                                   gate(1.65f, 15, R"({"Type": 0, "FireRate": -5})") + ", " +
+                                                   gate(-1.65f, 35, R"({"Type": 0, "FireRate": -3})") + ", " +
+                                                   gate(1.65f, 35, R"({"Type": 0, "FireRate": 6})") + ", " +
+                                                   gate(0, 55, R"({"Type": 1, "Range": -10})") + ", " +
+                                                   Placed("Finish", 0.0f, 120.0f));
+    const ProgramRun run = RunProgram("--fresh --autoplay --max-seconds 9 --levels " + levels);
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    std::vector<std::string> outcomes;
+    for (const auto& o : run.report["objects"])
+        outcomes.push_back(o["outcome"]);
+    EXPECT_EQ(outcomes, (std::vector<std::string>{"passed through", "passed", "passed", "passed through",
+                                                  "passed", "ahead"}));
+}
+
 TEST(Program, PicturesOfALevel) {
     LevelFolder folder;
     const std::string levels =
