@@ -9,6 +9,7 @@
 #include "content/scenery_builder.h"
 #include "content/scenery_templates.h"
 #include "content/sounds.h"
+#include "content/stair_templates.h"
 #include "content/ui_builder.h"
 #include "content/weapon_templates.h"
 #include "core/boot_screen.h"
@@ -116,6 +117,7 @@ void RegisterGameContent(platform::Engine& engine, const GameOptions& options) {
     RegisterWeaponTemplates(engine.templates());
     RegisterBlockTemplates(engine.templates());
     RegisterPlayerTemplates(engine.templates());
+    RegisterStairTemplates(engine.templates());
     engine.scenes().Register(0, "Boot", BuildBootScene);
     engine.scenes().Register(1, "Game",
                              [options](platform::Scene& scene) { BuildGameScene(scene, options); });
