@@ -199,7 +199,7 @@ void RenderQueue::AddText(const TextMesh& text, const RenderView& view) {
     TransparentDraw item;
     item.isQuads = true;
     item.order = text.sortingOrder;
-    item.depth = glm::dot(text.transform().position(), view.forward);
+    item.depth = glm::dot(text.transform().position() - view.position, view.forward);
     item.quads = {first, static_cast<uint32_t>(quadIndices_.size()) - first, QuadImage::FontAtlas, nullptr,
                   BlendMode::Alpha};
     transparent_.push_back(std::move(item));

@@ -99,6 +99,20 @@ TEST_F(RenderQueueFixture, TransparentDrawsGoBackToFrontWithinTheirSortingOrder)
     ASSERT_EQ(q.opaque().size(), 1u);
 }
 
+// Text sorts by its distance from the camera like everything else, wherever the camera stands:
+// a label in front of a see-through panel is drawn over it.
+TEST_F(RenderQueueFixture, TextInFrontOfATransparentPanelIsDrawnAfterIt) {
+    camera->transform().SetPosition({0, 0, 20});
+    Add(Mesh::Builtin(PrimitiveType::Quad), {0, 0, 25}, Material("Transparent", glm::vec4(1, 0, 0, 0.3f)));
+    scene.CreateGameObject("Label").AddComponent<TextMesh>("+9").transform().SetPosition({0, 0, 24});
+
+    const RenderQueue& q = Build();
+    ASSERT_EQ(q.transparent().size(), 2u);
+    EXPECT_FALSE(q.transparent()[0].isQuads);
+    EXPECT_TRUE(q.transparent()[1].isQuads);
+    EXPECT_NEAR(q.transparent()[1].depth, 4.0f, 1e-5f);
+}
+
 TEST_F(RenderQueueFixture, EqualMeshAndMaterialShareOneBatchOfInstances) {
     const Material lit("Lit");
     MeshRenderer& a = AddCube({-1, 0, 5}, lit);
