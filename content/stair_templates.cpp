@@ -180,7 +180,7 @@ void BuildStairGate(platform::GameObject& root) {
 // --- the stair machine ---
 
 constexpr float kBarY = 2.9f;
-constexpr float kLabelY = 3.65f;
+constexpr float kLabelY = 3.85f;
 constexpr float kIntakeZ = -1.2f;
 
 // One lane of a layout, which is also the lane's gate: a trigger on the lane-gate layer, a little
@@ -199,11 +199,11 @@ void BuildLane(platform::Transform& layout, SequenceType lane, float x, float wi
 
     const float barLength = width - 0.5f;
     platform::GameObject& bar = Child(l, "Bar", {0.0f, kBarY, 0.0f});
-    Block(bar.transform(), "BarBack", glm::vec3(0.0f), {barLength + 0.12f, 0.42f, 0.08f},
+    Block(bar.transform(), "BarBack", glm::vec3(0.0f), {barLength + 0.14f, 0.64f, 0.08f},
           Palette::TextOutline);
     // Grows from the bar's left end: its x scale is the fill.
     platform::GameObject& fill = Child(bar.transform(), "Fill", {-barLength * 0.5f, 0.0f, -0.05f});
-    Block(fill.transform(), "FillMesh", {barLength * 0.5f, 0.0f, 0.0f}, {barLength, 0.28f, 0.04f},
+    Block(fill.transform(), "FillMesh", {barLength * 0.5f, 0.0f, 0.0f}, {barLength, 0.46f, 0.04f},
           Opaque(Palette::GatePositive));
     fill.transform().SetLocalScale({0.0f, 1.0f, 1.0f});
 
@@ -211,7 +211,7 @@ void BuildLane(platform::Transform& layout, SequenceType lane, float x, float wi
     Draw(panel, platform::Mesh::Cube({width - 0.2f, kBarY - 0.2f, 0.04f}), Palette::Hex(0xFFB347, 0.3f),
          "Transparent");
 
-    Label(l, "Capacity", {0.0f, kLabelY, -0.05f}, "+0", 0.95f);
+    Label(l, "Capacity", {0.0f, kLabelY, -0.05f}, "+0", 1.2f);
 
     for (float side : {-1.0f, 1.0f})
         Block(l, side < 0 ? "PostLeft" : "PostRight",
