@@ -134,6 +134,9 @@ TEST_F(StairGates, TwoCarriersQueueAtOneMachineAndUnloadInTurn) {
     platform::GameObject* second = machine.stairSmList[1].get();
     EXPECT_FLOAT_EQ(machine.GetZPosition(*first), head);
     EXPECT_FLOAT_EQ(machine.GetZPosition(*second), head - 1.2f);
+    // Both run on the conveyor, whichever side of the track their gate stood.
+    EXPECT_NEAR(first->transform().position().x, -4.4f, 1e-4f);
+    EXPECT_NEAR(second->transform().position().x, -4.4f, 1e-4f);
     // b has fewer stairs to load, so its carrier is queued first.
     const int firstCount = 2, secondCount = 3;
 

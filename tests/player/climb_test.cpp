@@ -137,6 +137,24 @@ TEST_F(Climbs, OneStairNeedsNoLeanNoNewGroundAndRunsOnAtOnce) {
                 machine.basicStairGateList[0]->transform().position().y - 0.6f, 1e-3f);
 }
 
+// Contacts come back when the finish has arrived; a level without one gets them back when the
+// last of the lifted objects has, rather than never.
+TEST_F(Climbs, ContactsComeBackAfterTheShiftWithOrWithoutAFinish) {
+    for (bool withFinish : {true, false}) {
+        SCOPED_TRACE(withFinish);
+        Load();
+        Machine({0.0f, 0.0f, 14.0f}, SequenceType::BASIC, 3.0f);
+        platform::GameObject& ahead = Place(Templates::Money, {0.0f, 0.0f, 60.0f});
+        if (withFinish) Place("Finish", {0.0f, 0.0f, 200.0f}).SetName("Finish");
+        Frames(40);
+        player().ChangeState("Move");
+        ASSERT_TRUE(RunUntil([&] { return player().StateName() == "Climb"; }, 4.0f));
+        EXPECT_FALSE(player().isCanColliderTrigger);
+        ASSERT_TRUE(RunUntil([&] { return player().isCanColliderTrigger; }, 2.0f));
+        EXPECT_NEAR(ahead.transform().localPosition().z, 60.0f + 3 * 0.55f, 1e-3f);  // it has arrived
+    }
+}
+
 TEST_F(Climbs, ALaneThatIsNotFullGivesNothingButFreshGroundAhead) {
     LaterLevel();
     Load();
