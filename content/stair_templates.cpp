@@ -101,7 +101,6 @@ constexpr float kGateHeight = 2.9f;
 constexpr int kCagePieces = 6;
 
 void BuildStairGate(platform::GameObject& root) {
-    platform::Scene& scene = root.scene();
     platform::Transform& t = root.transform();
     auto& gate = root.AddComponent<Corvane::Stair::StairSM>();
     root.SetLayer(Layers::StairGate);
@@ -174,7 +173,6 @@ void BuildStairGate(platform::GameObject& root) {
     }
     cage.SetActive(false);
     gate.lockedItems = cage;
-    (void)scene;
 }
 
 // --- the stair machine ---

@@ -106,7 +106,9 @@ platform::Ref<platform::Transform>& StairSequence::LaneFillBar(SequenceType lane
 }
 
 float StairSequence::LaneFill(SequenceType lane) const {
-    const platform::Ref<platform::Transform>& bar = const_cast<StairSequence*>(this)->LaneFillBar(lane);
+    const platform::Ref<platform::Transform>& bar = lane == SequenceType::MID    ? midFillAmaountImage
+                                                    : lane == SequenceType::HIGH ? highFillAmaountImage
+                                                                                 : basicFillAmaountImage;
     return bar ? bar->localScale().x : 0.0f;
 }
 
