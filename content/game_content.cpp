@@ -10,6 +10,7 @@
 #include "content/scenery_builder.h"
 #include "content/scenery_templates.h"
 #include "content/sounds.h"
+#include "content/stair_templates.h"
 #include "content/ui_builder.h"
 #include "content/weapon_templates.h"
 #include "core/boot_screen.h"
@@ -118,6 +119,7 @@ void RegisterGameContent(platform::Engine& engine, const GameOptions& options) {
     RegisterBlockTemplates(engine.templates());
     RegisterGateTemplates(engine.templates());
     RegisterPlayerTemplates(engine.templates());
+    RegisterStairTemplates(engine.templates());
     engine.scenes().Register(0, "Boot", BuildBootScene);
     engine.scenes().Register(1, "Game",
                              [options](platform::Scene& scene) { BuildGameScene(scene, options); });

@@ -4,6 +4,8 @@
 #include "combat/weapon_block.h"
 #include "gates/multiplier_gate.h"
 #include "gates/speed_modifier.h"
+#include "gates/stair_sequence.h"
+#include "gates/stair_sm.h"
 
 namespace content {
 
@@ -33,6 +35,20 @@ std::vector<Corvane::Tools::LevelEditor::LevelTemplateInfo> LevelTemplateCatalog
          .effect = "A pad across the track, 4 units along the run: the runner's speed changes while it is "
                    "on the pad and returns to the base speed after it.",
          .parameters = Corvane::SpeedModifier::ParameterSpecs()},
+        {.name = "StairGate",
+         .effect = "A frame across the track that collects one stair per bullet (up to 16; the label "
+                   "stops at +15 FT). The runner passes through it; once past, the gate sinks and a cart "
+                   "takes its stairs along the conveyor to the StairSequence with the same machineID. A "
+                   "locked gate must be shot open first, and touching it pushes the runner back 2.5 units.",
+         .parameters = Corvane::Stair::StairSM::ParameterSpecs()},
+        {.name = "StairSequence",
+         .effect = "A stair machine across the track with one to three lanes, each showing its capacity "
+                   "(+N) and a bar that fills with the stairs delivered here (basic lane first). Running "
+                   "through a full lane's gate climbs it: one foot of height per stair, after which the "
+                   "rest of the level is lifted to the top stair and pushed 0.55 units forward per stair. "
+                   "A lane that is not full gives nothing. On the first level the basic lane fills by "
+                   "itself.",
+         .parameters = Corvane::StairSequence::ParameterSpecs()},
         {.name = "ObstacleCylinder",
          .effect = std::string(
                        "A post with a 5.2-long bar turning round it once every 2 s: the bar sweeps a circle "

@@ -35,9 +35,11 @@
 #include "platform/render/text_mesh.h"
 #include "platform/render/texture.h"
 #include "platform/ui/rect_transform.h"
+#include "player/climb.h"
 #include "player/player_controller_sm.h"
 #include "player/player_tuning.h"
 #include "player/runner_animation.h"
+#include "scenery/left_behind_pieces.h"
 
 namespace content {
 namespace {
@@ -141,6 +143,11 @@ void BuildPlayerTemplate(platform::GameObject& root) {
     auto& player = root.AddComponent<PlayerControllerSM>();
     player.playerMoveController = mover;
     player.tuning = tuning;
+    player.RegisterState("Climb", [](PlayerControllerSM& sm) {
+        return std::make_shared<Corvane::Tools::States::PlayerControllerStates::Climb>(sm);
+    });
+    // The ground and conveyor a climb replaces go once they are behind the camera.
+    root.AddComponent<Corvane::LeftBehindPieces>();
 
     platform::GameObject& model = Child(t, "Model", glm::vec3(0.0f));
     platform::Transform& m = model.transform();

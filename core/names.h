@@ -13,6 +13,8 @@ namespace Corvane::Core {
 
 // Physics layers that the run's systems dispatch on.
 namespace Layers {
+// Level objects that stay visible behind a stair machine while the runner climbs it.
+inline constexpr int StayVisible = 6;
 // Power gates' and finish capsules' hit colliders: seen by bullets, not by everything else.
 inline constexpr int BulletTarget = 8;
 inline constexpr int Enemy = 9;
@@ -20,6 +22,8 @@ inline constexpr int Block = 10;
 // Destroyed blocks, dead enemies and burst capsules: no longer hit by anything.
 inline constexpr int Dead = 11;
 inline constexpr int StairGate = 17;
+// A stair machine's lane gates: the machine finds them on this layer to switch them off.
+inline constexpr int LaneGate = 18;
 }  // namespace Layers
 
 namespace Tags {
@@ -49,7 +53,19 @@ inline constexpr const char* MoneyText = "MoneyText";
 inline constexpr const char* DollarBlast = "DollarBlast";
 inline constexpr const char* GunController = "GunController";
 inline constexpr const char* Pillar = "Pillar";
+inline constexpr const char* Stair = "Stair";
+inline constexpr const char* StairCarrier = "StairCarrier";
 }  // namespace Templates
+
+// Object names that code looks for.
+namespace ObjectNames {
+// A stair machine's lane gates, one per lane.
+inline constexpr const char* BasicGate = "BASIC_GATE";
+inline constexpr const char* MidGate = "MID_GATE";
+inline constexpr const char* HighGate = "HIGH_GATE";
+// The level object whose arrival after a climb's level shift turns the runner's contacts back on.
+inline constexpr const char* Finish = "Finish";
+}  // namespace ObjectNames
 
 // A stored value: its key and the value read while nothing is stored under it.
 template <typename T>

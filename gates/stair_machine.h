@@ -1,5 +1,5 @@
 #pragma once
-// A stair machine on the track: the lanes of stairs the player climbs at the end of a level.
+// A stair machine on the track: the lanes of stairs the player climbs on the way.
 // The player finds every active one in the scene shortly after it starts, sizes the conveyor belt
 // up to the farthest one (by its world position) and tells that one it is the last.
 #include "platform/core/behaviour.h"

@@ -17,6 +17,7 @@
 #include "core/ui_manager.h"
 #include "gates/obstacle_controller.h"
 #include "gates/speed_modifier.h"
+#include "gates/stair_sequence.h"
 #include "kit/player_movement_controller.h"
 #include "level/level_object_marker.h"
 #include "platform/camera/camera.h"
@@ -244,9 +245,31 @@ void Move::OnTriggerEnter(platform::Collider& other) {
         if (auto* block = go.GetComponent<Corvane::WeaponBlock>()) contact(*block);
         return;
     }
-    // 8. Lane gates of a stair machine: dispatched here once stair machines exist.
+    // 8. A lane gate of a stair machine: a full lane is climbed, any other gives nothing.
+    namespace Names = Corvane::Core::ObjectNames;
     const std::string& name = go.name();
-    if (name == "BASIC_GATE" || name == "MID_GATE" || name == "HIGH_GATE") return;
+    Corvane::SequenceType lane = Corvane::SequenceType::EMPTY;
+    if (name == Names::BasicGate)
+        lane = Corvane::SequenceType::BASIC;
+    else if (name == Names::MidGate)
+        lane = Corvane::SequenceType::MID;
+    else if (name == Names::HighGate)
+        lane = Corvane::SequenceType::HIGH;
+    auto* machine = lane != Corvane::SequenceType::EMPTY
+                        ? go.GetComponentInParent<Corvane::StairSequence>(true)
+                        : nullptr;
+    if (!machine) return;
+    sm->myCurrentSequence = machine;
+    machine->TurnOffAllCollider();
+    if (machine->IsLaneFull(lane)) {
+        platform::Transform& gate = go.transform();
+        platform::Tweens::MoveY(gate, gate.position().y - 3.0f, 0.5f);
+        sm->sequenceType = lane;
+        PlayerStairClamp(gate.position().x);
+    } else {
+        sm->sequenceType = Corvane::SequenceType::EMPTY;
+    }
+    sm->ChangeState("Climb");
 }
 
 void Move::PickUpGun(platform::GameObject& gunObject) {

@@ -1,0 +1,62 @@
+#include "gates/stair_idle.h"
+
+#include <glm/glm.hpp>
+
+#include "core/core.h"
+#include "core/game_data.h"
+#include "gates/stair_move.h"
+#include "gates/stair_sm.h"
+#include "level/level_object_marker.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/core/transform.h"
+#include "platform/motion/spline_follower.h"
+#include "player/player_controller_sm.h"
+
+namespace Corvane::Stair {
+
+using Corvane::Tools::States::PlayerControllerSM;
+
+Idle::Idle(StairSM& owner) : stairSM(owner) {}
+
+void Idle::OnStart() {
+    StairSM* gate = stairSM.get();
+    platform::SplineFollower* follower = gate ? gate->splineFollower.get() : nullptr;
+    if (!follower || !gate->Data.canMove || gate->Data.isRightMove) return;
+    follower->SetEnabled(true);
+    follower->followSpeed = gate->Data.MoveAmount;
+    if (gate->Data.isPingPong) follower->wrapMode = platform::SplineWrapMode::PingPong;
+}
+
+void Idle::OnUpdate() {
+    StairSM* gate = stairSM.get();
+    PlayerControllerSM* player = PlayerControllerSM::instance.get();
+    if (!gate || !player || !player->isCanColliderTrigger) return;
+    const glm::vec3 runner = player->transform().position();
+    if (gate->sliderObject && gate->sliderObject->position().z < runner.z) {
+        if (!gate->Data.isLockedGate)
+            Corvane::Tools::LevelEditor::LevelObjectMarker::Note(gate->gameObject(), "passed through");
+        const glm::vec3 at = gate->transform().position();
+        gate->ChangeState(std::make_shared<Move>(*gate, true, glm::vec3(-4.4f, at.y, at.z)));
+        return;
+    }
+    gate->time += gate->scene().time().deltaTime;
+
+    const Corvane::Core::GameData* data = Corvane::Core::CORE::Data.get();
+    const float reach = data ? data->moveDistanceController : 0.0f;
+    if (!gate->Data.isRightMove || glm::distance(runner, gate->transform().position()) > reach) return;
+    platform::Transform& t = gate->transform();
+    glm::vec3 p = t.localPosition();
+    float x = p.x + gate->scene().time().deltaTime * (isMovingRight ? 2.0f : -2.0f);
+    if (x > 1.55f) {
+        isMovingRight = false;
+        x = 1.55f;
+    } else if (x < -1.65f) {
+        isMovingRight = true;
+        x = -1.65f;
+    }
+    p.x = x;
+    t.SetLocalPosition(p);
+}
+
+}  // namespace Corvane::Stair
