@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "gates/multiplier_gate.h"
+#include "gates/stair_sequence.h"
+#include "gates/stair_sm.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
 
@@ -35,9 +37,48 @@ struct Seen {
     float x, z, gain;
 };
 
+// The full lane with the most stairs (the biggest climb); the emptiest wait otherwise, so the
+// runner at least passes where a lane might still fill.
+float LaneFor(Corvane::StairSequence& machine) {
+    using Corvane::SequenceType;
+    const SequenceType layout = machine.Data.mySequenceType;
+    float best = machine.transform().position().x, bestCapacity = -1.0f;
+    for (SequenceType lane : {SequenceType::BASIC, SequenceType::MID, SequenceType::HIGH}) {
+        float laneX = 0.0f, width = 0.0f;
+        if (!Corvane::StairSequence::LaneGeometry(layout, lane, laneX, width)) continue;
+        const float capacity = machine.LaneCapacity(lane);
+        const float score = machine.IsLaneFull(lane) ? 1000.0f + capacity : machine.LaneFill(lane);
+        if (score > bestCapacity) {
+            bestCapacity = score;
+            best = machine.transform().TransformPoint({laneX, 0.0f, 0.0f}).x;
+        }
+    }
+    return best;
+}
+
 }  // namespace
 
 float RoutePlanner::Target(platform::Scene& scene, float x, float z) const {
+    // The nearest thing ahead decides: a row of gates, a stair gate or a stair machine.
+    float machineZ = 1e9f, stairGateZ = 1e9f;
+    Corvane::StairSequence* machine = nullptr;
+    for (Corvane::StairSequence* m : scene.FindObjectsOfType<Corvane::StairSequence>()) {
+        const float mz = m->transform().position().z;
+        if (mz > z - 0.5f && mz < z + kLookAhead && mz < machineZ) {
+            machineZ = mz;
+            machine = m;
+        }
+    }
+    float stairGateX = 0.0f;
+    for (Corvane::Stair::StairSM* g : scene.FindObjectsOfType<Corvane::Stair::StairSM>()) {
+        const glm::vec3 p = g->transform().position();
+        // Stand behind it while the guns fill it; a locked one pushes back, so leave it at the end.
+        const float clearance = g->Data.isLockedGate ? 4.0f : 0.0f;
+        if (p.z > z + clearance && p.z < z + kLookAhead && p.z < stairGateZ) {
+            stairGateZ = p.z;
+            stairGateX = p.x;
+        }
+    }
     std::vector<Seen> ahead;
     for (MultiplierGate* gate : scene.FindObjectsOfType<MultiplierGate>()) {
         if (gate->IsGoing()) continue;
@@ -46,11 +87,13 @@ float RoutePlanner::Target(platform::Scene& scene, float x, float z) const {
         if (p.z < z - 1.2f || p.z > z + kLookAhead) continue;
         ahead.push_back({p.x, p.z, Gain(*gate)});
     }
+    const float rowZ =
+        ahead.empty() ? 1e9f : std::min_element(ahead.begin(), ahead.end(), [](const Seen& a, const Seen& b) {
+                                   return a.z < b.z;
+                               })->z;
+    if (machine && machineZ <= rowZ && machineZ <= stairGateZ) return LaneFor(*machine);
+    if (stairGateZ < rowZ) return stairGateX;
     if (ahead.empty()) return 0.0f;
-    // The nearest row: the gates within a metre of the nearest one.
-    const float rowZ = std::min_element(ahead.begin(), ahead.end(), [](const Seen& a, const Seen& b) {
-                           return a.z < b.z;
-                       })->z;
     std::vector<Seen> row;
     std::copy_if(ahead.begin(), ahead.end(), std::back_inserter(row),
                  [&](const Seen& s) { return s.z < rowZ + 1.0f; });

@@ -1,7 +1,8 @@
 #pragma once
-// What --autoplay steers towards, read from what a player sees ahead on the track: the gate of
-// the next row that helps most (a locked gate gives nothing; positive over negative, the bigger
-// gain first), else the middle.
+// What --autoplay steers towards, read from what a player sees ahead on the track, nearest first:
+// the gate of a row that helps most (a locked gate gives nothing; positive over negative, the
+// bigger gain first; round them all when none helps), a stair gate to stand behind while the guns
+// fill it, the fullest full lane of a stair machine; else the middle.
 #include <optional>
 
 namespace platform {

@@ -278,6 +278,23 @@ TEST(Program, AutoplayTakesTheGateThatHelpsAndGoesRoundTheOnesThatHurt) {
                                                   "passed", "ahead"}));
 }
 
+TEST(Program, AutoplayFillsAStairGateAndClimbsAFullLane) {
+    LevelFolder folder;
+    folder.Write(0, Placed("Finish", 0.0f, 100.0f));
+    const std::string levels = folder.Write(
+        1,
+        "{\"Object\": \"StairGate\", \"ParametersJSON\": \"{\\\"machineID\\\": 0}\", "
+        "\"RootTransfrom\": {\"LocalPosition\": {\"x\": 1.65, \"y\": 0, \"z\": 20}}}, "
+        "{\"Object\": \"StairSequence\", \"ParametersJSON\": \"{\\\"mySequenceType\\\": 2, "
+        "\\\"numberBasicCapacity\\\": 2, \\\"numberMidCapacity\\\": 4, \\\"numberHighCapacity\\\": 40}\", "
+        "\"RootTransfrom\": {\"LocalPosition\": {\"x\": 0, \"y\": 0, \"z\": 90}}}, " +
+            Placed("Finish", 0.0f, 200.0f));
+    const ProgramRun run = RunProgram("--fresh --autoplay --level 1 --max-seconds 16 --levels " + levels);
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    EXPECT_GE(run.report["player"]["height"].get<double>(), 2.0) << run.report.dump();
+    EXPECT_EQ(run.report["objects"][1]["outcome"], "reached");
+}
+
 TEST(Program, PicturesOfALevel) {
     LevelFolder folder;
     const std::string levels =
