@@ -3,8 +3,9 @@
 // object's tag and layer (see BulletHitKind), plays the hit feedback, then hands the amount to the
 // component of the hit object that implements this interface, if it has one.
 //
-// Implemented today by the level and weapon blocks (BlockBehaviour). Power gates, stair gates,
-// finish capsules and enemies implement it on their hit objects when they are added.
+// Implemented today by the level and weapon blocks (BlockBehaviour) and by enemies (EnemySM, found
+// above the hit box). Power gates, stair gates and finish capsules implement it on their hit
+// objects when they are added.
 
 namespace Corvane::Tools::SP_Guns {
 

@@ -1,6 +1,7 @@
 #include "content/game_content.h"
 
 #include "content/block_templates.h"
+#include "content/enemy_templates.h"
 #include "content/feedbacks.h"
 #include "content/hud.h"
 #include "content/level_templates.h"
@@ -115,6 +116,7 @@ void RegisterGameContent(platform::Engine& engine, const GameOptions& options) {
     RegisterLevelTemplates(engine.templates());
     RegisterWeaponTemplates(engine.templates());
     RegisterBlockTemplates(engine.templates());
+    RegisterEnemyTemplates(engine.templates());
     RegisterPlayerTemplates(engine.templates());
     engine.scenes().Register(0, "Boot", BuildBootScene);
     engine.scenes().Register(1, "Game",

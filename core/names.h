@@ -20,6 +20,8 @@ inline constexpr int Block = 10;
 // Destroyed blocks, dead enemies and burst capsules: no longer hit by anything.
 inline constexpr int Dead = 11;
 inline constexpr int StairGate = 17;
+// The physics floor under the track: things that fall land on it; bullets never look for it.
+inline constexpr int Floor = 12;
 }  // namespace Layers
 
 namespace Tags {
@@ -41,6 +43,9 @@ inline constexpr const char* MoneyText = "MoneyText";
 inline constexpr const char* DollarBlast = "DollarBlast";
 inline constexpr const char* GunController = "GunController";
 inline constexpr const char* Pillar = "Pillar";
+inline constexpr const char* Enemy = "Enemy";
+inline constexpr const char* LevelBlock = "LevelBlock";
+inline constexpr const char* WeaponBlock = "WeaponBlock";
 }  // namespace Templates
 
 // A stored value: its key and the value read while nothing is stored under it.
