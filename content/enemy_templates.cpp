@@ -75,7 +75,12 @@ std::shared_ptr<const platform::AnimatorController> EnemyController() {
             c->AddAnyStateTransition("Dead" + std::to_string(k), 0.08f)
                 .WhenTrigger("isDeadTrigger")
                 .WhenEquals("Dead", k);
-        c->AddAnyStateTransition("Reaction", 0.04f).WhenTrigger("isReactionTrigger").ToSelf();
+        // A killing hit that leaves a little over 0 flinches too: the flinch gives way to the death
+        // and never brings a dead body back up.
+        c->AddAnyStateTransition("Reaction", 0.04f)
+            .WhenTrigger("isReactionTrigger")
+            .WhenEquals("Dead", 0)
+            .ToSelf();
         idle.AddTransition("Run", 0.15f).WhenTrigger("isRunTrigger");
         reaction.AddTransition("Run", 0.15f).WhenTrigger("isRunTrigger");
         reaction.AddTransition("Idle", 0.15f).AfterTime(HumanoidPoses::kHitLength);

@@ -140,12 +140,35 @@ TEST_F(Enemies, DiesBelowHalfAPointThenGreysThrowsADollarAndSinks) {
     EXPECT_NEAR(grey.b, 80.0f / 255.0f, 1e-3f);
     EXPECT_EQ(e.currentAnimator->GetCurrentStateName() + e.currentAnimator->GetNextStateName(),
               "Dead" + std::to_string(dead));
-    Frames(100);  // 1.9 s: still up
+    Frames(100);  // 1.9 s: lying on the track, not yet sinking
     EXPECT_NEAR(e.transform().position().y, 0.0f, 1e-4f);
+    const platform::Transform* head = e.setBody[0]->transform().Find("Head");
+    ASSERT_NE(head, nullptr);
+    EXPECT_LT(head->position().y, 0.6f);
     Frames(72);  // past 3 s: down 3 and off
     ASSERT_TRUE(go);
     EXPECT_FALSE(go->activeSelf());
     EXPECT_NEAR(e.transform().position().y, -3.0f, 0.05f);
+}
+
+TEST_F(Enemies, BothBodiesFallEveryWayTheyDie) {
+    for (int type : {0, 1})
+        for (int way = 1; way <= 3; ++way) {
+            SCOPED_TRACE(testing::Message() << type << " " << way);
+            EnemySM& e = Make({0, 0, 60}, 1.0f, static_cast<Type>(type));
+            // A killing hit that leaves 0.4: it flinches and dies in the same hit.
+            e.timer = 1.0f;
+            e.HitContanct(e.HP() - 0.4f);
+            EXPECT_EQ(e.reactionCount, 1);
+            e.currentAnimator->SetInteger("Dead", way);  // instead of the random pick
+            e.currentAnimator->SetTrigger("isDeadTrigger");
+            Frames(90);
+            EXPECT_EQ(e.currentAnimator->GetCurrentStateName(), "Dead" + std::to_string(way));
+            const platform::Transform* head = e.setBody[static_cast<size_t>(type)]->transform().Find("Head");
+            ASSERT_NE(head, nullptr);
+            EXPECT_LT(head->position().y, 0.7f);
+            scene().DestroyImmediate(e.gameObject());
+        }
 }
 
 TEST_F(Enemies, TheDollarFliesTowardsTheMiddleAndLandsOnTheTrack) {
