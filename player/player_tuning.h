@@ -1,6 +1,6 @@
 #pragma once
 // The runner's feel, as the designers tune it: forward speed, drag gain, how far it may steer for
-// each number of guns it carries, how far obstacles and blocks push it back, and where the follow
+// each number of guns it carries, how far obstacles, blocks and enemies push it back, and where the follow
 // camera sits. Read once per assets folder from "Data/Player"; the values below are the ones the
 // game plays with when the file leaves a member out.
 #include <glm/vec3.hpp>
