@@ -51,6 +51,21 @@ Json ObjectsJson(platform::Scene& scene, const Corvane::Tools::States::PlayerCon
     return list;
 }
 
+// What died this level: the level's enemies and blocks noted destroyed (capsules come with the
+// finish row).
+Json KillsJson(platform::Scene& scene) {
+    namespace Templates = Corvane::Core::Templates;
+    int enemies = 0;
+    int blocks = 0;
+    if (auto* editor = scene.FindObjectOfType<Corvane::Tools::LevelEditor::LevelEditor>(true))
+        for (const auto& o : editor->outcomes()) {
+            if (o.outcome != "destroyed") continue;
+            if (o.templateName == Templates::Enemy) ++enemies;
+            if (o.templateName == Templates::LevelBlock || o.templateName == Templates::WeaponBlock) ++blocks;
+        }
+    return {{"enemies", enemies}, {"blocks", blocks}, {"capsules", 0}};
+}
+
 }  // namespace
 
 void RecordGameSceneStart(platform::Engine& engine, RunFacts& facts) {
@@ -99,6 +114,7 @@ Json BuildReport(platform::Engine& engine, const RunFacts& facts) {
     r["highScore"] = ReadSetting(settings, SettingKeys::HighScore);
     r["finishSlot"] = -1;
     r["lastLevelStored"] = ReadSetting(settings, SettingKeys::LastLevel);
+    r["kills"] = KillsJson(engine.scene());
     r["hits"] = {{"obstacles", pc ? pc->obstacleHits : 0}, {"blocks", pc ? pc->blockHits : 0}};
     r["objects"] = ObjectsJson(engine.scene(), pc);
     Json taps = Json::array();

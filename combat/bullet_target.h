@@ -3,9 +3,9 @@
 // object's tag and layer (see BulletHitKind), plays the hit feedback, then hands the amount to the
 // component of the hit object that implements this interface, if it has one.
 //
-// Implemented today by the level and weapon blocks (BlockBehaviour) and the power gates
-// (MultiplierGate). Stair gates, finish capsules and enemies implement it on their hit objects
-// when they are added.
+// Implemented by the level and weapon blocks (BlockBehaviour), the power gates (MultiplierGate),
+// the stair gates (StairSM, on their hit box) and enemies (EnemySM, found above the hit box).
+// Finish capsules implement it on their hit objects when they are added.
 
 namespace Corvane::Tools::SP_Guns {
 

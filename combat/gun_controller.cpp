@@ -159,7 +159,8 @@ void GunController::BulletHit(const platform::RaycastHit& hit) {
     const PlayerStats player = PlayerStats::Current();
 
     float amount = damagePower + player.value;
-    switch (ClassifyHit(target, player.isEnterGate)) {
+    const BulletHitKind kind = ClassifyHit(target, player.isEnterGate);
+    switch (kind) {
         case BulletHitKind::MultiplierGate:
         case BulletHitKind::StairGate:
             amount = player.value;
@@ -172,7 +173,10 @@ void GunController::BulletHit(const platform::RaycastHit& hit) {
             return;
     }
     PlayHitFeedback();
-    if (auto* receiver = target.GetComponent<BulletTarget>()) receiver->OnBulletHit(amount);
+    // An enemy's hit box is a part of it: the enemy itself sits above the box.
+    BulletTarget* receiver = kind == BulletHitKind::Enemy ? target.GetComponentInParent<BulletTarget>()
+                                                          : target.GetComponent<BulletTarget>();
+    if (receiver) receiver->OnBulletHit(amount);
 }
 
 }  // namespace Corvane::Tools::SP_Guns

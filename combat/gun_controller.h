@@ -82,7 +82,8 @@ class GunController : public platform::Behaviour {
     // Dequips the current weapon and equips `newGun` (may be null).
     void SwitchGun(std::unique_ptr<Gun> newGun);
     // Applies one bullet hit: damage to blocks, enemies and capsules, value to gates. The hit
-    // object's BulletTarget receives it; an object without one gets only the hit feedback.
+    // object's BulletTarget receives it (an enemy's: the one above its hit box); an object without
+    // one gets only the hit feedback.
     void BulletHit(const platform::RaycastHit& hit);
     // A short punch of the gun model's scale.
     void WeaponPunchScale();

@@ -44,7 +44,8 @@ void LevelBlock::Die() {
 void LevelBlock::DropDollar() {
     const Corvane::Core::GameData* data = Corvane::Core::CORE::Data.get();
     const std::string prefab = data ? data->dollarPrefab : std::string(Corvane::Core::Templates::Money);
-    platform::GameObject* dollar = scene().Instantiate(prefab);
+    // The dollar stays with the level (it rises with it on a climb) and falls onto the track.
+    platform::GameObject* dollar = scene().Instantiate(prefab, transform().parent());
     if (!dollar) return;
     if (auto* body = dollar->GetComponent<platform::Rigidbody>()) body->SetIsKinematic(false);
     dollar->transform().SetLocalScale(glm::vec3(0.4f));

@@ -90,8 +90,8 @@ void BuildWeaponBlock(platform::GameObject& root) {
 }  // namespace
 
 void RegisterBlockTemplates(platform::TemplateLibrary& templates) {
-    templates.Register("LevelBlock", BuildLevelBlock);
-    templates.Register("WeaponBlock", BuildWeaponBlock);
+    templates.Register(Corvane::Core::Templates::LevelBlock, BuildLevelBlock);
+    templates.Register(Corvane::Core::Templates::WeaponBlock, BuildWeaponBlock);
 }
 
 }  // namespace content

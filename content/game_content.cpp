@@ -1,6 +1,7 @@
 #include "content/game_content.h"
 
 #include "content/block_templates.h"
+#include "content/enemy_templates.h"
 #include "content/feedbacks.h"
 #include "content/gate_templates.h"
 #include "content/hud.h"
@@ -118,6 +119,7 @@ void RegisterGameContent(platform::Engine& engine, const GameOptions& options) {
     RegisterWeaponTemplates(engine.templates());
     RegisterBlockTemplates(engine.templates());
     RegisterGateTemplates(engine.templates());
+    RegisterEnemyTemplates(engine.templates());
     RegisterPlayerTemplates(engine.templates());
     RegisterStairTemplates(engine.templates());
     engine.scenes().Register(0, "Boot", BuildBootScene);

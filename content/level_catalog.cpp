@@ -1,5 +1,6 @@
 #include "content/level_catalog.h"
 
+#include "combat/enemy_sm.h"
 #include "combat/level_block.h"
 #include "combat/weapon_block.h"
 #include "gates/multiplier_gate.h"
@@ -31,6 +32,13 @@ std::vector<Corvane::Tools::LevelEditor::LevelTemplateInfo> LevelTemplateCatalog
                    "passed counts; the gate then sinks into the track. A locked gate gives nothing until "
                    "enough hits open it and pushes the runner back 2.5 units the first time it is run into.",
          .parameters = Corvane::Gameplay::Gate::MultiplierGate::ParameterSpecs()},
+        {.name = "Enemy",
+         .effect = "A character about 1.8 tall with its hit points over its head; shot down it falls, "
+                   "throws out a dollar and sinks into the track. One set to move starts running once the "
+                   "runner is within 40 units: sliding across the track or along its path. Running into "
+                   "it pushes the runner back 2.5 units and costs it one hit point; the third touch "
+                   "switches it off.",
+         .parameters = Corvane::Enemy::EnemySM::ParameterSpecs()},
         {.name = "SpeedModifier",
          .effect = "A pad across the track, 4 units along the run: the runner's speed changes while it is "
                    "on the pad and returns to the base speed after it.",

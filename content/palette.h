@@ -27,6 +27,10 @@ inline constexpr glm::vec4 BlockPurple = Hex(0xA66CFF);
 inline constexpr glm::vec4 Money = Hex(0xFFC93C);
 inline constexpr glm::vec4 MoneyOutline = Hex(0x8A5A00);
 inline constexpr glm::vec4 Enemy = Hex(0xE84393);
+// The enemies' other tones: a lighter head and horns, a darker brute, the darkest legs and outline.
+inline constexpr glm::vec4 EnemyLight = Hex(0xF78FBF);
+inline constexpr glm::vec4 EnemyDark = Hex(0xC2306F);
+inline constexpr glm::vec4 EnemyDeep = Hex(0x7A1646);
 inline constexpr glm::vec4 HitFlash = Hex(0xFFFFFF);
 inline constexpr glm::vec4 Dead = Hex(0x505050);
 inline constexpr glm::vec4 Panel = Hex(0x1E272E, 0.85f);

@@ -206,6 +206,9 @@ void BuildGround(platform::GameObject& root) {
     platform::Transform& t = root.transform();
     platform::GameObject& surface =
         Block(t, "Surface", {0.0f, 0.35f, 0.0f}, {6.6f, 0.5f, kGroundLength}, Palette::Track);
+    // The floor the physics sees: dropped dollars land on it; bullets never look for it.
+    surface.SetLayer(Corvane::Core::Layers::Floor);
+    surface.AddComponent<platform::BoxCollider>();
     auto* r = surface.GetComponent<platform::MeshRenderer>();
     r->material().mainTexture = platform::Texture::Stripes(Palette::Track, Palette::Hex(0xEDE3D7), 2);
     r->material().mainTextureScale = {1.0f, kGroundLength / 8.0f};
@@ -234,13 +237,21 @@ void BuildConveyor(platform::GameObject& root) {
     Block(t, "Frame", {0.0f, -0.16f, 0.0f}, {1.45f, 0.3f, 1.0f}, Palette::SideRail);
 }
 
-// The dollar pick-up: a spinning gold coin over a trigger tagged "Money".
+// The dollar pick-up: a spinning gold coin over a trigger tagged "Money". Its body is held still
+// where it is placed; a dropped one is let go and falls onto the track, resting on a small solid
+// ball at its feet.
 void BuildMoney(platform::GameObject& root) {
     root.SetTag(Tags::Money);
     auto& trigger = root.AddComponent<platform::SphereCollider>();
     trigger.SetIsTrigger(true);
     trigger.SetRadius(0.6f);
     trigger.SetCenter({0.0f, 0.8f, 0.0f});
+    auto& body = root.AddComponent<platform::Rigidbody>();
+    body.SetIsKinematic(true);
+    body.SetConstraints(platform::RigidbodyConstraints::FreezeRotation);
+    auto& rest = Child(root.transform(), "Rest", glm::vec3(0.0f)).AddComponent<platform::SphereCollider>();
+    rest.SetRadius(0.3f);
+    rest.SetCenter({0.0f, 0.3f, 0.0f});
     platform::GameObject& spin = Child(root.transform(), "Spin", {0.0f, 0.8f, 0.0f});
     platform::GameObject& coin = Part(spin.transform(), "Coin", platform::Mesh::Cylinder(0.42f, 0.1f),
                                       glm::vec3(0.0f), Palette::Money);
@@ -386,7 +397,9 @@ void BuildObstacleSawOnCylinder(platform::GameObject& root) {
     platform::GameObject& post = ObstaclePart(
         cylinder.transform(), "Post", platform::Mesh::Cylinder(0.35f, 1.6f), {0.0f, 0.8f, 0.0f}, kHazard);
     TriggerBox(post, {0.7f, 1.6f, 0.7f});
+    // The wide blade lies flat, sweeping round the post.
     platform::GameObject& saw = Saw(cylinder.transform(), {0.0f, 1.1f, 0.0f}, 1.3f);
+    saw.transform().SetLocalRotation(platform::EulerToQuat({90.0f, 0.0f, 0.0f}));
     obstacle.sawTR = saw.transform();
     obstacle.cylindirTR = cylinder.transform();
 }

@@ -24,6 +24,8 @@ inline constexpr int Dead = 11;
 inline constexpr int StairGate = 17;
 // A stair machine's lane gates: the machine finds them on this layer to switch them off.
 inline constexpr int LaneGate = 18;
+// The physics floor under the track: things that fall land on it; bullets never look for it.
+inline constexpr int Floor = 12;
 }  // namespace Layers
 
 namespace Tags {
@@ -55,6 +57,9 @@ inline constexpr const char* GunController = "GunController";
 inline constexpr const char* Pillar = "Pillar";
 inline constexpr const char* Stair = "Stair";
 inline constexpr const char* StairCarrier = "StairCarrier";
+inline constexpr const char* Enemy = "Enemy";
+inline constexpr const char* LevelBlock = "LevelBlock";
+inline constexpr const char* WeaponBlock = "WeaponBlock";
 }  // namespace Templates
 
 // Object names that code looks for.

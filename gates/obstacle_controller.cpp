@@ -8,10 +8,13 @@ namespace {
 
 constexpr float kSpinSeconds = 2.0f;
 
-// A full turn to `euler` from wherever the part stands, forever.
+// Full turns by `euler` from wherever the part stands, forever: each turn ends where it began,
+// so the spin never jumps. A saw blade's own axis is its local z.
 void Spin(platform::Transform* t, const glm::vec3& euler) {
     if (!t) return;
     platform::Tweens::LocalRotate(*t, euler, kSpinSeconds, platform::RotateMode::FastBeyond360)
+        .SetEase(platform::Ease::Linear)
+        .SetRelative()
         .SetLoops(-1, platform::LoopType::Restart);
 }
 
@@ -35,7 +38,7 @@ void ObstacleController::Start() {
             }
             break;
         case ObstacleType::SAWONCYLINDIR:
-            Spin(saw, {90.0f, 360.0f, 0.0f});
+            Spin(saw, {0.0f, 0.0f, -360.0f});
             Spin(cylinder, {0.0f, 360.0f, 0.0f});
             break;
     }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 
+#include "combat/enemy_sm.h"
 #include "combat/gun_controller.h"
 #include "combat/level_block.h"
 #include "combat/weapon_block.h"
@@ -27,6 +28,7 @@
 #include "platform/motion/tweens.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/ui/canvas_helpers.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -229,8 +231,18 @@ void Move::OnTriggerEnter(platform::Collider& other) {
         }
         return;
     }
-    // 6. Enemy: dispatched here once enemies exist.
-    if (go.layer() == Layers::Enemy) return;
+    // 6. Enemy: pushed back and hurt by one; the third touch switches it off.
+    if (go.layer() == Layers::Enemy) {
+        if (auto* enemy = go.GetComponentInParent<Corvane::Enemy::EnemySM>(true)) {
+            Corvane::Core::FXManager::PlayFeedback("OnPlayerHit");
+            PushBack(sm->tuning.enemyPushBack);
+            Corvane::Tools::LevelEditor::LevelObjectMarker::Note(enemy->gameObject(), "hit runner");
+            enemy->HitContanct(1.0f);
+            enemy->playerHitCount += 1;
+            if (enemy->playerHitCount >= 3) enemy->gameObject().SetActive(false);
+        }
+        return;
+    }
     // 7. Blocks: pushed back; the third touch switches the block off.
     if (go.layer() == Layers::Block) {
         const auto contact = [this, sm](Corvane::BlockBehaviour& block) {
@@ -303,6 +315,13 @@ void Move::PickUpGun(platform::GameObject& gunObject) {
         default:
             break;
     }
+    // Held like the runner's own gun: in its hands, at its size, with a hit box of its own.
+    if (GunController* first = sm->Gun(0); first && first != gun) {
+        const platform::Transform& hand = first->transform();
+        landing += glm::vec3(0.0f, hand.localPosition().y, hand.localPosition().z);
+        platform::Tweens::Scale(g, hand.localScale(), 0.3f);
+        CopyHitBox(*first, gunObject);
+    }
     if (const std::optional<SteerBounds> bounds = guns >= 2 ? sm->tuning.BoundsForGuns(guns) : std::nullopt)
         if (auto* mover = sm->playerMoveController.get()) {
             mover->minSwipeClamp = bounds->min;
@@ -325,6 +344,42 @@ void Move::PickUpGun(platform::GameObject& gunObject) {
             holder->SetParent(&owner->transform(), true);
         picked->ShootEnable();
     });
+}
+
+void Move::CopyHitBox(const GunController& first, platform::GameObject& gunObject) {
+    // The first gun's hit box: the "Player"-tagged box two levels below it (gun, holder, box).
+    const platform::Transform& from = first.transform();
+    const platform::Transform* holder = nullptr;
+    const platform::BoxCollider* box = nullptr;
+    for (int i = 0; i < from.childCount() && !box; ++i)
+        for (int j = 0; j < from.GetChild(i)->childCount() && !box; ++j) {
+            const platform::GameObject& candidate = from.GetChild(i)->GetChild(j)->gameObject();
+            if (!candidate.CompareTag(Tags::Player)) continue;
+            box = candidate.GetComponent<platform::BoxCollider>();
+            holder = from.GetChild(i);
+        }
+    if (!box) return;
+    // A gun picked up again keeps the one it was given.
+    const platform::Transform& to = gunObject.transform();
+    for (int i = 0; i < to.childCount(); ++i)
+        if (to.GetChild(i)->name() == holder->name()) return;
+
+    platform::Scene& scene = gunObject.scene();
+    platform::GameObject& newHolder = scene.CreateGameObject(holder->name(), &gunObject.transform());
+    newHolder.transform().SetLocalPosition(holder->localPosition());
+    newHolder.transform().SetLocalRotation(holder->localRotation());
+    const platform::Transform& source = box->transform();
+    platform::GameObject& hitBox = scene.CreateGameObject(source.name(), &newHolder.transform());
+    hitBox.transform().SetLocalPosition(source.localPosition());
+    hitBox.transform().SetLocalRotation(source.localRotation());
+    hitBox.SetTag(Tags::Player);
+    auto& body = hitBox.AddComponent<platform::Rigidbody>();
+    body.SetIsKinematic(true);
+    body.SetUseGravity(false);
+    auto& copy = hitBox.AddComponent<platform::BoxCollider>();
+    copy.SetIsTrigger(box->isTrigger());
+    copy.SetCenter(box->center());
+    copy.SetSize(box->size());
 }
 
 void Move::CollectMoney(platform::GameObject& money) {
@@ -359,8 +414,8 @@ void Move::CollectMoney(platform::GameObject& money) {
     if (!text) return;
     if (auto* label = text->GetComponent<platform::Text>()) label->SetText(fmt::format("+{:.0f}$", a));
     glm::vec3 p{0.0f};
-    if (platform::Camera* camera = platform::Camera::main(scene)) {
-        const glm::vec3 screen = camera->WorldToScreenPoint(sm->transform().position());
+    if (platform::Camera::main(scene)) {
+        const glm::vec2 screen = platform::CanvasHelpers::GetScreenPosition(sm->transform());
         p = panel->transform().InverseTransformPoint({screen.x, screen.y, 0.0f});
     }
     const float d = static_cast<float>(scene.random().Range(90, 150));

@@ -11,6 +11,9 @@ namespace platform {
 class GameObject;
 }
 
+namespace Corvane::Tools::SP_Guns {
+class GunController;
+}
 namespace Corvane::Tools::States {
 class PlayerControllerSM;
 struct PushBackTuning;
@@ -37,6 +40,9 @@ class Move : public State {
     void PlayerClampPosition();
     void PlayerStairClamp(float x);
     void PickUpGun(platform::GameObject& gun);
+    // Gives a picked-up gun a hit box like the first gun's, unless it has one.
+    static void CopyHitBox(const Corvane::Tools::SP_Guns::GunController& first,
+                           platform::GameObject& gunObject);
     void CollectMoney(platform::GameObject& money);
     void PushBack(const PushBackTuning& push);
     static platform::Routine WeaponEnableCor(platform::Ref<PlayerControllerSM> sm);

@@ -20,7 +20,8 @@ std::string Fault(const PlayerTuning& t) {
         if (!(t.steerBounds[i].min <= t.steerBounds[i].max))
             return fmt::format("steerBounds[{}]: expected min not above max", i);
     const std::pair<const char*, const PushBackTuning*> pushes[] = {{"obstaclePushBack", &t.obstaclePushBack},
-                                                                    {"blockPushBack", &t.blockPushBack}};
+                                                                    {"blockPushBack", &t.blockPushBack},
+                                                                    {"enemyPushBack", &t.enemyPushBack}};
     for (const auto& [name, push] : pushes)
         if (!(push->distance >= 0.0f && push->seconds >= 0.0f))
             return fmt::format("{}: expected a distance and seconds of at least 0", name);

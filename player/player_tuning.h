@@ -1,6 +1,6 @@
 #pragma once
 // The runner's feel, as the designers tune it: forward speed, drag gain, how far it may steer for
-// each number of guns it carries, how far obstacles and blocks push it back, and where the follow
+// each number of guns it carries, how far obstacles, blocks and enemies push it back, and where the follow
 // camera sits. Read once per assets folder from "Data/Player"; the values below are the ones the
 // game plays with when the file leaves a member out.
 #include <glm/vec3.hpp>
@@ -64,6 +64,7 @@ struct PlayerTuning {
         {-2.8f, 2.8f}, {-2.3f, 2.7f}, {-2.35f, 2.3f}, {-1.8f, 2.27f}, {-1.8f, 1.8f}};
     PushBackTuning obstaclePushBack{2.5f, 0.2f};
     PushBackTuning blockPushBack{3.5f, 0.2f};
+    PushBackTuning enemyPushBack{2.5f, 0.25f};
     FollowCameraTuning camera;
 
     static constexpr auto Fields() {
@@ -72,7 +73,8 @@ struct PlayerTuning {
             Field("moveSpeed", &PlayerTuning::moveSpeed), Field("sensitivity", &PlayerTuning::sensitivity),
             Field("steerBounds", &PlayerTuning::steerBounds),
             Field("obstaclePushBack", &PlayerTuning::obstaclePushBack),
-            Field("blockPushBack", &PlayerTuning::blockPushBack), Field("camera", &PlayerTuning::camera));
+            Field("blockPushBack", &PlayerTuning::blockPushBack),
+            Field("enemyPushBack", &PlayerTuning::enemyPushBack), Field("camera", &PlayerTuning::camera));
     }
 
     // The bounds for `guns` guns; nothing for fewer than one or more than there are entries.

@@ -295,6 +295,48 @@ TEST(Program, AutoplayFillsAStairGateAndClimbsAFullLane) {
     EXPECT_EQ(run.report["objects"][1]["outcome"], "reached");
 }
 
+std::string PlacedWith(const std::string& name, float x, float z, const std::string& parameters) {
+    std::string placed = Placed(name, x, z);
+    placed.insert(placed.size() - 1, ", \"ParametersJSON\": " + nlohmann::json(parameters).dump());
+    return placed;
+}
+
+TEST(Program, WeakEnemiesInTheLineOfFireDieAndABrokenBlockPaysWhenRunOver) {
+    LevelFolder folder;
+    const std::string levels =
+        folder.Write(0, PlacedWith("Enemy", 0.18f, 22.0f, R"({"HP": 1})") + ", " +
+                            PlacedWith("Enemy", 0.18f, 30.0f, R"({"HP": 1, "myCharacterType": 1})") + ", " +
+                            PlacedWith("Enemy", -2.4f, 40.0f, R"({"HP": 1000000, "myCharacterType": 1})") +
+                            ", " + PlacedWith("LevelBlock", 0.18f, 55.0f, R"({"health": 2})") + ", " +
+                            Placed("Finish", 0.0f, 150.0f));
+    const std::string script = folder.File("steer.txt", "0 0.18\n");
+    const ProgramRun run =
+        RunProgram("--fresh --levels " + levels + " --steer " + script + " --max-seconds 9");
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    const auto& report = run.report;
+    EXPECT_EQ(report["kills"]["enemies"], 2) << report.dump();
+    EXPECT_EQ(report["kills"]["blocks"], 1);
+    EXPECT_EQ(report["kills"]["capsules"], 0);
+    const auto& objects = report["objects"];
+    EXPECT_EQ(objects[0]["outcome"], "destroyed");
+    EXPECT_EQ(objects[1]["outcome"], "destroyed");
+    EXPECT_EQ(objects[2]["outcome"], "passed");  // a million hit points: it stands
+    EXPECT_EQ(objects[3]["outcome"], "destroyed");
+    // The block's dollar fell in the runner's lane and was picked up on the way: the same run
+    // without the block earns less.
+    EXPECT_GT(report["player"]["z"].get<double>(), 60.0);
+    const std::string withoutBlock =
+        folder.Write(0, PlacedWith("Enemy", 0.18f, 22.0f, R"({"HP": 1})") + ", " +
+                            PlacedWith("Enemy", 0.18f, 30.0f, R"({"HP": 1, "myCharacterType": 1})") + ", " +
+                            PlacedWith("Enemy", -2.4f, 40.0f, R"({"HP": 1000000, "myCharacterType": 1})") +
+                            ", " + Placed("Finish", 0.0f, 150.0f));
+    const ProgramRun plain =
+        RunProgram("--fresh --levels " + withoutBlock + " --steer " + script + " --max-seconds 9");
+    ASSERT_EQ(plain.exitCode, 0) << plain.stderrText;
+    EXPECT_GT(report["money"].get<int>(), plain.report["money"].get<int>());
+    EXPECT_GE(plain.report["money"].get<int>(), 50);
+}
+
 TEST(Program, PicturesOfALevel) {
     LevelFolder folder;
     const std::string levels =

@@ -88,13 +88,37 @@ TEST_F(BlocksTest, DamageDecidesTheNumberShownAndDeathThenOneDollarAboveTheBlock
         EXPECT_EQ(DollarCount() - before, c.dies ? 1 : 0);
         if (go) scene.DestroyImmediate(*go);
     }
-    // The dollar of the last death: 1.8 above the block, small.
+    // The dollar of the last death: dropped from 1.8 above the block, small, and let go.
     platform::GameObject* dollar = nullptr;
     for (auto* c : scene.FindObjectsOfType<platform::SphereCollider>())
         if (c->gameObject().CompareTag(Tags::Money)) dollar = &c->gameObject();
     ASSERT_NE(dollar, nullptr);
-    EXPECT_NEAR(glm::distance(dollar->transform().position(), glm::vec3(1.0f, 1.8f, 20.0f)), 0.0f, 1e-4f);
+    const glm::vec3 p = dollar->transform().position();
+    EXPECT_NEAR(glm::distance(glm::vec2(p.x, p.z), glm::vec2(1.0f, 20.0f)), 0.0f, 1e-3f);
+    EXPECT_LT(p.y, 1.8f);
+    EXPECT_GT(p.y, 0.5f);
     EXPECT_NEAR(dollar->transform().localScale().x, 0.4f, 1e-5f);
+    ASSERT_NE(dollar->GetComponent<platform::Rigidbody>(), nullptr);
+    EXPECT_FALSE(dollar->GetComponent<platform::Rigidbody>()->isKinematic());
+}
+
+TEST_F(BlocksTest, ADroppedDollarFallsOntoTheTrackAndRestsThere) {
+    // The runner's ground: its top is the track surface, y 0.
+    platform::GameObject* ground = scene.Instantiate(Templates::Ground);
+    ASSERT_NE(ground, nullptr);
+    ground->transform().SetPosition({0.0f, -0.6f, 0.0f});
+    LevelBlock& block = Make<LevelBlock>("LevelBlock", {1.0f, 0.0f, 20.0f});
+    Run(0.05f);
+    block.BulletHit(20.0f);
+    Run(2.0f);
+    platform::GameObject* dollar = nullptr;
+    for (auto* c : scene.FindObjectsOfType<platform::SphereCollider>())
+        if (c->gameObject().CompareTag(Tags::Money)) dollar = &c->gameObject();
+    ASSERT_NE(dollar, nullptr);
+    const float restY = dollar->transform().position().y;
+    EXPECT_NEAR(restY, 0.0f, 0.05f);
+    Run(1.0f);
+    EXPECT_NEAR(dollar->transform().position().y, restY, 1e-3f);
 }
 
 TEST_F(BlocksTest, GunHitsReachBothKindsUntilTheyDie) {

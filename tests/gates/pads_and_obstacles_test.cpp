@@ -1,6 +1,9 @@
 // Speed pads and obstacles, on their own and under the running player.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "gates/obstacle_controller.h"
 #include "gates/speed_modifier.h"
 #include "platform/core/log.h"
@@ -129,6 +132,30 @@ TEST_F(Pads, ObstaclesSpinAndTheSawLineStartsAtTheLeft) {
     EXPECT_TRUE(platform::TweenManager::Of(scene()).IsTweening(*cylinder.cylindirTR));
     EXPECT_TRUE(platform::TweenManager::Of(scene()).IsTweening(*both.cylindirTR));
     EXPECT_TRUE(platform::TweenManager::Of(scene()).IsTweening(*both.sawTR));
+}
+
+TEST_F(Pads, SawBladesSpinSmoothlyAboutTheirOwnAxis) {
+    Load();
+    for (const char* name : {"ObstacleSaw", "ObstacleSawOnCylinder", "ObstacleSawLine"}) {
+        SCOPED_TRACE(name);
+        auto& obstacle = *Place(name, {0, 0, 60}).GetComponent<Corvane::ObstacleController>();
+        platform::Transform& saw = *obstacle.sawTR;
+        Frames(1);
+        const glm::vec3 axis = saw.localRotation() * glm::vec3(0, 0, 1);
+        glm::vec3 spoke = saw.localRotation() * glm::vec3(0, 1, 0);
+        float turned = 0.0f;
+        for (int i = 0; i < 270; ++i) {  // 4.5 s: past two turns' ends
+            Frames(1);
+            EXPECT_GT(glm::dot(saw.localRotation() * glm::vec3(0, 0, 1), axis), 0.9999f) << i;
+            const glm::vec3 next = saw.localRotation() * glm::vec3(0, 1, 0);
+            const float step = glm::degrees(std::acos(std::clamp(glm::dot(spoke, next), -1.0f, 1.0f)));
+            EXPECT_LT(step, 5.0f) << i;  // 3° a frame at a turn per 2 s
+            turned += step;
+            spoke = next;
+        }
+        EXPECT_NEAR(turned, 810.0f, 20.0f);
+        scene().DestroyImmediate(obstacle.gameObject());
+    }
 }
 
 }  // namespace

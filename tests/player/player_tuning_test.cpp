@@ -70,6 +70,7 @@ TEST(PlayerTuningTest, AFaultyRecordNamesTheFileAndTheMember) {
         {R"({"steerBounds": [{"min": -2, "max": 2}, {"min": 1, "max": -1}]})", "steerBounds[1]"},
         {R"({"steerBounds": []})", "steerBounds"},
         {R"({"blockPushBack": {"seconds": -1}})", "blockPushBack"},
+        {R"({"enemyPushBack": {"distance": -2.5}})", "enemyPushBack"},
         {"[]", "object"},
     };
     for (const Case& c : cases) {

@@ -202,9 +202,25 @@ TEST_F(PlayerRun, DroppedGunJoinsTheGunsOnceAndWidensNothingTwice) {
     EXPECT_FLOAT_EQ(mover().minSwipeClamp, -2.3f);
     EXPECT_FLOAT_EQ(mover().maxSwipeClamp, 2.7f);
     EXPECT_FALSE(g.transform().GetChild(0)->gameObject().activeSelf());
+    g.transform().SetLocalScale(glm::vec3(1.5f));  // as a weapon block shows it
     Frames(30);
-    EXPECT_NEAR(glm::distance(g.transform().localPosition(), glm::vec3(-0.5f, 0.0f, 0.0f)), 0.0f, 1e-4f);
+    // In the runner's hands, beside its own gun and at its size.
+    const platform::Transform& hand = player().Gun(0)->transform();
+    const glm::vec3 landing(-0.5f, hand.localPosition().y, hand.localPosition().z);
+    EXPECT_GT(landing.y, 0.5f);
+    EXPECT_NEAR(glm::distance(g.transform().localPosition(), landing), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::distance(g.transform().localScale(), hand.localScale()), 0.0f, 1e-4f);
     EXPECT_TRUE(gun.IsShooting());
+    // With a "Player" hit box of its own two levels below it, as the first gun has.
+    const auto hitBoxes = [&g] {
+        int n = 0;
+        for (auto* c : g.GetComponentsInChildren<platform::BoxCollider>())
+            if (c->gameObject().CompareTag(Corvane::Core::Tags::Player) &&
+                c->transform().parent()->parent() == &g.transform() && c->isTrigger())
+                ++n;
+        return n;
+    };
+    EXPECT_EQ(hitBoxes(), 1);
 
     // Touched again while already carried: not added twice, but it lands and shoots again.
     gun.ShootDisable();
@@ -213,7 +229,8 @@ TEST_F(PlayerRun, DroppedGunJoinsTheGunsOnceAndWidensNothingTwice) {
     EXPECT_EQ(player().GunCount(), 2);
     Frames(30);
     EXPECT_TRUE(gun.IsShooting());
-    EXPECT_NEAR(glm::distance(g.transform().localPosition(), glm::vec3(-0.5f, 0.0f, 0.0f)), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::distance(g.transform().localPosition(), landing), 0.0f, 1e-4f);
+    EXPECT_EQ(hitBoxes(), 1);
 }
 
 }  // namespace
