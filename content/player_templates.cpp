@@ -38,6 +38,7 @@
 #include "player/player_controller_sm.h"
 #include "player/player_tuning.h"
 #include "player/runner_animation.h"
+#include "player/stop.h"
 
 namespace content {
 namespace {
@@ -141,6 +142,9 @@ void BuildPlayerTemplate(platform::GameObject& root) {
     auto& player = root.AddComponent<PlayerControllerSM>();
     player.playerMoveController = mover;
     player.tuning = tuning;
+    player.RegisterState("Stop", [](PlayerControllerSM& sm) {
+        return std::make_shared<Corvane::Tools::States::PlayerControllerStates::Stop>(sm);
+    });
 
     platform::GameObject& model = Child(t, "Model", glm::vec3(0.0f));
     platform::Transform& m = model.transform();

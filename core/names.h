@@ -41,7 +41,18 @@ inline constexpr const char* MoneyText = "MoneyText";
 inline constexpr const char* DollarBlast = "DollarBlast";
 inline constexpr const char* GunController = "GunController";
 inline constexpr const char* Pillar = "Pillar";
+inline constexpr const char* FinishSlot = "FinishSlot";  // one slot of the finish row
 }  // namespace Templates
+
+// Names of the screen controls that automation presses and the end screens are built with.
+namespace Controls {
+inline constexpr const char* PlayButton = "PlayButton";
+inline constexpr const char* NextButton = "NextButton";  // the win panel's next control
+inline constexpr const char* ClaimButton = "ClaimButton";
+inline constexpr const char* NoThanksButton = "NoThanksButton";
+// An upgrade's button is named this followed by the upgrade's name ("UpgradeRange").
+inline constexpr const char* UpgradePrefix = "Upgrade";
+}  // namespace Controls
 
 // A stored value: its key and the value read while nothing is stored under it.
 template <typename T>
@@ -55,6 +66,8 @@ namespace SettingKeys {
 inline constexpr SettingKey<int> Money{"Money", 50};
 inline constexpr SettingKey<int> LastLevel{"LastLevel", 0};
 inline constexpr SettingKey<int> HighScore{"HIGH_SCORE", 0};
+// Where the high-score marker stood when the high score was set (written, not read back).
+inline constexpr SettingKey<float> HighScorePositionZ{"HIGH_SCORE.POSITIONZ", 0.0f};
 inline constexpr SettingKey<bool> TutorialFinished{"TutorialFinished", false};
 inline constexpr SettingKey<bool> Sound{"Sound", true};
 inline constexpr SettingKey<bool> Vibration{"Vibration", true};
