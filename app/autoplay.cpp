@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/names.h"
 #include "kit/player_movement_controller.h"
 #include "level/level_editor.h"
 #include "platform/core/log.h"
@@ -39,9 +40,13 @@ float RunnerX() {
 Autoplay::Autoplay(const Options& options)
     : autoplay_(options.autoplay), scripted_(options.steerFile.has_value()), lines_(options.steer) {}
 
-void Autoplay::OnGameSceneStart() {
+void Autoplay::OnGameSceneStart(const platform::Scene& scene) {
     startPending_ = autoplay_ || scripted_;
+    sceneStartFrame_ = scene.time().frameCount;
     startTime_ = -1.0;
+    nextTapped_ = false;
+    wheelSeen_ = -1.0;
+    claimTapped_ = false;
     fingerDown_ = false;
     fingerPosition_ = glm::vec2(0.0f);
     script_ = SteerScript(lines_);
@@ -58,9 +63,10 @@ void Autoplay::BeforeFrame(platform::Engine& engine) {
         tapRelease_.reset();
         return;
     }
-    // The script's clock starts with the scene's first frame; the start control is pressed then,
-    // unless the script taps for itself.
-    if (startPending_ && scene.time().frameCount > 0) {
+    // The script's clock starts with the game scene's first frame (the frame count carries over
+    // from the boot scene and earlier levels); the start control is pressed then, unless the
+    // script taps for itself.
+    if (startPending_ && scene.time().frameCount > sceneStartFrame_) {
         startPending_ = false;
         if (!script_.hasTaps()) PressStart(engine);
         startTime_ = scene.time().time;
@@ -74,6 +80,7 @@ void Autoplay::BeforeFrame(platform::Engine& engine) {
             if (line->tap) pendingTaps_.push_back(line->control);
         }
     }
+    if (autoplay_ && !scripted_) TapThroughEndScreens(engine, since);
     if (!pendingTaps_.empty()) {
         // One tap a frame; the steering finger is lifted first so the two don't mix.
         if (fingerDown_) {
@@ -95,8 +102,24 @@ void Autoplay::BeforeFrame(platform::Engine& engine) {
     if (target) Steer(engine, *target);
 }
 
+void Autoplay::TapThroughEndScreens(platform::Engine& engine, double since) {
+    namespace Controls = Corvane::Core::Controls;
+    platform::Scene& scene = engine.scene();
+    if (!nextTapped_ && scene.Find(Controls::NextButton)) {
+        nextTapped_ = true;
+        pendingTaps_.emplace_back(Controls::NextButton);
+    }
+    if (!claimTapped_ && scene.Find(Controls::ClaimButton)) {
+        if (wheelSeen_ < 0.0) wheelSeen_ = since;
+        if (since - wheelSeen_ >= kClaimDelay) {
+            claimTapped_ = true;
+            pendingTaps_.emplace_back(Controls::ClaimButton);
+        }
+    }
+}
+
 void Autoplay::PressStart(platform::Engine& engine) {
-    platform::GameObject* play = engine.scene().Find("PlayButton");
+    platform::GameObject* play = engine.scene().Find(Corvane::Core::Controls::PlayButton);
     if (!play) return;
     if (auto* button = play->GetComponent<platform::Button>()) button->Press();
 }

@@ -11,7 +11,8 @@
 
 namespace platform {
 class Engine;
-}
+class Scene;
+}  // namespace platform
 
 namespace app {
 
@@ -29,16 +30,19 @@ struct FiredLine {
     float z = 0.0f;
 };
 
-// Plays the game scene through the real controls: presses the start control once the scene has
-// started (unless the script taps for itself), then drags towards the script's targets, or
-// towards the middle of the track with --autoplay, and taps the controls the script names at
-// their on-screen centre. Does nothing when neither option is given.
+// Plays the game scene through the real controls: presses the start control after the game
+// scene's first frame (unless the script taps for itself), then drags towards the script's
+// targets, or towards the middle of the track with --autoplay, and taps the controls the script
+// names at their on-screen centre. With --autoplay it also taps through the end screens: the next
+// control once the win panel shows, and the wheel's claim a moment after the wheel appears.
+// Does nothing when neither option is given.
 class Autoplay {
   public:
     explicit Autoplay(const Options& options);
 
-    // The game scene was (re)built: the script starts over and the finger starts lifted.
-    void OnGameSceneStart();
+    // The game scene was (re)built: the script starts over and the finger starts lifted. Its
+    // clock starts with the scene's first frame.
+    void OnGameSceneStart(const platform::Scene& scene);
     // Runs before every frame of the loop.
     void BeforeFrame(platform::Engine& engine);
 
@@ -47,6 +51,8 @@ class Autoplay {
 
   private:
     static void PressStart(platform::Engine& engine);
+    // --autoplay at the end screens: queues the next control's tap, then the wheel's claim.
+    void TapThroughEndScreens(platform::Engine& engine, double since);
     // Presses the pointer on the control named `name`; false when no active one has that name.
     bool TapDown(platform::Engine& engine, const std::string& name);
     // Steers the player towards local x `target`: a finger held on the screen moves by as many
@@ -61,7 +67,13 @@ class Autoplay {
     std::vector<SteerLine> lines_;
     SteerScript script_;
     bool startPending_ = false;
+    int sceneStartFrame_ = 0;  // the frame count when the game scene was built
     double startTime_ = -1.0;
+    bool nextTapped_ = false;
+    double wheelSeen_ = -1.0;  // seconds after the start when the claim control appeared
+    bool claimTapped_ = false;
+    // Seconds the wheel turns before autoplay claims it.
+    static constexpr double kClaimDelay = 1.0;
     bool fingerDown_ = false;
     glm::vec2 fingerPosition_{0.0f};
     std::vector<std::string> pendingTaps_;

@@ -22,6 +22,8 @@
 #include "platform/debug/console.h"
 #include "platform/engine/engine.h"
 #include "platform/io/data_folder.h"
+#include "player/player_controller_sm.h"
+#include "player/stop.h"
 
 #ifndef RUNSHOT_ASSETS_DIR
 #define RUNSHOT_ASSETS_DIR "assets"
@@ -135,13 +137,22 @@ int main(int argc, char** argv) {
     content::RegisterGameContent(engine, game);
 
     app::RunFacts facts;
-    int gameLoads = 0;
     app::Autoplay autoplay(options);
-    engine.scenes().onSceneCreated = [&](platform::Scene&) {
+    engine.scenes().onSceneCreated = [&](platform::Scene& scene) {
         if (engine.scenes().activeBuildIndex() != kGameScene) return;
         app::RecordGameSceneStart(engine, facts);
-        ++gameLoads;
-        autoplay.OnGameSceneStart();
+        autoplay.OnGameSceneStart(scene);
+    };
+    // A game scene replaced by a load is a level that ended (after the bonus wheel, or a reset).
+    engine.scenes().onSceneUnloading = [&](platform::Scene&) {
+        if (engine.scenes().activeBuildIndex() != kGameScene) return;
+        app::RecordLevelEnd(engine, facts);
+        if (options.until == "reload" && !facts.endedLevelReport) {
+            facts.taps = autoplay.taps();
+            facts.script = autoplay.fired();
+            facts.endedLevelReport =
+                std::make_shared<const nlohmann::ordered_json>(app::BuildReport(engine, facts));
+        }
     };
     // The boot screen is for people; automation starts in the game scene.
     engine.scenes().LoadSceneNow(options.headless ? kGameScene : 0);
@@ -152,7 +163,18 @@ int main(int argc, char** argv) {
             dataError = error;
             return true;
         }
-        return options.until == "reload" && gameLoads > 1;
+        const int ended = static_cast<int>(facts.runs.size());
+        if (options.until == "reload") return ended >= 1;
+        if (options.until == "stop" || options.until == "tally") {
+            const auto* player = Corvane::Tools::States::PlayerControllerSM::instance.get();
+            const auto* stopState =
+                player ? dynamic_cast<const Corvane::Tools::States::PlayerControllerStates::Stop*>(
+                             player->currentState.get())
+                       : nullptr;
+            if (stopState && (options.until == "stop" || stopState->tally().finished)) return true;
+        }
+        // An autoplayed run plays its levels and ends.
+        return options.autoplay && ended >= options.runs;
     };
     int nextShot = 0;  // --screenshot-every: the count of the next numbered picture
     auto beforeFrame = [&] {
@@ -219,8 +241,10 @@ int main(int argc, char** argv) {
 
     facts.taps = autoplay.taps();
     facts.script = autoplay.fired();
-    if (options.report && !WriteReport(*options.report, app::BuildReport(engine, facts)) &&
-        exitCode == kExitOk)
+    // With --until reload the report tells of the level that ended, not of the one just built.
+    const nlohmann::ordered_json report =
+        facts.endedLevelReport ? *facts.endedLevelReport : app::BuildReport(engine, facts);
+    if (options.report && !WriteReport(*options.report, report) && exitCode == kExitOk)
         exitCode = kExitDataFile;
     platform::Log::SetFile("");
     return exitCode;

@@ -6,9 +6,13 @@
 #include "core/game_data.h"
 #include "core/level_manager.h"
 #include "core/names.h"
+#include "economy/finish_slot_multiplier.h"
+#include "economy/spin_wheel.h"
+#include "economy/upgrade_button.h"
 #include "level/level_editor.h"
 #include "platform/engine/engine.h"
 #include "player/player_controller_sm.h"
+#include "player/stop.h"
 
 namespace app {
 namespace {
@@ -51,8 +55,8 @@ Json ObjectsJson(platform::Scene& scene, const Corvane::Tools::States::PlayerCon
     return list;
 }
 
-// What died this level: the level's enemies and blocks noted destroyed (capsules come with the
-// finish row).
+// What died this level: the level's enemies and blocks noted destroyed (the finish row counts its
+// burst capsules itself).
 Json KillsJson(platform::Scene& scene) {
     namespace Templates = Corvane::Core::Templates;
     int enemies = 0;
@@ -66,7 +70,54 @@ Json KillsJson(platform::Scene& scene) {
     return {{"enemies", enemies}, {"blocks", blocks}, {"capsules", 0}};
 }
 
+int FinishSlot() {
+    const Corvane::FinishSlotMultiplier* row = Corvane::FinishSlotMultiplier::instance.get();
+    return row ? row->stopSlot : -1;
+}
+
+// Each upgrade of the shop with its stored level and bought value (null before any purchase).
+Json UpgradesJson(platform::Scene& scene, const platform::SettingsStore& settings) {
+    Json upgrades = Json::object();
+    for (const auto* button : scene.FindObjectsOfType<Corvane::Tools::UpgradeSystem::UpgradeButton>(true)) {
+        if (!button->upgradeData) continue;
+        const std::string& name = button->upgradeData->UpgradeName;
+        upgrades[name] = {{"level", settings.GetInt(name + "_Level", 0)},
+                          {"value", settings.HasKey(name) ? Json(settings.GetFloat(name)) : Json(nullptr)}};
+    }
+    return upgrades;
+}
+
+// The tally's counters once it has counted up; null before.
+Json TallyJson(const Corvane::Tools::States::PlayerControllerSM* pc) {
+    using Corvane::Tools::States::PlayerControllerStates::Stop;
+    const auto* stop = pc ? dynamic_cast<const Stop*>(pc->currentState.get()) : nullptr;
+    if (!stop || !stop->tally().finished) return nullptr;
+    const Stop::Tally& t = stop->tally();
+    return {{"stairs", t.totalStair}, {"money", t.totalMoney}, {"total", t.total}};
+}
+
+// The wheel's multiplier and whether it was claimed, once claimed or declined; null before.
+Json WheelJson(platform::Scene& scene) {
+    const auto* wheel = scene.FindObjectOfType<Corvane::Tools::SpinWheel::SpinWheel>(true);
+    if (!wheel || !wheel->claimed()) return nullptr;
+    return {{"multiplier", wheel->Multiplier()}, {"claimed", *wheel->claimed()}};
+}
+
 }  // namespace
+
+void RecordLevelEnd(platform::Engine& engine, RunFacts& facts) {
+    const Corvane::Core::GameData* data = Corvane::Core::CORE::Data.get();
+    const auto* pc = Corvane::Tools::States::PlayerControllerSM::instance.get();
+    LevelRun run;
+    run.levelNumber = facts.levelNumberAtStart;
+    run.finishSlot = FinishSlot();
+    run.height = pc ? pc->height : 0.0f;
+    run.numberOfStair = data ? data->numberOfStair : 0.0f;
+    run.levelEarnings = data ? data->totalMoneyFromLevel() : 0;
+    run.storedMoney = ReadSetting(engine.settings(), SettingKeys::Money);
+    run.seconds = engine.scene().time().time;
+    facts.runs.push_back(run);
+}
 
 void RecordGameSceneStart(platform::Engine& engine, RunFacts& facts) {
     facts.levelNumberAtStart =
@@ -112,9 +163,15 @@ Json BuildReport(platform::Engine& engine, const RunFacts& facts) {
     r["storedMoney"] = ReadSetting(settings, SettingKeys::Money);
     r["numberOfStair"] = OrNull(data != nullptr, data ? data->numberOfStair : 0.0f);
     r["highScore"] = ReadSetting(settings, SettingKeys::HighScore);
-    r["finishSlot"] = -1;
+    r["finishSlot"] = FinishSlot();
     r["lastLevelStored"] = ReadSetting(settings, SettingKeys::LastLevel);
     r["kills"] = KillsJson(engine.scene());
+    r["upgrades"] = UpgradesJson(engine.scene(), settings);
+    r["tally"] = TallyJson(pc);
+    r["wheel"] = WheelJson(engine.scene());
+    r["levelEarnings"] = OrNull(data != nullptr, data ? data->totalMoneyFromLevel() : 0);
+    const Corvane::FinishSlotMultiplier* row = Corvane::FinishSlotMultiplier::instance.get();
+    r["kills"]["capsules"] = row ? row->burstCapsules : 0;
     r["hits"] = {{"obstacles", pc ? pc->obstacleHits : 0}, {"blocks", pc ? pc->blockHits : 0}};
     r["objects"] = ObjectsJson(engine.scene(), pc);
     Json taps = Json::array();
@@ -125,6 +182,16 @@ Json BuildReport(platform::Engine& engine, const RunFacts& facts) {
     for (const FiredLine& f : facts.script)
         script.push_back({{"line", f.lineNumber}, {"seconds", f.seconds}, {"z", f.z}});
     r["script"] = std::move(script);
+    Json runs = Json::array();
+    for (const LevelRun& run : facts.runs)
+        runs.push_back({{"levelNumber", run.levelNumber},
+                        {"finishSlot", run.finishSlot},
+                        {"height", run.height},
+                        {"numberOfStair", run.numberOfStair},
+                        {"levelEarnings", run.levelEarnings},
+                        {"storedMoney", run.storedMoney},
+                        {"seconds", run.seconds}});
+    r["runs"] = std::move(runs);
     r["analytics"] = AnalyticsJson(engine.analytics());
     return r;
 }

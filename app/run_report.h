@@ -2,6 +2,7 @@
 // The JSON report a run writes at exit (the automation contract's keys).
 #include <nlohmann/json_fwd.hpp>
 
+#include <memory>
 #include <vector>
 
 #include "app/autoplay.h"
@@ -12,6 +13,17 @@ class Engine;
 
 namespace app {
 
+// One level played to its end, as the report's `runs` lists it.
+struct LevelRun {
+    int levelNumber = 0;
+    int finishSlot = -1;
+    float height = 0.0f;
+    float numberOfStair = 0.0f;
+    int levelEarnings = 0;
+    int storedMoney = 0;
+    double seconds = 0.0;
+};
+
 struct RunFacts {
     int frames = 0;
     // What the steering script did: its taps and when each line fired.
@@ -19,10 +31,17 @@ struct RunFacts {
     std::vector<FiredLine> script;
     // Stored level number when the game scene last started; -1 before it ever did.
     int levelNumberAtStart = -1;
+    // The levels that ended, in order.
+    std::vector<LevelRun> runs;
+    // The report as it stood when the first level ended (--until reload).
+    std::shared_ptr<const nlohmann::ordered_json> endedLevelReport;
 };
 
 // Notes what the report needs from the moment the game scene starts: the stored level number.
 void RecordGameSceneStart(platform::Engine& engine, RunFacts& facts);
+
+// Notes the level of the game scene that is about to be replaced.
+void RecordLevelEnd(platform::Engine& engine, RunFacts& facts);
 
 nlohmann::ordered_json BuildReport(platform::Engine& engine, const RunFacts& facts);
 

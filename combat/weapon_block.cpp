@@ -66,6 +66,11 @@ platform::Routine WeaponBlock::DropGun() {
         const auto* player = Corvane::Tools::States::PlayerControllerSM::instance.get();
         platform::GameObject* level = player ? player->LevelParent.get() : nullptr;
         parent->SetParent(level ? &level->transform() : nullptr, true);
+        // Appended after the model: the pick-up finds the model and its spawn point by index.
+        if (platform::GameObject* hitBox = gunHitBox.get()) {
+            hitBox->transform().SetParent(parent, false);
+            hitBox->SetActive(true);
+        }
     }
     co_await platform::Wait(kTouchableDelay);
     if (platform::Transform* parent = GCParent.get()) {

@@ -46,6 +46,9 @@ class WeaponBlock : public BlockBehaviour, public Corvane::Tools::LevelEditor::I
     // The carried controller's transform; its object has a rigid body, held still until the drop.
     // Child 0 is authored; once equipped, child 1 is the gun model and child 2 its spawn point.
     platform::Ref<platform::Transform> GCParent;
+    // The hit box the gun carries once dropped (inactive until then): tagged as the player's,
+    // two levels below the gun's controller, as the player's own gun has it.
+    platform::Ref<platform::GameObject> gunHitBox;
     // The endless spin of the carried gun; it keeps spinning after the drop.
     platform::Tween GCRotateTween;
     PrefabData Data;

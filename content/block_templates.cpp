@@ -85,6 +85,20 @@ void BuildWeaponBlock(platform::GameObject& root) {
     AuthorGunController(gc);
     block.gunController = &gc;
     block.GCParent = gun.transform();
+
+    // The hit box the gun takes along when it drops, held by the block until then (Holder →
+    // HitBox, as on the runner's own gun: the finish capsules find the controller above it).
+    platform::GameObject& holder = scene.CreateGameObject("Holder", &root.transform());
+    platform::GameObject& hitBox = scene.CreateGameObject("HitBox", &holder.transform());
+    hitBox.SetTag(Corvane::Core::Tags::Player);
+    auto& hitBody = hitBox.AddComponent<platform::Rigidbody>();
+    hitBody.SetIsKinematic(true);
+    hitBody.SetUseGravity(false);
+    auto& hitCollider = hitBox.AddComponent<platform::BoxCollider>();
+    hitCollider.SetIsTrigger(true);
+    hitCollider.SetSize({0.4f, 0.4f, 0.8f});
+    holder.SetActive(false);
+    block.gunHitBox = holder;
 }
 
 }  // namespace

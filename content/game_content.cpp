@@ -2,6 +2,7 @@
 
 #include "content/block_templates.h"
 #include "content/enemy_templates.h"
+#include "content/end_screens.h"
 #include "content/feedbacks.h"
 #include "content/gate_templates.h"
 #include "content/hud.h"
@@ -10,6 +11,7 @@
 #include "content/player_templates.h"
 #include "content/scenery_builder.h"
 #include "content/scenery_templates.h"
+#include "content/shop.h"
 #include "content/sounds.h"
 #include "content/stair_templates.h"
 #include "content/ui_builder.h"
@@ -56,7 +58,9 @@ void BuildGameScene(platform::Scene& scene, const GameOptions& options) {
     Hud hud = BuildHud(scene);
     platform::GameObject& services = scene.CreateGameObject("GameServices");
     auto& gameData = services.AddComponent<Corvane::Core::GameData>();
-    gameData.DynamicGameSpeed = true;
+    // The developer speed control (scroll wheel) is for debug builds of the remote config only.
+    gameData.DynamicGameSpeed =
+        Corvane::Core::ReadRemote(scene.services().remoteConfig, Corvane::Core::RemoteKeys::Debugger);
     // Looked up through the colour table: green takes entry 2, yellow 1, purple 0.
     gameData.levelBlocksMaterials = {platform::Material("Lit", Palette::BlockPurple),
                                      platform::Material("Lit", Palette::BlockYellow),
@@ -76,6 +80,7 @@ void BuildGameScene(platform::Scene& scene, const GameOptions& options) {
     editor.levelParent = levelParent.transform();
 
     BuildPlayer(scene);
+    BuildEndScreens(scene, &hud.ui->panelGame->gameObject());
 
     auto& levels = scene.CreateGameObject("LevelManager").AddComponent<Corvane::Core::LevelManager>();
     levels.LevelListType = Corvane::Core::LevelManager::LevelListTypes::DataAssetFromFolder;
@@ -131,6 +136,7 @@ std::string GameDataError() {
     if (auto* levels = Corvane::Core::CORE::LevelManager.get(); levels && !levels->levelError().empty())
         return levels->levelError();
     if (const std::string& weapons = WeaponDataError(); !weapons.empty()) return weapons;
+    if (const std::string& upgrades = UpgradeDataError(); !upgrades.empty()) return upgrades;
     return PlayerDataError();
 }
 

@@ -1,6 +1,7 @@
 #include "content/hud.h"
 
 #include "content/palette.h"
+#include "content/shop.h"
 #include "content/ui_builder.h"
 #include "core/core.h"
 #include "core/fps_display.h"
@@ -112,8 +113,9 @@ Hud BuildHud(platform::Scene& scene) {
                        76, Palette::Button);
     hud.startButton = play;
     platform::GameObject& upgrades =
-        Ui::Element(start.transform(), "UpgradeGroup", {kBottomCenter, {0, 420}, {1000, 200}});
+        Ui::Element(start.transform(), "UpgradeGroup", {kBottomCenter, {0, 440}, {1000, 330}});
     ui.upgradeGroup = upgrades;
+    BuildShop(upgrades.transform());
 
     // Swipe hint over the track, for the first level until the first drag.
     platform::GameObject& hint = Ui::Element(root, "SwipeHint", {{0.5f, 0.0f}, {0, 820}, {700, 300}});

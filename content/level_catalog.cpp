@@ -79,8 +79,11 @@ std::vector<Corvane::Tools::LevelEditor::LevelTemplateInfo> LevelTemplateCatalog
          .effect = "A spinning dollar to pick up: running through it adds money to the purse (more with "
                    "the Income upgrade and with height)."},
         {.name = "Finish",
-         .effect = "The end of the track: its camera takes over as the runner crosses it, and the row of "
-                   "finish slots runs along +z from it.",
+         .effect = "The end of the track: its camera takes over as the runner crosses it, and the row of 27 "
+                   "finish slots runs along +z from it, one every 5 units (z 3.6 … 133.6). Each slot holds "
+                   "three capsules across the track with 2, 12, 22 … hit points, growing slot by slot; a "
+                   "burst capsule drops money to pick up. A gun that runs into a standing capsule is "
+                   "knocked away; when the last is gone the runner stops, and the slot is the run's score.",
          .required = true,
          .unique = true},
     };

@@ -40,6 +40,7 @@
 #include "player/player_tuning.h"
 #include "player/runner_animation.h"
 #include "scenery/left_behind_pieces.h"
+#include "player/stop.h"
 
 namespace content {
 namespace {
@@ -148,6 +149,9 @@ void BuildPlayerTemplate(platform::GameObject& root) {
     });
     // The ground and conveyor a climb replaces go once they are behind the camera.
     root.AddComponent<Corvane::LeftBehindPieces>();
+    player.RegisterState("Stop", [](PlayerControllerSM& sm) {
+        return std::make_shared<Corvane::Tools::States::PlayerControllerStates::Stop>(sm);
+    });
 
     platform::GameObject& model = Child(t, "Model", glm::vec3(0.0f));
     platform::Transform& m = model.transform();

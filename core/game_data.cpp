@@ -90,8 +90,11 @@ bool GameData::Vibration() const {
 }
 void GameData::SetVibration(bool on) {
     WriteSetting(Settings(), SettingKeys::Vibration, on);
-    if (platform::Haptics* haptics = scene().services().haptics)
+    // The switch is what the scene's start read; turning vibration on must reach it too.
+    if (platform::Haptics* haptics = scene().services().haptics) {
+        haptics->SetEnabled(on);
         haptics->SetAmplitudeMultiplier(on ? 1.0f : 0.0f);
+    }
 }
 
 bool GameData::FPS() const {
@@ -114,8 +117,8 @@ std::vector<float> GameData::WeaponDamageValues() const {
     return RemoteLists::ReadFloats(scene().services().remoteConfig, RemoteLists::WeaponDamageValues);
 }
 std::vector<int> GameData::MoneyIncrease() const {
-    // A money amount is looked up for every elevation step, and one past the last.
-    const size_t steps = extraHealthPerElevationThreshold.size() + 1;
+    // A money amount is looked up for every elevation step; above the last one the last is kept.
+    const size_t steps = extraHealthPerElevationThreshold.size();
     return RemoteLists::ReadInts(scene().services().remoteConfig, RemoteLists::MoneyIncrease, steps);
 }
 
@@ -135,7 +138,8 @@ void GameData::SaveMoney() {
 
 void GameData::SaveMoneyWithBonus(float bonus) {
     const int earned = money - initMoney;
-    const int extra = static_cast<int>(std::trunc(static_cast<float>(earned) * bonus));
+    // A bonus only ever adds: a negative multiplier or a level that lost money pays nothing.
+    const int extra = std::max(static_cast<int>(std::trunc(static_cast<float>(earned) * bonus)), 0);
     WriteSetting(Settings(), SettingKeys::Money, money + extra);
 }
 

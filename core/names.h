@@ -60,6 +60,7 @@ inline constexpr const char* StairCarrier = "StairCarrier";
 inline constexpr const char* Enemy = "Enemy";
 inline constexpr const char* LevelBlock = "LevelBlock";
 inline constexpr const char* WeaponBlock = "WeaponBlock";
+inline constexpr const char* FinishSlot = "FinishSlot";  // one slot of the finish row
 }  // namespace Templates
 
 // Object names that code looks for.
@@ -71,6 +72,16 @@ inline constexpr const char* HighGate = "HIGH_GATE";
 // The level object whose arrival after a climb's level shift turns the runner's contacts back on.
 inline constexpr const char* Finish = "Finish";
 }  // namespace ObjectNames
+
+// Names of the screen controls that automation presses and the end screens are built with.
+namespace Controls {
+inline constexpr const char* PlayButton = "PlayButton";
+inline constexpr const char* NextButton = "NextButton";  // the win panel's next control
+inline constexpr const char* ClaimButton = "ClaimButton";
+inline constexpr const char* NoThanksButton = "NoThanksButton";
+// An upgrade's button is named this followed by the upgrade's name ("UpgradeRange").
+inline constexpr const char* UpgradePrefix = "Upgrade";
+}  // namespace Controls
 
 // A stored value: its key and the value read while nothing is stored under it.
 template <typename T>
@@ -84,6 +95,8 @@ namespace SettingKeys {
 inline constexpr SettingKey<int> Money{"Money", 50};
 inline constexpr SettingKey<int> LastLevel{"LastLevel", 0};
 inline constexpr SettingKey<int> HighScore{"HIGH_SCORE", 0};
+// Where the high-score marker stood when the high score was set (written, not read back).
+inline constexpr SettingKey<float> HighScorePositionZ{"HIGH_SCORE.POSITIONZ", 0.0f};
 inline constexpr SettingKey<bool> TutorialFinished{"TutorialFinished", false};
 inline constexpr SettingKey<bool> Sound{"Sound", true};
 inline constexpr SettingKey<bool> Vibration{"Vibration", true};

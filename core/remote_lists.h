@@ -25,11 +25,13 @@ namespace RemoteLists {
 
 inline constexpr RemoteTable WeaponEvolveHeight{
     "WeaponEvolveHeight", "18*25*38*47*58*65*76*85*95*105*115*125*135*140*150", true, 15};
+// Read by walking them, never indexed past their length: any list of one entry or more will do.
 inline constexpr RemoteTable ExtraHealthElevation{"ExtraHealthElevation",
-                                                  "5*10*15*20*25*30*35*40*45*50*55*60*65*70*75", false, 15};
+                                                  "5*10*15*20*25*30*35*40*45*50*55*60*65*70*75", false, 1};
 inline constexpr RemoteTable EnemyHealthIncrease{
-    "EnemyHealthIncrease", "0*1*1.45*1.9*2.3*2.5*2.6*2.8*3*3.3*3.6*4.2*4.5*5", false, 14};
-inline constexpr RemoteTable MoneyIncrease{"MoneyIncrease", "2*3*4*5*6*7*8*9*10*11*12*13*14*15*16", true, 15};
+    "EnemyHealthIncrease", "0*1*1.45*1.9*2.3*2.5*2.6*2.8*3*3.3*3.6*4.2*4.5*5", false, 1};
+// Indexed by the elevation step: GameData asks for one entry per elevation threshold.
+inline constexpr RemoteTable MoneyIncrease{"MoneyIncrease", "2*3*4*5*6*7*8*9*10*11*12*13*14*15*16", true, 1};
 inline constexpr RemoteTable WeaponDamageValues{"WeaponDamageValues", "1*1.2*2*4*6*8*9*10*12*15*16*20*22*25",
                                                 false, 14};
 

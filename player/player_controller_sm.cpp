@@ -158,13 +158,14 @@ void PlayerControllerSM::AdjustPlatform(bool buy) {
                 break;
             }
         }
+        // Above the last elevation threshold the last step holds: a coin is worth no less there.
         const auto& elevation = data->extraHealthPerElevationThreshold;
-        for (size_t i = 0; i < elevation.size(); ++i) {
-            if (height < elevation[i]) {
-                data->currentHeightIncreaseIndex = static_cast<int>(i);
-                break;
-            }
-        }
+        const auto above =
+            std::find_if(elevation.begin(), elevation.end(), [this](float t) { return height < t; });
+        if (above != elevation.end())
+            data->currentHeightIncreaseIndex = static_cast<int>(above - elevation.begin());
+        else if (!elevation.empty())
+            data->currentHeightIncreaseIndex = static_cast<int>(elevation.size()) - 1;
     }
 
     platform::Transform& self = transform();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/names.h"
+#include "platform/core/event_list.h"
 #include "platform/core/object.h"
 #include "player/player_tuning.h"
 #include "states/state_machine.h"
@@ -108,6 +109,8 @@ class PlayerControllerSM : public StateMachine {
     platform::Ref<platform::GameObject> endUpgradeCanvas;
     platform::Ref<platform::Transform> feetCanvasMoveElement;
     bool canPass = false;
+    // Raised when the end-of-level tally has counted up (the end screens go on from there).
+    platform::EventList<> OnTallyFinished;
     bool isBuy = false;
     bool itMustBeJump = false;
     platform::Ref<platform::GameObject> LevelParent;

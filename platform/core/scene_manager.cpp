@@ -32,6 +32,7 @@ bool SceneManager::LoadSceneNow(int buildIndex) {
         return false;
     }
     pendingIndex_ = -1;
+    if (scene_ && activeIndex_ >= 0 && onSceneUnloading) onSceneUnloading(*scene_);
     // The clock carries over, as game time does across scene loads.
     Time carried = scene_ ? scene_->time() : Time{};
     carried.deltaTime = 0.0f;

@@ -41,6 +41,8 @@ class SceneManager {
 
     // Called before the new scene's builder runs (modules such as physics attach here).
     std::function<void(Scene&)> onSceneCreated;
+    // Called with the current scene just before a load replaces it, while all of it still exists.
+    std::function<void(Scene&)> onSceneUnloading;
 
   private:
     struct Entry {

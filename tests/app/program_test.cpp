@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/engine/engine.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -25,8 +27,9 @@ ProgramRun RunProgram(const std::string& args) {
     const fs::path report = dir / "report.json";
     const fs::path err = dir / "stderr.txt";
     fs::remove(report);
-    const std::string data =
-        args.find("--fresh") == std::string::npos ? "--data-dir '" + (dir / "data").string() + "' " : "";
+    const bool ownData =
+        args.find("--fresh") != std::string::npos || args.find("--data-dir") != std::string::npos;
+    const std::string data = ownData ? "" : "--data-dir '" + (dir / "data").string() + "' ";
     const std::string command = std::string(RUNSHOT_BINARY_DIR) + "/runshot --headless " + data +
                                 "--report '" + report.string() + "' " + args + " 2>'" + err.string() + "'";
     ProgramRun run;
@@ -44,8 +47,10 @@ TEST(Program, ReportsTheContractKeys) {
     const ProgramRun run = RunProgram("--max-seconds 1");
     ASSERT_EQ(run.exitCode, 0) << run.stderrText;
     for (const char* key :
-         {"levelNumber", "levelIndex", "gameState", "playerState", "seconds", "frames", "player", "money",
-          "storedMoney", "numberOfStair", "highScore", "finishSlot", "lastLevelStored", "analytics"})
+         {"levelNumber",     "levelIndex", "gameState",   "playerState",   "seconds",   "frames",
+          "player",          "money",      "storedMoney", "numberOfStair", "highScore", "finishSlot",
+          "lastLevelStored", "taps",       "upgrades",    "tally",         "wheel",     "levelEarnings",
+          "kills",           "runs",       "analytics"})
         EXPECT_TRUE(run.report.contains(key)) << key;
     EXPECT_EQ(run.report["frames"], 60);
     EXPECT_EQ(run.report["levelNumber"], 0);
@@ -57,6 +62,11 @@ TEST(Program, ReportsTheContractKeys) {
     EXPECT_EQ(run.report["analytics"][0]["name"], "Height_Upgrade");
     EXPECT_EQ(run.report["analytics"][3]["name"], "FireRate_Upgrade");
     EXPECT_EQ(run.report["playerState"], "Idle");
+    EXPECT_EQ(run.report["finishSlot"], -1);
+    EXPECT_TRUE(run.report["tally"].is_null());
+    EXPECT_TRUE(run.report["wheel"].is_null());
+    EXPECT_EQ(run.report["upgrades"]["Range"]["level"], 0);
+    EXPECT_TRUE(run.report["upgrades"]["Range"]["value"].is_null());
 }
 
 TEST(Program, SteeringPressesStartAndPlaysTheChosenLevel) {
@@ -362,6 +372,132 @@ TEST(Program, PicturesOfALevel) {
     ASSERT_EQ(every.exitCode, 0) << every.stderrText;
     for (const char* name : {"shot_000000.png", "shot_000030.png", "shot_000060.png", "shot.png"})
         EXPECT_TRUE(fs::exists(folder.dir / name)) << name;
+}
+
+// The finish row and the end screens, on a level short enough to reach them quickly.
+std::string ShortLevel(LevelFolder& folder) {
+    return folder.Write(0, Placed("Money", 0.0f, 8.0f) + ", " + Placed("Money", 0.0f, 12.0f) + ", " +
+                               Placed("Finish", 0.0f, 30.0f));
+}
+
+TEST(Program, ARunStopsInTheFinishRowWithNoGunLeft) {
+    LevelFolder folder;
+    const std::string script = folder.File("steer.txt", "0 0\n");
+    const ProgramRun run =
+        RunProgram("--fresh --levels " + ShortLevel(folder) + " --steer " + script + " --until stop");
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    const auto& r = run.report;
+    EXPECT_EQ(r["playerState"], "Stop") << r.dump();
+    const int slot = r["finishSlot"];
+    EXPECT_GE(slot, 0);
+    EXPECT_LE(slot, 26);
+    EXPECT_EQ(r["player"]["guns"], 0);
+    EXPECT_EQ(r["highScore"], slot);  // a first stop: any slot above 0 is the best so far
+    EXPECT_GE(r["kills"]["capsules"].get<int>(), 1);
+    EXPECT_LT(r["seconds"].get<double>(), 20.0);
+    EXPECT_EQ(r["gameState"], "OnGame");  // won only through the next control
+}
+
+TEST(Program, PressingNextAgainAndAgainPaysTheStairBonusOnceAndWinsTheLevel) {
+    LevelFolder folder;
+    const std::string levels = ShortLevel(folder);
+    const std::string stop = folder.File("stop.txt", "0 0\n");
+    const ProgramRun stopped =
+        RunProgram("--fresh --levels " + levels + " --steer " + stop + " --until stop");
+    ASSERT_EQ(stopped.exitCode, 0) << stopped.stderrText;
+    const double at = stopped.report["seconds"].get<double>();
+    // The win panel is up 1.5 s after the stop; five presses, 0.2 s apart.
+    std::string taps = "0 0\n0 tap PlayButton\n";
+    for (int i = 0; i < 5; ++i)
+        taps += std::to_string(at + 1.7 + 0.2 * i) + " tap NextButton\n";
+    const ProgramRun run = RunProgram("--fresh --levels " + levels + " --steer " +
+                                      folder.File("next.txt", taps) + " --until tally");
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    const auto& r = run.report;
+    ASSERT_EQ(r["taps"].size(), 6u) << r.dump();
+    for (const auto& tap : r["taps"])
+        EXPECT_TRUE(tap["hit"].get<bool>()) << tap.dump();
+    EXPECT_EQ(r["gameState"], "Win");
+    EXPECT_EQ(r["lastLevelStored"], 1);
+    const int bonus =
+        static_cast<int>(r["numberOfStair"].get<double>() * r["player"]["income"].get<double>());
+    const int pickedUp = static_cast<int>(r["player"]["earnedTotalMoneyCount"].get<double>());
+    EXPECT_EQ(r["levelEarnings"], pickedUp + bonus);
+    EXPECT_EQ(r["storedMoney"], 50 + pickedUp + bonus);
+    EXPECT_EQ(r["tally"]["money"].get<double>(), r["player"]["earnedTotalMoneyCount"].get<double>());
+    int completed = 0;
+    for (const auto& e : r["analytics"])
+        completed += e["event"] == "level_completed";
+    EXPECT_EQ(completed, 1);
+}
+
+TEST(Program, AutoplayClaimsTheWheelAndTheReloadBuildsTheNextLevel) {
+    LevelFolder folder;
+    const ProgramRun run = RunProgram("--fresh --autoplay --until reload --levels " + ShortLevel(folder));
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    const auto& r = run.report;
+    // The level that ended, as it stood when the next scene was asked for.
+    EXPECT_EQ(r["levelNumber"], 0);
+    EXPECT_EQ(r["playerState"], "Stop");
+    ASSERT_TRUE(r["wheel"].is_object()) << r.dump();
+    EXPECT_EQ(r["wheel"]["claimed"], true);
+    const double multiplier = r["wheel"]["multiplier"];
+    const int earnings = r["levelEarnings"];
+    EXPECT_GT(earnings, 0);
+    EXPECT_EQ(r["storedMoney"], r["money"].get<int>() + std::max(static_cast<int>(earnings * multiplier), 0));
+    EXPECT_EQ(r["lastLevelStored"], 1);
+    ASSERT_EQ(r["runs"].size(), 1u);
+    EXPECT_EQ(r["runs"][0]["finishSlot"], r["finishSlot"]);
+    EXPECT_EQ(r["runs"][0]["storedMoney"], r["storedMoney"]);
+}
+
+TEST(Program, AnUpgradeBoughtThroughATapAppliesAtOnceAndAnUnaffordableOneCostsNothing) {
+    LevelFolder folder;
+    const fs::path data = folder.dir / "data";
+    {
+        // The shop opens from the second level on.
+        platform::EngineConfig config;
+        config.dataDir = data;
+        platform::Engine engine(config);
+        engine.settings().SetInt("LastLevel", 1);
+    }
+    const std::string remote =
+        folder.File("remote.json", R"({"RangePrices": "10*20*30*40*50*60*70*80*90*100*110*120*130*140*150",
+                           "RangeValues": "1.7*1.8*1.9*2*2.1*2.2*2.3*2.4*2.5*2.6*2.7*2.8*2.9*3*3",
+                           "FireRatePrices": "999*999*999*999*999*999*999*999*999*999*999*999*999*999*999"})");
+    const std::string script = folder.File("shop.txt", "0.2 tap UpgradeRange\n0.4 tap UpgradeFireRate\n");
+    const ProgramRun run = RunProgram("--data-dir '" + data.string() + "' --remote-config " + remote +
+                                      " --steer " + script + " --max-seconds 0.6");
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    const auto& r = run.report;
+    ASSERT_EQ(r["taps"].size(), 2u);
+    EXPECT_TRUE(r["taps"][0]["hit"].get<bool>() && r["taps"][1]["hit"].get<bool>()) << r.dump();
+    EXPECT_EQ(r["money"], 40);
+    EXPECT_EQ(r["storedMoney"], 40);
+    EXPECT_EQ(r["upgrades"]["Range"]["level"], 1);
+    EXPECT_NEAR(r["upgrades"]["Range"]["value"].get<double>(), 1.7, 1e-6);
+    EXPECT_NEAR(r["player"]["fireRange"].get<double>(), 1.7, 1e-6);
+    EXPECT_EQ(r["upgrades"]["FireRate"]["level"], 0);
+    EXPECT_TRUE(r["upgrades"]["FireRate"]["value"].is_null());
+    EXPECT_EQ(r["playerState"], "Idle");  // the taps bought; nothing started the run
+}
+
+TEST(Program, AutoplayWinsThreePackagedLevelsInARow) {
+    const ProgramRun run = RunProgram("--fresh --autoplay --runs 3 --max-seconds 300");
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    const auto& r = run.report;
+    EXPECT_EQ(r["lastLevelStored"], 3);
+    EXPECT_EQ(r["levelNumber"], 3);
+    ASSERT_EQ(r["runs"].size(), 3u) << r.dump();
+    int stored = 50;
+    for (int i = 0; i < 3; ++i) {
+        const auto& level = r["runs"][static_cast<size_t>(i)];
+        EXPECT_EQ(level["levelNumber"], i);
+        EXPECT_GE(level["finishSlot"].get<int>(), 0);
+        EXPECT_GT(level["storedMoney"].get<int>(), stored) << "each win adds to the purse";
+        stored = level["storedMoney"];
+    }
+    EXPECT_EQ(r["storedMoney"], stored);
 }
 
 }  // namespace

@@ -245,8 +245,14 @@ TEST_F(BlocksTest, WeaponBlockDropsItsSpinningGunWhichBecomesTouchableLater) {
     EXPECT_EQ(block.gameObject().layer(), Layers::Dead);
     Run(0.15f);
     EXPECT_EQ(&gun.parent()->gameObject(), &level);
-    EXPECT_EQ(gun.childCount(), 2);
+    ASSERT_EQ(gun.childCount(), 3);
     EXPECT_EQ(model->childCount(), 2);  // the spawn point rides with the model
+    // Last, the hit box the gun takes along: two levels below the controller, as the finish
+    // capsules look for it.
+    platform::Transform* holder = gun.GetChild(2);
+    ASSERT_TRUE(holder && holder->gameObject().activeSelf());
+    ASSERT_EQ(holder->childCount(), 1);
+    EXPECT_TRUE(holder->GetChild(0)->gameObject().CompareTag(Corvane::Core::Tags::Player));
     EXPECT_EQ(gun.gameObject().GetComponent<platform::Rigidbody>()->constraints(),
               platform::RigidbodyConstraints::None);
     EXPECT_EQ(gun.gameObject().GetComponent<platform::BoxCollider>(), nullptr);

@@ -67,6 +67,19 @@ TEST_F(GameSceneFixture, FirstLaunchHudAndLevel) {
     EXPECT_EQ(CORE::LevelManager->builtLevelIndex(), 1);
 }
 
+TEST_F(GameSceneFixture, TheSpeedControlIsOnlyForTheDebugConfiguration) {
+    Load(1);
+    EXPECT_FALSE(CORE::Data->DynamicGameSpeed);
+    for (int i = 0; i < 4; ++i) {
+        engine.input().Scroll({0, -1});
+        Frames(1);
+    }
+    EXPECT_EQ(engine.scene().time().timeScale, 1.0f);  // the scroll wheel leaves the run alone
+    engine.remoteConfig().Set("Debugger", true);
+    Load(1);
+    EXPECT_TRUE(CORE::Data->DynamicGameSpeed);
+}
+
 TEST_F(GameSceneFixture, StartControlBeginsTheRunAndHidesTheStartScreen) {
     Load(1);
     platform::GameObject& start = Find("StartScreen");

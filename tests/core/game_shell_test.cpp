@@ -78,6 +78,33 @@ TEST_F(ShellFixture, OptionsReachAudioAndHaptics) {
     EXPECT_EQ(engine.haptics().GetAmplitudeMultiplier(), 0.0f);
 }
 
+TEST_F(ShellFixture, VibrationSwitchedOnDuringALevelIsFeltAtOnce) {
+    engine.settings().SetInt(SettingKeys::Vibration.key, 0);
+    Boot();
+    EXPECT_FALSE(engine.haptics().IsEnabled());
+    data().SetVibration(true);
+    EXPECT_TRUE(engine.haptics().IsEnabled());
+    EXPECT_EQ(engine.haptics().GetAmplitudeMultiplier(), 1.0f);
+}
+
+TEST_F(ShellFixture, RemoteListsAreAskedForTheEntriesThatAreRead) {
+    // Money steps of the default's own length, and a shorter elevation list with money for it.
+    engine.remoteConfig().Set("MoneyIncrease", "3*4*5*6*7*8*9*10*11*12*13*14*15*16*17");
+    engine.remoteConfig().Set("EnemyHealthIncrease", "0*2");
+    Boot();
+    EXPECT_EQ(data().earnMoneyIncrease.front(), 3);
+    EXPECT_EQ(data().enemyHealthIncrease, (std::vector<float>{0.0f, 2.0f}));
+    engine.remoteConfig().Set("ExtraHealthElevation", "10*20*30");
+    engine.remoteConfig().Set("MoneyIncrease", "5*6*7");
+    Boot();
+    EXPECT_EQ(data().extraHealthPerElevationThreshold.size(), 3u);
+    EXPECT_EQ(data().earnMoneyIncrease, (std::vector<int>{5, 6, 7}));
+    // Fewer money steps than elevation steps would be read past their end: the defaults instead.
+    engine.remoteConfig().Set("MoneyIncrease", "5*6");
+    Boot();
+    EXPECT_EQ(data().earnMoneyIncrease.size(), 15u);
+}
+
 TEST_F(ShellFixture, SaveMoneyWithBonusPaysOnTheLevelsEarnings) {
     engine.settings().SetInt(SettingKeys::Money.key, 100);
     Boot();
@@ -86,9 +113,13 @@ TEST_F(ShellFixture, SaveMoneyWithBonusPaysOnTheLevelsEarnings) {
     data().SaveMoneyWithBonus(2.0f);
     EXPECT_EQ(engine.settings().GetInt(SettingKeys::Money.key), 135 + 70);
     EXPECT_EQ(data().Money(), 135);
+    // A bonus never takes money away: not for a level that lost money, nor for a negative sector.
     data().SetMoney(90);  // below the level's start
     data().SaveMoneyWithBonus(1.5f);
-    EXPECT_EQ(engine.settings().GetInt(SettingKeys::Money.key), 90 - 15);
+    EXPECT_EQ(engine.settings().GetInt(SettingKeys::Money.key), 90);
+    data().SetMoney(140);
+    data().SaveMoneyWithBonus(-2.0f);
+    EXPECT_EQ(engine.settings().GetInt(SettingKeys::Money.key), 140);
 }
 
 TEST_F(ShellFixture, StairThresholdIndexFromTheStoredLevel) {

@@ -124,6 +124,9 @@ TEST_F(PlayerController, AdjustPlatformFindsTheTierAndTheProgressOfTheHeight) {
     p.height = 150.0f;
     p.AdjustPlatform(false);
     EXPECT_EQ(data().numberOfHeight, 7);
+    // Past the last elevation threshold (75) a coin keeps the last step's worth, not the first's.
+    EXPECT_EQ(data().currentHeightIncreaseIndex, 14);
+    EXPECT_EQ(data().earnMoneyIncrease[14], 16);
     p.height = 400.0f;
     p.AdjustPlatform(false);
     EXPECT_EQ(data().numberOfHeight, 7);

@@ -1,0 +1,291 @@
+#include "content/end_screens.h"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <cmath>
+
+#include "content/palette.h"
+#include "content/ui_builder.h"
+#include "core/core.h"
+#include "core/game_data.h"
+#include "core/level_manager.h"
+#include "core/names.h"
+#include "economy/handle.h"
+#include "economy/spin_wheel.h"
+#include "economy/win_panel.h"
+#include "platform/core/scene.h"
+#include "platform/fx/particle_system.h"
+#include "platform/physics/collider_2d.h"
+#include "platform/render/texture.h"
+#include "platform/ui/rect_transform.h"
+#include "player/player_controller_sm.h"
+
+namespace content {
+namespace {
+
+using Corvane::Tools::States::PlayerControllerSM;
+namespace Controls = Corvane::Core::Controls;
+constexpr glm::vec2 kCenter{0.5f, 0.5f};
+constexpr glm::vec2 kTop{0.5f, 1.0f};
+
+constexpr glm::vec4 Opaque(glm::vec4 c) {
+    return {c.r, c.g, c.b, 1.0f};
+}
+
+struct Sector {
+    const char* name;  // the pointer reads the multiplier from it
+    glm::vec4 color;
+};
+// Counter-clockwise from the top, as the wheel turns.
+const std::array<Sector, 8> kSectors = {{{"2x", Palette::BlockGreen},
+                                         {"3x", Palette::StairGate},
+                                         {"1.5x", Palette::SkyTop},
+                                         {"5x", Palette::Enemy},
+                                         {"2x", Palette::BlockPurple},
+                                         {"4x", Opaque(Palette::GateNegative)},
+                                         {"1.5x", Palette::Button},
+                                         {"3x", Palette::BlockYellow}}};
+
+constexpr float kWheelSize = 760.0f;
+constexpr float kPointerRadius = 300.0f;  // where the pointer reads the sectors, from the hub
+
+// The wheel face: coloured sectors with white seams, a white rim and a dark outer ring.
+std::shared_ptr<platform::Texture> WheelFace() {
+    constexpr int kSize = 512;
+    auto tex = std::make_shared<platform::Texture>(kSize, kSize, glm::vec4(0.0f));
+    const float c = (kSize - 1) * 0.5f;
+    const float r = kSize * 0.5f - 2.0f;
+    const float step = 360.0f / static_cast<float>(kSectors.size());
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float dx = static_cast<float>(x) - c, dy = static_cast<float>(y) - c;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            if (d > r + 1.0f) continue;
+            // Degrees counter-clockwise from the top.
+            float a = glm::degrees(std::atan2(-dx, dy));
+            if (a < 0.0f) a += 360.0f;
+            const float local = std::fmod(a + step * 0.5f, 360.0f);
+            const auto index = static_cast<size_t>(local / step) % kSectors.size();
+            const float edge = std::min(local - step * static_cast<float>(index),
+                                        step * static_cast<float>(index + 1) - local);
+            glm::vec4 color = kSectors[index].color;
+            if (edge * glm::radians(1.0f) * d < 2.5f) color = Palette::TextLight;  // seams
+            if (d > r - 26.0f) color = Palette::TextLight;                         // rim
+            if (d > r - 10.0f) color = Palette::TextOutline;                       // outer ring
+            color.a = std::clamp(r + 1.0f - d, 0.0f, 1.0f);
+            tex->SetPixel(x, y, color);
+        }
+    return tex;
+}
+
+// The pointer above the wheel: a downward triangle with an outline.
+std::shared_ptr<platform::Texture> PointerShape() {
+    constexpr int kSize = 128;
+    auto tex = std::make_shared<platform::Texture>(kSize, kSize, glm::vec4(0.0f));
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            // Distance inside a triangle with its tip at the bottom centre.
+            const float u = (static_cast<float>(x) - 63.5f) / 63.5f;
+            const float v = static_cast<float>(y) / 127.0f;
+            const float inside = v - std::abs(u);
+            if (inside < 0.0f) continue;
+            const glm::vec4 color = inside < 0.12f ? Palette::TextOutline : Palette::TextLight;
+            tex->SetPixel(x, y, {color.r, color.g, color.b, std::clamp(inside * 60.0f, 0.0f, 1.0f)});
+        }
+    return tex;
+}
+
+platform::GameObject& Confetti(platform::Scene& scene, PlayerControllerSM& player) {
+    platform::GameObject& root = scene.CreateGameObject("Confetti", &player.transform());
+    root.transform().SetLocalPosition({0.0f, 0.0f, 5.0f});
+    const std::array<std::pair<glm::vec4, glm::vec4>, 3> colors = {
+        {{Palette::BlockGreen, Palette::BlockYellow},
+         {Palette::Enemy, Palette::SkyTop},
+         {Palette::BlockPurple, Palette::StairGate}}};
+    int i = 0;
+    for (float x : {-3.2f, 0.0f, 3.2f}) {
+        platform::GameObject& jet = scene.CreateGameObject(fmt::format("Jet {}", i + 1), &root.transform());
+        jet.transform().SetLocalPosition({x, 0.5f, 0.0f});
+        auto& ps = jet.AddComponent<platform::ParticleSystem>();
+        ps.looping = true;
+        ps.duration = 1.0f;
+        ps.rateOverTime = 45.0f;
+        ps.bursts = {{0.0f, 40}};
+        ps.startSpeed = {7.0f, 12.0f};
+        ps.startLifetime = {1.4f, 2.2f};
+        ps.startSize = {0.14f, 0.26f};
+        ps.angularVelocity = {-360.0f, 360.0f};
+        ps.coneAngle = 28.0f;
+        ps.axis = glm::normalize(glm::vec3(-x * 0.08f, 1.0f, 0.0f));
+        ps.gravityModifier = 0.55f;
+        ps.drag = 0.6f;
+        ps.startColor = colors[static_cast<size_t>(i)].first;
+        ps.startColorB = colors[static_cast<size_t>(i)].second;
+        ps.colorOverLifeEnd = glm::vec4(1.0f, 1.0f, 1.0f, 0.6f);
+        ps.texture = platform::Texture::SolidColor(glm::vec4(1.0f));
+        ++i;
+    }
+    root.SetActive(false);
+    return root;
+}
+
+// One line of the tally: a caption on the left, the counted number on the right.
+platform::Text& TallyRow(platform::Transform& parent, const char* name, float y, const char* caption,
+                         const glm::vec4& color) {
+    platform::GameObject& row = Ui::Element(parent, name, {kCenter, {0, y}, {760, 96}});
+    Ui::Label(row.transform(), "Caption", {{0.0f, 0.5f}, {0, 0}, {420, 96}, {0.0f, 0.5f}}, caption, 54,
+              platform::TextAnchor::MiddleLeft);
+    platform::Text& value =
+        Ui::Label(row.transform(), "Value", {{1.0f, 0.5f}, {0, 0}, {320, 96}, {1.0f, 0.5f}}, "0", 64,
+                  platform::TextAnchor::MiddleRight);
+    value.color = color;
+    return value;
+}
+
+}  // namespace
+
+void BuildEndScreens(platform::Scene& scene, platform::GameObject* panelGame) {
+    PlayerControllerSM* player = nullptr;
+    Corvane::Core::GameData* data = nullptr;
+    for (platform::GameObject* go : scene.RootObjects()) {
+        if (!player) player = go->GetComponentInChildren<PlayerControllerSM>(true);
+        if (!data) data = go->GetComponentInChildren<Corvane::Core::GameData>(true);
+    }
+    if (!player) return;
+
+    platform::Canvas& canvas = Ui::MakeCanvas(scene, "EndScreens", 20);
+    platform::Transform& root = canvas.transform();
+    platform::GameObject& end = Ui::Element(root, "EndUpgradeCanvas", {kCenter, {0, 0}, {1080, 1920}});
+    end.GetComponent<platform::RectTransform>()->Stretch();
+    auto& win = end.AddComponent<Corvane::WinPanel>();
+    platform::Image& dim = Ui::Panel(end.transform(), "Dim", {kCenter, {0, 0}, {1080, 1920}},
+                                     glm::vec4(0.05f, 0.07f, 0.1f, 0.62f), 0);
+    dim.rectTransform().Stretch();
+
+    // --- the win card ---
+    platform::GameObject& winCard = Ui::Element(end.transform(), "WinCard", {kCenter, {0, 0}, {1080, 1920}});
+    winCard.GetComponent<platform::RectTransform>()->Stretch();
+    win.card = winCard;
+    platform::Image& card =
+        Ui::Panel(winCard.transform(), "Card", {kCenter, {0, 60}, {920, 1120}}, Palette::Panel, 64);
+    platform::Transform& c = card.transform();
+    platform::Image& ribbon = Ui::Panel(c, "Ribbon", {kTop, {0, 40}, {860, 210}}, Palette::Button, 56);
+    win.levelText = Ui::Label(ribbon.transform(), "LevelText", {kCenter, {0, 48}, {800, 80}}, "LEVEL 1", 60);
+    Ui::Label(ribbon.transform(), "Complete", {kCenter, {0, -36}, {840, 110}}, "COMPLETE!", 96);
+    Ui::Label(c, "SlotCaption", {kTop, {0, -260}, {800, 70}}, "SLOT REACHED", 48);
+    platform::Text& slot = Ui::Label(c, "SlotText", {kTop, {0, -400}, {700, 230}}, "1", 230);
+    slot.color = Palette::Money;
+    slot.outlineColor = Palette::MoneyOutline;
+    win.slotText = slot;
+    win.bestText = Ui::Label(c, "BestText", {kTop, {0, -560}, {700, 70}}, "BEST 1", 52);
+    platform::Image& badge = Ui::Panel(c, "NewBest", {kTop, {270, -470}, {300, 90}}, Palette::Enemy, 45);
+    badge.raycastTarget = false;
+    badge.transform().SetLocalEulerAngles({0.0f, 0.0f, -12.0f});
+    Ui::Label(badge.transform(), "Label", {kCenter, {0, 2}, {300, 90}}, "NEW BEST!", 44);
+    win.newBestBadge = badge.gameObject();
+
+    // The tally, under the slot, counting up once the next control is pressed.
+    platform::GameObject& tally = Ui::Element(c, "TallyPanel", {kTop, {0, -780}, {800, 340}});
+    platform::Transform& tt = tally.transform();
+    player->totalStairText = TallyRow(tt, "StairsRow", 110, "STAIRS", Palette::Stair);
+    player->earnedMoneyText = TallyRow(tt, "MoneyRow", 10, "MONEY", Palette::Money);
+    Ui::Panel(tt, "Divider", {kCenter, {0, -50}, {760, 6}}, glm::vec4(1.0f, 1.0f, 1.0f, 0.35f), 3)
+        .raycastTarget = false;
+    player->totalText = TallyRow(tt, "TotalRow", -110, "TOTAL", Palette::TextLight);
+    tally.SetActive(false);
+    player->secCanvas = tally;
+
+    platform::Button& next = Ui::TextButton(c, Controls::NextButton, {{0.5f, 0.0f}, {0, -70}, {560, 160}},
+                                            "NEXT", 84, Palette::Button);
+    platform::Ref<PlayerControllerSM> playerRef(player);
+    next.onClick.AddPersistentListener(next, [] {
+        if (auto* levels = Corvane::Core::CORE::LevelManager.get()) levels->FinishGame();
+    });
+    next.onClick.AddPersistentListener(next, [playerRef] {
+        if (playerRef) playerRef->MoveNextPanel();
+    });
+
+    // --- the bonus wheel ---
+    platform::GameObject& bonus = Ui::Element(end.transform(), "BonusWheel", {kCenter, {0, 0}, {1080, 1920}});
+    bonus.GetComponent<platform::RectTransform>()->Stretch();
+    platform::Transform& b = bonus.transform();
+    auto& spin = bonus.AddComponent<Corvane::Tools::SpinWheel::SpinWheel>();
+    win.wheelPanel = bonus;
+    platform::Text& title = Ui::Label(b, "Title", {kCenter, {0, 700}, {1000, 190}}, "BONUS!", 170);
+    title.color = Palette::Money;
+    title.outlineColor = Palette::MoneyOutline;
+    Ui::Label(b, "Subtitle", {kCenter, {0, 570}, {1000, 70}}, "Multiply this level's earnings", 48);
+
+    platform::Image& wheel =
+        Ui::Panel(b, "Wheel", {kCenter, {0, 130}, {kWheelSize, kWheelSize}}, glm::vec4(1.0f), 0);
+    wheel.sprite = WheelFace();
+    wheel.raycastTarget = false;
+    const float step = 360.0f / static_cast<float>(kSectors.size());
+    for (size_t i = 0; i < kSectors.size(); ++i) {
+        const float angle = step * static_cast<float>(i);
+        const float a = glm::radians(angle);
+        // A sector reads where the pointer is: a bar across it at the pointer's radius.
+        platform::GameObject& sector =
+            Ui::Element(wheel.transform(), kSectors[i].name,
+                        {kCenter, {-std::sin(a) * kPointerRadius, std::cos(a) * kPointerRadius}, {10, 10}});
+        sector.transform().SetLocalEulerAngles({0.0f, 0.0f, angle});
+        auto& box = sector.AddComponent<platform::BoxCollider2D>();
+        box.SetIsTrigger(true);
+        box.SetSize({2.0f * kPointerRadius * std::tan(glm::radians(step * 0.5f)), 60.0f});
+        platform::GameObject& labelAnchor =
+            Ui::Element(wheel.transform(), std::string("Label ") + kSectors[i].name,
+                        {kCenter, {-std::sin(a) * 235.0f, std::cos(a) * 235.0f}, {220, 100}});
+        labelAnchor.transform().SetLocalEulerAngles({0.0f, 0.0f, angle});
+        Ui::Label(labelAnchor.transform(), "Text", {kCenter, {0, 0}, {220, 100}}, kSectors[i].name, 76)
+            .raycastTarget = false;
+    }
+    platform::Image& hub = Ui::Panel(b, "Hub", {kCenter, {0, 130}, {170, 170}}, Palette::TextLight, 85);
+    hub.raycastTarget = false;
+    Ui::Icon(hub.transform(), "Coin", {kCenter, {0, 0}, {130, 130}}, platform::UiIcon::Coin);
+    platform::Image& pointer =
+        Ui::Panel(b, "Handle", {kCenter, {0, 130 + kPointerRadius + 60}, {110, 120}}, glm::vec4(1.0f), 0);
+    pointer.sprite = PointerShape();
+    pointer.raycastTarget = false;
+    auto& handle = pointer.gameObject().AddComponent<Corvane::Tools::SpinWheel::Handle>();
+    auto& tip = pointer.gameObject().AddComponent<platform::CircleCollider2D>();
+    tip.SetRadius(8.0f);
+    tip.SetOffset({0.0f, -60.0f});
+    pointer.gameObject().AddComponent<platform::Rigidbody2D>();
+
+    platform::Image& prize = Ui::Panel(b, "Prize", {kCenter, {0, -340}, {520, 130}}, Palette::Panel, 65);
+    prize.raycastTarget = false;
+    Ui::Icon(prize.transform(), "Coin", {{0.0f, 0.5f}, {75, 0}, {96, 96}}, platform::UiIcon::Coin);
+    platform::Text& prizeText =
+        Ui::Label(prize.transform(), "PrizeText", {kCenter, {40, 2}, {380, 120}}, "+0", 84);
+    prizeText.color = Palette::Money;
+    prizeText.outlineColor = Palette::MoneyOutline;
+    platform::Button& claim = Ui::TextButton(b, Controls::ClaimButton, {kCenter, {0, -530}, {640, 180}},
+                                             "Claim 1x", 84, Palette::Button);
+    platform::Button& decline = Ui::TextButton(b, Controls::NoThanksButton, {kCenter, {0, -700}, {420, 100}},
+                                               "No thanks", 50, glm::vec4(0.0f));
+    spin.wheel = wheel.rectTransform();
+    spin.handle = handle;
+    spin.moneyText = prizeText;
+    if (platform::Transform* label = claim.transform().Find("Label"))
+        spin.infoText = label->gameObject().GetComponent<platform::Text>();
+    platform::Ref<Corvane::Tools::SpinWheel::SpinWheel> spinRef(spin);
+    claim.onClick.AddPersistentListener(claim, [spinRef] {
+        if (spinRef) spinRef->ButtonHandler();
+    });
+    decline.onClick.AddPersistentListener(decline, [spinRef] {
+        if (spinRef) spinRef->RefuseOffer();
+    });
+    bonus.SetActive(false);
+    end.SetActive(false);
+
+    platform::Ref<Corvane::WinPanel> winRef(win);
+    player->OnTallyFinished.AddPersistentListener(win, [winRef] {
+        if (winRef) winRef->ShowWheelLater();
+    });
+    player->endUpgradeCanvas = end;
+    player->panelGame = panelGame;
+    if (data) data->confettiCamera = Confetti(scene, *player);
+}
+
+}  // namespace content

@@ -1,0 +1,249 @@
+#include "content/shop.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <optional>
+
+#include "content/palette.h"
+#include "content/ui_builder.h"
+#include "core/names.h"
+#include "economy/upgrade_button.h"
+#include "economy/upgrade_data.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/io/resources.h"
+#include "platform/render/texture.h"
+#include "player/player_controller_sm.h"
+
+namespace content {
+namespace {
+
+using Corvane::Tools::UpgradeSystem::UpgradeButton;
+using Corvane::Tools::UpgradeSystem::UpgradeData;
+using Records = std::vector<std::shared_ptr<const UpgradeData>>;
+
+// The upgrades in the order the player controller numbers them (SetUpgradeDatas).
+constexpr std::array<const char*, 4> kUpgrades = {"Height", "Range", "Income", "FireRate"};
+
+std::string& LastUpgradeError() {
+    static std::string error;
+    return error;
+}
+
+// --- icons, drawn from signed distances (negative inside) ---
+
+using Shape = std::function<float(glm::vec2)>;
+
+float Box(glm::vec2 p, glm::vec2 centre, glm::vec2 half) {
+    const glm::vec2 d = glm::abs(p - centre) - half;
+    return glm::length(glm::max(d, glm::vec2(0.0f))) + std::min(std::max(d.x, d.y), 0.0f);
+}
+float Circle(glm::vec2 p, glm::vec2 centre, float r) {
+    return glm::length(p - centre) - r;
+}
+// A triangle pointing up with its base at y0 and its tip at y1.
+float Arrowhead(glm::vec2 p, float cx, float halfWidth, float y0, float y1) {
+    const float t = std::clamp((p.y - y0) / (y1 - y0), 0.0f, 1.0f);
+    const float w = halfWidth * (1.0f - t);
+    return std::max({std::abs(p.x - cx) - w, y0 - p.y, p.y - y1});
+}
+
+// Paints `shape` in `color` over what is there, with a dark rim of `rim` pixels around it.
+void Paint(platform::Texture& tex, const Shape& shape, const glm::vec4& color, float rim = 6.0f) {
+    for (int y = 0; y < tex.height(); ++y)
+        for (int x = 0; x < tex.width(); ++x) {
+            const glm::vec2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+            const float d = shape(p);
+            const float fill = std::clamp(0.5f - d, 0.0f, 1.0f);
+            const float edge = std::clamp(0.5f - (d - rim), 0.0f, 1.0f);
+            if (edge <= 0.0f) continue;
+            const glm::vec4 under = tex.GetPixel(x, y);
+            glm::vec4 c = glm::mix(Palette::TextOutline, color, fill);
+            c.a = 1.0f;
+            const float a = edge;
+            tex.SetPixel(x, y, {glm::mix(glm::vec3(under), glm::vec3(c), a), std::max(under.a, a)});
+        }
+}
+
+std::shared_ptr<platform::Texture> UpgradeIcon(const std::string& name) {
+    constexpr int kSize = 128;
+    auto tex = std::make_shared<platform::Texture>(kSize, kSize, glm::vec4(0.0f));
+    if (name == "Height") {
+        // Stairs rising to the right under an up arrow.
+        for (int i = 0; i < 4; ++i) {
+            const float top = 22.0f + 16.0f * static_cast<float>(i + 1);
+            Paint(
+                *tex,
+                [=](glm::vec2 p) {
+                    return Box(p, {28.0f + 20.0f * i, (16.0f + top) * 0.5f}, {10.0f, (top - 16.0f) * 0.5f});
+                },
+                Palette::Stair, 5.0f);
+        }
+        Paint(
+            *tex,
+            [](glm::vec2 p) {
+                return Box(p, {40.0f, 86.0f}, {6.0f, 20.0f});
+            },
+            Palette::GatePositive);
+        Paint(
+            *tex, [](glm::vec2 p) { return Arrowhead(p, 40.0f, 22.0f, 100.0f, 124.0f); },
+            Palette::GatePositive);
+    } else if (name == "Range") {
+        // A target: rings and a cross hair.
+        const glm::vec2 c{64.0f, 64.0f};
+        Paint(
+            *tex, [=](glm::vec2 p) { return std::abs(Circle(p, c, 44.0f)) - 8.0f; }, Palette::GateNegative);
+        Paint(
+            *tex, [=](glm::vec2 p) { return Circle(p, c, 16.0f); }, Palette::GateNegative);
+        Paint(
+            *tex,
+            [=](glm::vec2 p) {
+                return std::min(Box(p, c, {58.0f, 4.0f}), Box(p, c, {4.0f, 58.0f}));
+            },
+            Palette::TextLight, 4.0f);
+    } else if (name == "Income") {
+        // A stack of coins.
+        for (int i = 0; i < 4; ++i)
+            Paint(
+                *tex,
+                [=](glm::vec2 p) {
+                    return Box(p, {64.0f + (i % 2 ? 4.0f : -4.0f), 26.0f + 20.0f * i}, {38.0f, 7.0f}) - 4.0f;
+                },
+                i % 2 ? Palette::BlockYellow : Palette::Money, 5.0f);
+        Paint(
+            *tex,
+            [](glm::vec2 p) {
+                return Circle(p, {64.0f, 100.0f}, 22.0f);
+            },
+            Palette::Money, 5.0f);
+        Paint(
+            *tex,
+            [](glm::vec2 p) {
+                return Box(p, {64.0f, 100.0f}, {4.0f, 13.0f});
+            },
+            Palette::MoneyOutline, 0.0f);
+    } else {
+        // Three bullets side by side.
+        for (int i = 0; i < 3; ++i) {
+            const float x = 34.0f + 30.0f * static_cast<float>(i);
+            Paint(
+                *tex,
+                [=](glm::vec2 p) {
+                    return Box(p, {x, 46.0f}, {10.0f, 26.0f});
+                },
+                Palette::Money, 5.0f);
+            Paint(
+                *tex,
+                [=](glm::vec2 p) {
+                    return std::min(Circle(p, {x, 78.0f}, 10.0f), Box(p, {x, 74.0f}, {10.0f, 4.0f}));
+                },
+                Palette::StairEdge, 5.0f);
+            Paint(
+                *tex,
+                [=](glm::vec2 p) {
+                    return Box(p, {x, 16.0f}, {11.0f, 4.0f});
+                },
+                Palette::MoneyOutline, 0.0f);
+        }
+    }
+    return tex;
+}
+
+// Re-reads the bought value on the runner: a purchase shows at once, a height by a rise.
+void ApplyToRunner(int number) {
+    auto* player = Corvane::Tools::States::PlayerControllerSM::instance.get();
+    if (!player) return;
+    player->SetUpgradeDatas(number);
+    if (number == 0) player->AdjustPlatform(true);
+}
+
+void BuildButton(platform::Transform& group, const std::shared_ptr<const UpgradeData>& data, int number,
+                 float x) {
+    using Ui::Place;
+    const std::string name = std::string(Corvane::Core::Controls::UpgradePrefix) + data->UpgradeName;
+    platform::Image& face = Ui::Panel(group, name, {{0.5f, 0.5f}, {x, 0}, {232, 320}}, Palette::Panel, 36);
+    platform::Transform& f = face.transform();
+    auto& button = face.gameObject().AddComponent<platform::Button>();
+    auto& upgrade = face.gameObject().AddComponent<UpgradeButton>();
+    upgrade.upgradeData = data;
+    upgrade.button = button;
+
+    upgrade.NameOfUpgradeText =
+        Ui::Label(f, "Name", {{0.5f, 1.0f}, {0, -36}, {224, 56}}, data->UpgradeName, 36);
+    upgrade.NameOfUpgradeText->bestFit = true;
+    upgrade.NameOfUpgradeText->maxSize = 36.0f;
+    upgrade.Icon = Ui::Icon(f, "Icon", {{0.5f, 0.5f}, {0, 22}, {118, 118}}, platform::UiIcon::Lock);
+    platform::Image& badge =
+        Ui::Panel(f, "LevelBadge", {{1.0f, 1.0f}, {-6, 6}, {96, 60}}, Palette::StairGate, 30);
+    badge.raycastTarget = false;
+    Ui::Label(badge.transform(), "Lv", {{0.0f, 0.5f}, {24, 2}, {40, 50}}, "LV", 22);
+    upgrade.LevelText =
+        Ui::Label(badge.transform(), "LevelText", {{1.0f, 0.5f}, {-30, 2}, {50, 56}}, "1", 36);
+
+    platform::Image& price =
+        Ui::Panel(f, "PriceArea", {{0.5f, 0.0f}, {0, 46}, {204, 74}}, Palette::Button, 37);
+    price.raycastTarget = false;
+    Ui::Icon(price.transform(), "Coin", {{0.0f, 0.5f}, {36, 0}, {54, 54}}, platform::UiIcon::Coin);
+    upgrade.moneyText = Ui::Label(price.transform(), "Price", {{0.5f, 0.5f}, {22, 2}, {140, 70}}, "0", 44);
+    upgrade.priceArea = price.gameObject();
+    platform::Image& max =
+        Ui::Panel(f, "MaxArea", {{0.5f, 0.0f}, {0, 46}, {204, 74}}, Palette::ButtonDisabled, 37);
+    max.raycastTarget = false;
+    Ui::Label(max.transform(), "Max", {{0.5f, 0.5f}, {0, 2}, {200, 70}}, "MAX", 44);
+    max.gameObject().SetActive(false);
+    upgrade.maxArea = max.gameObject();
+
+    platform::Image& gray = Ui::Panel(f, "GrayFilter", {{0.5f, 0.5f}, {0, 0}, {232, 320}},
+                                      glm::vec4(0.25f, 0.27f, 0.29f, 0.55f), 36);
+    gray.raycastTarget = false;
+    upgrade.grayFilter = gray.gameObject();
+
+    platform::Ref<UpgradeButton> ref(upgrade);
+    button.onClick.AddPersistentListener(upgrade, [ref] {
+        if (ref) ref->HandleLevelUp();
+    });
+    upgrade.OnUpgrade.AddPersistentListener(upgrade, [number] { ApplyToRunner(number); });
+}
+
+}  // namespace
+
+const Records& UpgradeRecordsFor(const platform::Resources* resources) {
+    static const Records none;
+    if (!resources) return none;
+    static std::map<std::string, Records> byRoot;
+    const std::string key = resources->root().string();
+    if (auto it = byRoot.find(key); it != byRoot.end()) return it->second;
+    Records records;
+    for (const char* name : kUpgrades) {
+        std::string error;
+        std::optional<UpgradeData> data = UpgradeData::Load(*resources, std::string("Upgrade") + name, error);
+        if (!data) {
+            platform::Log::Error("upgrade \"{}\" left out of the shop: {}", name, error);
+            LastUpgradeError() = error;
+            continue;
+        }
+        data->iconSprite = UpgradeIcon(data->Icon);
+        records.push_back(std::make_shared<const UpgradeData>(std::move(*data)));
+    }
+    return byRoot.emplace(key, std::move(records)).first->second;
+}
+
+const std::string& UpgradeDataError() {
+    return LastUpgradeError();
+}
+
+void BuildShop(platform::Transform& group) {
+    const Records& records = UpgradeRecordsFor(group.scene().services().resources);
+    const float pitch = 248.0f;
+    const float first = -pitch * 0.5f * static_cast<float>(records.size() - 1);
+    for (size_t i = 0; i < records.size(); ++i) {
+        const auto it = std::find(kUpgrades.begin(), kUpgrades.end(), records[i]->UpgradeName);
+        const int number = it == kUpgrades.end() ? -1 : static_cast<int>(it - kUpgrades.begin());
+        BuildButton(group, records[i], number, first + pitch * static_cast<float>(i));
+    }
+}
+
+}  // namespace content
