@@ -22,8 +22,6 @@
 #include "platform/debug/console.h"
 #include "platform/engine/engine.h"
 #include "platform/io/data_folder.h"
-#include "player/player_controller_sm.h"
-#include "player/stop.h"
 
 #ifndef RUNSHOT_ASSETS_DIR
 #define RUNSHOT_ASSETS_DIR "assets"
@@ -165,14 +163,10 @@ int main(int argc, char** argv) {
         }
         const int ended = static_cast<int>(facts.runs.size());
         if (options.until == "reload") return ended >= 1;
-        if (options.until == "stop" || options.until == "tally") {
-            const auto* player = Corvane::Tools::States::PlayerControllerSM::instance.get();
-            const auto* stopState =
-                player ? dynamic_cast<const Corvane::Tools::States::PlayerControllerStates::Stop*>(
-                             player->currentState.get())
-                       : nullptr;
-            if (stopState && (options.until == "stop" || stopState->tally().finished)) return true;
-        }
+        if (content::QuitRequested(engine)) return true;
+        if ((options.until == "stop" || options.until == "tally") &&
+            app::PlayerHasStopped(options.until == "tally"))
+            return true;
         // An autoplayed run plays its levels and ends.
         return options.autoplay && ended >= options.runs;
     };
@@ -213,6 +207,9 @@ int main(int argc, char** argv) {
                 window.fullscreen = saved->fullscreen;
             }
             window.iconFile = (std::filesystem::path(options.assetsDir) / "Icon.png").string();
+            window.onFocus = [&](bool focused) {
+                if (!focused) content::PauseGame(engine);
+            };
             window.onClose = [&](const platform::WindowPlacement& p) {
                 app::WriteWindowPlacement(engine.settings(), {p.position, p.size, p.fullscreen});
             };

@@ -119,6 +119,13 @@ void RecordLevelEnd(platform::Engine& engine, RunFacts& facts) {
     facts.runs.push_back(run);
 }
 
+bool PlayerHasStopped(bool tallied) {
+    using Corvane::Tools::States::PlayerControllerStates::Stop;
+    const auto* player = Corvane::Tools::States::PlayerControllerSM::instance.get();
+    const auto* stop = player ? dynamic_cast<const Stop*>(player->currentState.get()) : nullptr;
+    return stop && (!tallied || stop->tally().finished);
+}
+
 void RecordGameSceneStart(platform::Engine& engine, RunFacts& facts) {
     facts.levelNumberAtStart =
         Corvane::Core::ReadSetting(engine.settings(), Corvane::Core::SettingKeys::LastLevel);

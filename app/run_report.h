@@ -43,6 +43,10 @@ void RecordGameSceneStart(platform::Engine& engine, RunFacts& facts);
 // Notes the level of the game scene that is about to be replaced.
 void RecordLevelEnd(platform::Engine& engine, RunFacts& facts);
 
+// The runner is in its stop state (and, with `tallied`, the tally has counted up): --until stop
+// and --until tally end there.
+bool PlayerHasStopped(bool tallied);
+
 nlohmann::ordered_json BuildReport(platform::Engine& engine, const RunFacts& facts);
 
 }  // namespace app

@@ -1,8 +1,8 @@
 #include "content/game_content.h"
 
 #include "content/block_templates.h"
-#include "content/enemy_templates.h"
 #include "content/end_screens.h"
+#include "content/enemy_templates.h"
 #include "content/feedbacks.h"
 #include "content/gate_templates.h"
 #include "content/hud.h"
@@ -22,6 +22,7 @@
 #include "core/game_data.h"
 #include "core/level_manager.h"
 #include "core/names.h"
+#include "core/pause_menu.h"
 #include "core/sdk.h"
 #include "core/ui_manager.h"
 #include "kit/swipe_hint.h"
@@ -138,6 +139,15 @@ std::string GameDataError() {
     if (const std::string& weapons = WeaponDataError(); !weapons.empty()) return weapons;
     if (const std::string& upgrades = UpgradeDataError(); !upgrades.empty()) return upgrades;
     return PlayerDataError();
+}
+
+void PauseGame(platform::Engine& engine) {
+    if (auto* pause = engine.scene().FindObjectOfType<Corvane::Core::PauseMenu>()) pause->Pause();
+}
+
+bool QuitRequested(platform::Engine& engine) {
+    auto* pause = engine.scene().FindObjectOfType<Corvane::Core::PauseMenu>();
+    return pause && pause->quitRequested();
 }
 
 }  // namespace content

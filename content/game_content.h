@@ -26,4 +26,8 @@ void RegisterGameContent(platform::Engine& engine, const GameOptions& options = 
 // Empty while every file read so far could be used.
 std::string GameDataError();
 
+// The desktop's pause: shown when the window loses the focus; the quit control ends the program.
+void PauseGame(platform::Engine& engine);
+bool QuitRequested(platform::Engine& engine);
+
 }  // namespace content

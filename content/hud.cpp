@@ -6,6 +6,7 @@
 #include "core/core.h"
 #include "core/fps_display.h"
 #include "core/game_data.h"
+#include "core/pause_menu.h"
 #include "core/ui_manager.h"
 #include "platform/core/scene.h"
 
@@ -116,6 +117,34 @@ Hud BuildHud(platform::Scene& scene) {
         Ui::Element(start.transform(), "UpgradeGroup", {kBottomCenter, {0, 440}, {1000, 330}});
     ui.upgradeGroup = upgrades;
     BuildShop(upgrades.transform());
+
+    // The desktop's pause panel (Escape, or the window losing the focus), over everything.
+    auto& pause = canvas.gameObject().AddComponent<Corvane::Core::PauseMenu>();
+    platform::GameObject& shade = Ui::Panel(root, "PausePanel", {{0.5f, 0.5f}, {0, 0}, {1080, 1920}},
+                                            glm::vec4(0.0f, 0.0f, 0.0f, 0.55f), 0.0f)
+                                      .gameObject();
+    shade.GetComponent<platform::RectTransform>()->Stretch();
+    platform::Image& card =
+        Ui::Panel(shade.transform(), "PauseCard", {{0.5f, 0.5f}, {0, 60}, {760, 760}}, Palette::Panel, 48);
+    platform::Transform& pc = card.transform();
+    Ui::Label(pc, "PauseTitle", {kTopCenter, {0, -110}, {700, 130}}, "PAUSED", 110);
+    pause.soundToggle =
+        Ui::IconToggle(pc, "PauseSoundToggle", {{0.5f, 0.5f}, {-110, 60}, {150, 150}},
+                       platform::UiIcon::SoundOn, platform::UiIcon::SoundOff, Palette::Button);
+    pause.vibrationToggle =
+        Ui::IconToggle(pc, "PauseVibrationToggle", {{0.5f, 0.5f}, {110, 60}, {150, 150}},
+                       platform::UiIcon::Vibration, platform::UiIcon::VibrationOff, Palette::Button);
+    BindOption(*pause.soundToggle, ui, &Corvane::Core::GameData::SetSound);
+    BindOption(*pause.vibrationToggle, ui, &Corvane::Core::GameData::SetVibration);
+    platform::Button& resume = Ui::TextButton(pc, "ResumeButton", {{0.5f, 0.0f}, {0, 250}, {520, 130}},
+                                              "RESUME", 66, Palette::Button);
+    platform::Button& quit = Ui::TextButton(pc, "QuitButton", {{0.5f, 0.0f}, {0, 90}, {520, 110}}, "QUIT", 54,
+                                            Palette::ButtonDisabled);
+    platform::Ref<Corvane::Core::PauseMenu> pauseRef(pause);
+    resume.onClick.AddPersistentListener(pause, [pauseRef] { pauseRef->Resume(); });
+    quit.onClick.AddPersistentListener(pause, [pauseRef] { pauseRef->RequestQuit(); });
+    pause.panel = shade;
+    pause.resumeButton = resume;
 
     // Swipe hint over the track, for the first level until the first drag.
     platform::GameObject& hint = Ui::Element(root, "SwipeHint", {{0.5f, 0.0f}, {0, 820}, {700, 300}});

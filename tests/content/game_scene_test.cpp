@@ -93,6 +93,35 @@ TEST_F(GameSceneFixture, StartControlBeginsTheRunAndHidesTheStartScreen) {
     EXPECT_EQ(engine.analytics().events()[4].kind, platform::AnalyticsEventKind::LevelStarted);
 }
 
+TEST_F(GameSceneFixture, KeysPressTheSameControlsAndEscapePausesTheRunWhereItIs) {
+    Load(1);
+    auto key = [&](platform::KeyCode k) {
+        engine.input().Key(k, true);
+        Frames(1);
+        engine.input().Key(k, false);
+        Frames(1);
+    };
+    platform::GameObject& start = Find("StartScreen");
+    key(platform::KeyCode::Return);  // the start control, as a tap would press it
+    EXPECT_FALSE(start.activeSelf());
+    EXPECT_EQ(CORE::Data->GameState(), Corvane::Core::GameStates::Tutorial);
+    Frames(30);
+    platform::GameObject* player = engine.scene().Find("Player");
+    ASSERT_NE(player, nullptr);
+    key(platform::KeyCode::Escape);
+    platform::GameObject& panel = Find("PausePanel");
+    EXPECT_TRUE(panel.activeSelf());
+    const float z = player->transform().position().z;
+    const double t = engine.scene().time().time;
+    engine.RunHeadless(1.0f / 60, 0.5);  // a paused run does not move, however long it waits
+    EXPECT_EQ(player->transform().position().z, z);
+    EXPECT_EQ(engine.scene().time().time, t);
+    key(platform::KeyCode::Space);  // the main control of the pause panel: resume
+    EXPECT_FALSE(panel.activeSelf());
+    Frames(10);
+    EXPECT_GT(player->transform().position().z, z + 0.5f);
+}
+
 TEST_F(GameSceneFixture, SettingsPanelSlidesOpenAndShutAndTogglesReachTheOptions) {
     Load(1);
     Corvane::Core::UIManager& ui = *CORE::UI;
