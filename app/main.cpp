@@ -228,8 +228,11 @@ int main(int argc, char** argv) {
     if (options.headless && options.screenshot) {
         std::string error;
         if (!platform::RenderScreenshot(engine.scene(), options.width, options.height, *options.screenshot,
-                                        &error))
+                                        &error)) {
             platform::Log::Error("screenshot {} not written: {}", *options.screenshot, error);
+            // Like a report that cannot be written.
+            if (exitCode == kExitOk) exitCode = kExitDataFile;
+        }
     }
     if (!dataError.empty()) {
         std::fprintf(stderr, "runshot: %s\n", dataError.c_str());

@@ -317,7 +317,10 @@ void BuildSpeedModifier(platform::GameObject& root) {
     auto& r = Renderer(strip, platform::Mesh::Cube({6.4f, 0.04f, 4.0f}), glm::vec4(1.0f));
     platform::Material& m = r.material();
     m.shader = "Scrolling";
-    m.mainTexture = platform::Texture::Arrows(Palette::TextLight, Palette::Hex(0xD8DEE4), 2);
+    // Every pad shows the same arrows: drawn once, not once per pad of a long level.
+    static const std::shared_ptr<platform::Texture> kArrows =
+        platform::Texture::Arrows(Palette::TextLight, Palette::Hex(0xD8DEE4), 2);
+    m.mainTexture = kArrows;
     m.mainTextureScale = {3.0f, 2.0f};
     // A faster pad (Multiplier > 0) shows _Negative_Color: green arrows; a slower one red.
     m.SetColor("_Negative_Color", Opaque(Palette::GatePositive));

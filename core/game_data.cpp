@@ -7,6 +7,7 @@
 #include "core/debug_options.h"
 #include "core/names.h"
 #include "core/remote_lists.h"
+#include "core/saturating.h"
 #include "core/ui_manager.h"
 #include "platform/audio/system.h"
 #include "platform/core/log.h"
@@ -32,7 +33,7 @@ void GameData::SetGameState(GameStates state) {
     gameState = state;
     platform::Analytics* analytics = scene().services().analytics;
     if (!analytics) return;
-    const int level = LastLevel() + 1;
+    const int level = SaturatingAdd(LastLevel(), 1);
     switch (state) {
         case GameStates::Tutorial:
         case GameStates::OnGame:
@@ -137,10 +138,10 @@ void GameData::SaveMoney() {
 }
 
 void GameData::SaveMoneyWithBonus(float bonus) {
-    const int earned = money - initMoney;
+    const double earned = static_cast<double>(money) - static_cast<double>(initMoney);
     // A bonus only ever adds: a negative multiplier or a level that lost money pays nothing.
-    const int extra = std::max(static_cast<int>(std::trunc(static_cast<float>(earned) * bonus)), 0);
-    WriteSetting(Settings(), SettingKeys::Money, money + extra);
+    const double extra = std::max(static_cast<double>(std::trunc(static_cast<float>(earned) * bonus)), 0.0);
+    WriteSetting(Settings(), SettingKeys::Money, SaturatingAdd(money, extra));
 }
 
 void GameData::Awake() {

@@ -8,6 +8,7 @@
 
 #include "core/game_states.h"
 #include "core/names.h"
+#include "core/saturating.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/object.h"
 #include "platform/render/material.h"
@@ -64,7 +65,7 @@ class GameData : public platform::Behaviour {
 
     int Money() const { return money; }
     void SetMoney(int value);
-    int totalMoneyFromLevel() const { return money - initMoney; }
+    int totalMoneyFromLevel() const { return SaturatingAdd(money, -static_cast<double>(initMoney)); }
 
     float GameSpeed() const;
     void SetGameSpeed(float speed);

@@ -8,6 +8,7 @@
 #include "core/fx_manager.h"
 #include "core/game_data.h"
 #include "core/names.h"
+#include "core/saturating.h"
 #include "core/ui_manager.h"
 #include "level/level_editor.h"
 #include "level/level_folder.h"
@@ -75,7 +76,8 @@ void LevelManager::Start() {
     const int stored = data ? data->LastLevel() : 0;
     currentLevel = customLevel ? customLevelNo : stored;
     // The level played: the stored one, or the one the command line chose.
-    if (UIManager* ui = CORE::UI.get()) ui->SetLevelText(fmt::format("Level {}", currentLevel + 1));
+    if (UIManager* ui = CORE::UI.get())
+        ui->SetLevelText(fmt::format("Level {}", SaturatingAdd(currentLevel, 1)));
 
     if (LevelListType == LevelListTypes::PrefabFromFolder ||
         LevelListType == LevelListTypes::DataAssetFromFolder)
@@ -174,7 +176,7 @@ void LevelManager::GameOver() {
 }
 
 void LevelManager::LevelUp() {
-    if (GameData* data = CORE::Data.get()) data->SetLastLevel(data->LastLevel() + 1);
+    if (GameData* data = CORE::Data.get()) data->SetLastLevel(SaturatingAdd(data->LastLevel(), 1));
 }
 
 }  // namespace Corvane::Core

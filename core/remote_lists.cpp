@@ -81,6 +81,13 @@ std::vector<double> Read(const platform::RemoteConfig* remote, const RemoteTable
             table.key, values.size(), needed);
         return defaults;
     }
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (values[i] >= table.minimum && values[i] <= table.maximum) continue;
+        platform::Log::Warning(
+            "remote list \"{}\" ignored: entry {} ({:g}) is out of range {:g}..{:g}; using the built-in list",
+            table.key, i, values[i], table.minimum, table.maximum);
+        return defaults;
+    }
     return values;
 }
 

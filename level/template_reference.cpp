@@ -95,8 +95,9 @@ std::vector<TemplateReference> DescribeLevelTemplates(const std::vector<LevelTem
                 ref.problems.push_back("its parameters don't save as a JSON object");
         }
         for (const auto& [name, value] : saved.items()) {
+            const std::string& key = name;  // a lambda may not capture a structured binding in clang 14
             const auto spec = std::find_if(info.parameters.begin(), info.parameters.end(),
-                                           [&](const ParameterSpec& s) { return s.name == name; });
+                                           [&](const ParameterSpec& s) { return s.name == key; });
             if (spec == info.parameters.end()) {
                 ref.problems.push_back(fmt::format("parameter \"{}\" has no spec", name));
                 ref.parameters.push_back(

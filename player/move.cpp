@@ -14,6 +14,7 @@
 #include "core/fx_manager.h"
 #include "core/game_data.h"
 #include "core/names.h"
+#include "core/saturating.h"
 #include "core/sound_manager.h"
 #include "core/ui_manager.h"
 #include "gates/obstacle_controller.h"
@@ -403,7 +404,7 @@ void Move::CollectMoney(platform::GameObject& money) {
         sm->income * static_cast<float>(r) + static_cast<float>(data ? data->defaultGiveMoneyCount : 0);
     sm->earnedTotalMoneyCount += a;
     if (data) {
-        data->SetMoney(data->Money() + static_cast<int>(std::trunc(a)));
+        data->SetMoney(Corvane::Core::SaturatingAdd(data->Money(), a));
         data->SaveMoney();
     }
 

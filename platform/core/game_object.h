@@ -113,7 +113,8 @@ class GameObject : public Object {
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
-    bool awake_ = false;  // false while its template is still being built
+    bool awake_ = false;     // false while its template is still being built
+    size_t sceneIndex_ = 0;  // slot in the scene's object list
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

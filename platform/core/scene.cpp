@@ -24,6 +24,7 @@ Scene::~Scene() {
 GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
     auto object = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
     GameObject& ref = *object;
+    ref.sceneIndex_ = objects_.size();
     objects_.push_back(std::move(object));
     if (building()) unwoken_.push_back(&ref);
     if (parent) ref.transform().SetParent(parent, false);
@@ -210,12 +211,8 @@ void Scene::Unlink(GameObject& object) {
     }
     object.transform().MarkDestroyed();
     object.MarkDestroyed();
-    for (auto& slot : objects_) {
-        if (slot.get() == &object) {
-            graveyard_.push_back(std::move(slot));
-            break;
-        }
-    }
+    const size_t i = object.sceneIndex_;
+    if (i < objects_.size() && objects_[i].get() == &object) graveyard_.push_back(std::move(objects_[i]));
 }
 
 void Scene::DestroyComponentNow(Component& component) {
@@ -415,7 +412,9 @@ void Scene::ProcessDestroys() {
 }
 
 void Scene::CompactLists() {
-    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o; });
+    if (std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o; }) > 0)
+        for (size_t i = 0; i < objects_.size(); ++i)
+            objects_[i]->sceneIndex_ = i;
     if (behavioursDirty_) {
         std::erase(behaviours_, nullptr);
         for (size_t i = 0; i < behaviours_.size(); ++i)

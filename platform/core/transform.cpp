@@ -19,7 +19,8 @@ Transform::~Transform() {
 
 void Transform::SetChangeList(std::vector<Transform*>* list) {
     if (list == changeList_) return;
-    if (changeList_ && changed_) std::erase(*changeList_, this);
+    if (changeList_ && changed_ && changeSlot_ < changeList_->size() && (*changeList_)[changeSlot_] == this)
+        (*changeList_)[changeSlot_] = nullptr;
     changed_ = false;
     changeList_ = list;
 }
@@ -29,6 +30,7 @@ void Transform::MarkDirty() {
     dirty_ = true;
     if (changeList_ && !changed_) {
         changed_ = true;
+        changeSlot_ = changeList_->size();
         changeList_->push_back(this);
     }
     for (Transform* c : children_)

@@ -69,7 +69,8 @@ class Transform : public Component {
     // A watcher that keeps many transforms in step (physics) hands in a list: the first change
     // after ClearChanged appends this transform to it once, so the watcher visits only what
     // moved. The watcher takes entries off the list and then calls ClearChanged. Null stops it;
-    // a transform on its list when it is replaced or destroyed takes itself off.
+    // a transform on its list when it is replaced or destroyed leaves a null in its place (the
+    // watcher skips nulls), so many transforms going at once cost no search of the list.
     void SetChangeList(std::vector<Transform*>* list);
     void ClearChanged() { changed_ = false; }
     ~Transform() override;
@@ -91,7 +92,8 @@ class Transform : public Component {
     mutable bool dirty_ = true;
     uint64_t version_ = 0;
     std::vector<Transform*>* changeList_ = nullptr;
-    bool changed_ = false;  // on changeList_ since the last ClearChanged
+    bool changed_ = false;   // on changeList_ since the last ClearChanged
+    size_t changeSlot_ = 0;  // where on changeList_ it was appended
 };
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/engine/engine.h"
 
+#include <cmath>
+
 #include "platform/core/log.h"
 
 namespace platform {
@@ -40,12 +42,20 @@ Services Engine::services() {
 
 int Engine::RunHeadless(float frameSeconds, double maxSeconds, const std::function<bool()>& stop,
                         const std::function<void()>& beforeFrame) {
+    if (!std::isfinite(frameSeconds) || frameSeconds < 0.0f || !std::isfinite(maxSeconds)) {
+        Log::Error("headless run of {} s frames for {} s: no frame is run", frameSeconds, maxSeconds);
+        return 0;
+    }
+    // The real-time cap as a count of frames, so that the loop ends even when a clock stands
+    // still; frames of no length (a level built and looked at) run once.
+    const double realLimit = 4.0 * maxSeconds + 1.0;
+    const double frameLimit = frameSeconds > 0.0f ? std::ceil(realLimit / frameSeconds) + 1.0 : 1.0;
     int frames = 0;
     const double start = scene().time().time;
     const double startReal = scene().time().unscaledTime;
     // Game time decides; a cap on real time ends a run that is paused for good.
     while (scene().time().time - start < maxSeconds - 1e-9 &&
-           scene().time().unscaledTime - startReal < 4.0 * maxSeconds + 1.0) {
+           scene().time().unscaledTime - startReal < realLimit && frames < frameLimit) {
         // Events injected before the roll-over are this frame's.
         if (beforeFrame) beforeFrame();
         input_.BeginFrame();

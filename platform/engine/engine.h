@@ -57,6 +57,8 @@ class Engine {
 
     // Runs frames of `frameSeconds` of real time each until `stop` says so or `maxSeconds` of game
     // time have passed (a paused game ends after four times that in real time). Returns the frames.
+    // Every run ends: frames of no length run once, and a NaN, infinite or negative frame length
+    // or an endless limit runs no frame at all.
     // `beforeFrame` runs before each frame; input it injects is that frame's.
     int RunHeadless(float frameSeconds, double maxSeconds, const std::function<bool()>& stop = {},
                     const std::function<void()>& beforeFrame = {});

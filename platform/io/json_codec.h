@@ -227,7 +227,14 @@ struct JsonCodec<T> {
     }
     static JsonResult Read(JsonView json, T& value, const JsonPath& path) {
         if (!json.IsNumber()) return JsonTypeError(path, "a number", json);
-        value = static_cast<T>(json.GetDouble());
+        const double number = json.GetDouble();
+        if constexpr (std::is_same_v<T, float>) {
+            // A number past a float's range would be stored as an infinity.
+            constexpr double kLargest = std::numeric_limits<float>::max();
+            if (!(number >= -kLargest && number <= kLargest))
+                return JsonValueError(path, "a number from -3.40282e+38 to 3.40282e+38", json);
+        }
+        value = static_cast<T>(number);
         return {};
     }
 };

@@ -33,7 +33,8 @@ bool RemoteConfig::LoadFile(const std::filesystem::path& path) {
     nlohmann::json root;
     try {
         root = nlohmann::json::parse(buffer.str());
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Syntax errors and numbers no double holds (1e400) alike.
         return reject(fmt::format("malformed JSON: {}", e.what()));
     }
     if (!root.is_object())

@@ -13,8 +13,8 @@ namespace platform {
 class RemoteConfig {
   public:
     // Replaces every value with the file's. No file: every default, silently.
-    // A malformed file or a top level that is not an object: a warning naming the
-    // file and the fault, every default, and false.
+    // A malformed file (a number past a double's range included) or a top level that is not
+    // an object: a warning naming the file and the fault, every default, and false.
     bool LoadFile(const std::filesystem::path& path);
     // The fault of the last LoadFile, empty when it succeeded.
     const std::string& lastError() const { return lastError_; }

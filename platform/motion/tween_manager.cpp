@@ -19,6 +19,7 @@ struct TweenState {
 
     TweenManager* manager = nullptr;
     Ref<Object> owner;
+    const Object* ownerId = nullptr;  // the owner's address: its entry in the manager's index
     const void* key = nullptr;
     std::unique_ptr<TweenDriver> driver;
 
@@ -135,7 +136,7 @@ void Tween::Kill(bool complete) {
     ++manager.depth_;
     manager.Finish(*s, complete);
     --manager.depth_;
-    manager.Compact();
+    manager.NoteEnded(1);
 }
 
 bool Tween::IsActive() const {
@@ -170,11 +171,14 @@ Tween TweenManager::Add(Object& owner, std::unique_ptr<TweenDriver> driver, floa
     auto s = std::make_shared<TweenState>();
     s->manager = this;
     s->owner = Ref<Object>(owner);
+    s->ownerId = &owner;
     s->key = key;
     s->driver = std::move(driver);
     s->duration = std::max(0.0f, duration);
     s->ease = defaultEase;
     tweens_.push_back(s);
+    byOwner_[&owner].push_back(s);
+    if (key) byKey_[key].push_back(s);
     return Tween(s);
 }
 
@@ -255,37 +259,64 @@ void TweenManager::Finish(TweenState& t, bool complete) {
     if (t.owner) Call(t.onComplete);
 }
 
-template <typename Match>
-int TweenManager::KillWhere(Match match, bool complete) {
+int TweenManager::KillListed(Index& index, const void* id, bool complete) {
+    auto it = index.find(id);
+    if (it == index.end()) return 0;
+    // A copy: completion callbacks may add tweens to this list or kill others.
+    const std::vector<std::weak_ptr<TweenState>> listed = it->second;
     ++depth_;
     int killed = 0;
-    const size_t count = tweens_.size();
-    for (size_t i = 0; i < count; ++i) {
-        std::shared_ptr<TweenState> t = tweens_[i];
-        if (!t->alive() || !match(*t)) continue;
+    for (const auto& weak : listed) {
+        std::shared_ptr<TweenState> t = weak.lock();
+        if (!t || !t->alive()) continue;
         Finish(*t, complete);
         ++killed;
     }
     --depth_;
-    Compact();
+    Prune(index, id);
+    NoteEnded(static_cast<size_t>(killed));
     return killed;
 }
 
+void TweenManager::Prune(Index& index, const void* id) {
+    auto it = index.find(id);
+    if (it == index.end()) return;
+    std::erase_if(it->second, [](const std::weak_ptr<TweenState>& weak) {
+        std::shared_ptr<TweenState> t = weak.lock();
+        return !t || !t->alive();
+    });
+    if (it->second.empty()) index.erase(it);
+}
+
 int TweenManager::Kill(const Object& target, bool complete) {
-    return KillWhere([&](const TweenState& t) { return t.owner.get() == &target; }, complete);
+    // A later object may reuse a destroyed one's address: the tweens of the destroyed one are no
+    // longer alive, so only `target`'s own are killed.
+    return KillListed(byOwner_, &target, complete);
 }
 
 int TweenManager::KillByKey(const void* key, bool complete) {
-    return KillWhere([&](const TweenState& t) { return key && t.key == key; }, complete);
+    if (!key) return 0;
+    return KillListed(byKey_, key, complete);
 }
 
 void TweenManager::KillAll(bool complete) {
-    KillWhere([](const TweenState&) { return true; }, complete);
+    ++depth_;
+    const size_t count = tweens_.size();
+    for (size_t i = 0; i < count; ++i) {
+        std::shared_ptr<TweenState> t = tweens_[i];
+        if (t->alive()) Finish(*t, complete);
+    }
+    --depth_;
+    Compact();
 }
 
 bool TweenManager::IsTweening(const Object& target) const {
-    return std::any_of(tweens_.begin(), tweens_.end(),
-                       [&](const auto& t) { return t->alive() && t->owner.get() == &target; });
+    auto it = byOwner_.find(&target);
+    if (it == byOwner_.end()) return false;
+    return std::any_of(it->second.begin(), it->second.end(), [&](const std::weak_ptr<TweenState>& weak) {
+        std::shared_ptr<TweenState> t = weak.lock();
+        return t && t->alive() && t->owner.get() == &target;
+    });
 }
 
 int TweenManager::activeCount() const {
@@ -293,10 +324,27 @@ int TweenManager::activeCount() const {
         std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return t->alive(); }));
 }
 
+void TweenManager::NoteEnded(size_t count) {
+    endedSinceCompact_ += count;
+    if (endedSinceCompact_ * 2 >= tweens_.size()) Compact();
+}
+
 void TweenManager::Compact() {
     // Never while a loop above walks the list by index.
     if (depth_ > 0) return;
-    std::erase_if(tweens_, [](const auto& t) { return !t->alive(); });
+    endedSinceCompact_ = 0;
+    std::vector<const void*> owners;
+    std::vector<const void*> keys;
+    std::erase_if(tweens_, [&](const std::shared_ptr<TweenState>& t) {
+        if (t->alive()) return false;
+        owners.push_back(t->ownerId);
+        if (t->key) keys.push_back(t->key);
+        return true;
+    });
+    for (const void* owner : owners)
+        Prune(byOwner_, owner);
+    for (const void* key : keys)
+        Prune(byKey_, key);
 }
 
 }  // namespace platform

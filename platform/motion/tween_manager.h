@@ -10,6 +10,7 @@
 // by Ref; when the owner is destroyed the tween ends quietly, with no further writes or calls.
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/object.h"
@@ -125,12 +126,21 @@ class TweenManager : public SceneModule {
     // Reads start values and works out the loop duration; false when the tween ended meanwhile.
     bool Begin(TweenState& t);
     void Finish(TweenState& t, bool complete);
-    template <typename Match>
-    int KillWhere(Match match, bool complete);
+    using Index = std::unordered_map<const void*, std::vector<std::weak_ptr<TweenState>>>;
+    // Kills the live tweens listed under `id` in `index`, in the order they were added.
+    int KillListed(Index& index, const void* id, bool complete);
+    // Drops the ended tweens from `id`'s list, and the list when none is left.
+    static void Prune(Index& index, const void* id);
+    // Compacts once the tweens ended since the last compaction are half the list, so a kill costs
+    // in proportion to the tweens it ends, not to every tween of the scene.
+    void NoteEnded(size_t count);
     void Compact();
 
     const Time& time_;
     std::vector<std::shared_ptr<TweenState>> tweens_;
+    Index byOwner_;  // the tweens of each owner object
+    Index byKey_;    // the tweens of each kill key
+    size_t endedSinceCompact_ = 0;
     int depth_ = 0;  // nesting of loops over tweens_; the list is compacted only at 0
 };
 

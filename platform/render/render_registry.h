@@ -1,10 +1,8 @@
 #pragma once
 // The scene's lists of what the renderer and the camera system look at, kept by the components
 // themselves as they are enabled and disabled, so a frame never searches the whole scene.
-#include <algorithm>
-#include <vector>
-
 #include "platform/core/scene.h"
+#include "platform/render/registry_list.h"
 
 namespace platform {
 
@@ -23,21 +21,20 @@ class RenderRegistry : public SceneModule {
     }
 
     // Active in the hierarchy (their own enabled flags are checked by the users).
-    std::vector<RendererComponent*> renderers;
-    std::vector<Camera*> cameras;
-    std::vector<Light*> lights;
-    std::vector<ParticleSystem*> particleSystems;
-    std::vector<VirtualCamera*> virtualCameras;
+    RegistryList<RendererComponent> renderers;
+    RegistryList<Camera> cameras;
+    RegistryList<Light> lights;
+    RegistryList<ParticleSystem> particleSystems;
+    RegistryList<VirtualCamera> virtualCameras;
 
     template <typename T>
-    static void Add(std::vector<T*>& list, T* item) {
-        if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+    static void Add(RegistryList<T>& list, T* item) {
+        list.Add(item);
     }
     // Keeps the order of the rest (draw order and camera ties depend on it).
     template <typename T>
-    static void Remove(std::vector<T*>& list, T* item) {
-        auto it = std::find(list.begin(), list.end(), item);
-        if (it != list.end()) list.erase(it);
+    static void Remove(RegistryList<T>& list, T* item) {
+        list.Remove(item);
     }
 };
 

@@ -58,4 +58,37 @@ TEST(Options, BadCommandLinesExitWithTwo) {
     EXPECT_NE(help.message.find("--steer"), std::string::npos);
 }
 
+TEST(Options, NonFiniteAndOutOfRangeNumbersAreBadCommandLinesThatSayWhy) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* says;  // part of the message
+    };
+    const std::vector<Case> cases = {
+        {{"--dt", "nan"}, "--dt"},
+        {{"--dt", "inf"}, "--dt"},
+        {{"--dt", "-nan"}, "--dt"},
+        {{"--max-seconds", "nan"}, "--max-seconds"},
+        {{"--max-seconds", "inf"}, "--max-seconds"},
+        {{"--max-seconds", "1e999"}, "--max-seconds"},
+        {{"--screenshot", "x.png", "--screenshot-every", "nan"}, "--screenshot-every"},
+        {{"--screenshot", "x.png", "--screenshot-every", "infinity"}, "--screenshot-every"},
+        {{"--level", "abc"}, "not an integer"},
+        {{"--level", "1.5"}, "not an integer"},
+        {{"--runs", "many"}, "not an integer"},
+        {{"--width", "wide"}, "not an integer"},
+        {{"--level", "-1"}, "0 or more"},
+        {{"--dt", "2"}, "0.0001"},
+        {{"--max-seconds", "-1"}, "more than 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.args.front()) + " " + c.args.back());
+        auto r = Parse(c.args);
+        EXPECT_FALSE(r.options);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.message.find(c.says), std::string::npos) << r.message;
+        // No bound is printed as a 300-digit number.
+        EXPECT_EQ(r.message.find("0000000000"), std::string::npos) << r.message;
+    }
+}
+
 }  // namespace

@@ -500,4 +500,31 @@ TEST(Program, AutoplayWinsThreePackagedLevelsInARow) {
     EXPECT_EQ(r["storedMoney"], stored);
 }
 
+TEST(Program, HostileInputsEndWithTheirStatusAndNameTheFault) {
+    LevelFolder folder;
+    const std::string overflowing =
+        folder.File("remote.json", R"({"Debugger": true, "MoneyIncrease": 1e400})");
+    const std::string folderAsPicture = "'" + folder.dir.string() + "'";
+    struct Case {
+        std::string args;
+        int exitCode;
+        const char* says;  // on standard error
+        bool report;       // written all the same
+    };
+    const std::vector<Case> cases = {
+        {"--max-seconds 0.5 --remote-config " + overflowing, 0, "remote.json", true},
+        {"--dt nan", 2, "--dt", false},
+        {"--max-seconds nan", 2, "--max-seconds", false},
+        {"--level abc", 2, "not an integer", false},
+        {"--max-seconds 0.1 --screenshot " + folderAsPicture, 3, "screenshot", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const ProgramRun run = RunProgram("--fresh " + c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.stderrText;
+        EXPECT_NE(run.stderrText.find(c.says), std::string::npos) << run.stderrText;
+        EXPECT_EQ(run.report.is_object(), c.report);
+    }
+}
+
 }  // namespace

@@ -1,5 +1,8 @@
 // Game data, the level manager, the feedback and sound registries and the tutorial.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include <limits>
 
 #include "core/core.h"
 #include "core/fx_manager.h"
@@ -179,6 +182,25 @@ TEST_F(ShellFixture, LevelFlowReportsAndRaisesTheStoredLevelAfterwards) {
     levels().GameOver();
     EXPECT_EQ(data().GameState(), GameStates::Fail);
     EXPECT_EQ(data().LastLevel(), 5);
+}
+
+TEST_F(ShellFixture, StoredNumbersAtTheIntegerLimitStayThereInsteadOfWrapping) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    engine.settings().SetInt(SettingKeys::LastLevel.key, kMax);
+    engine.settings().SetInt(SettingKeys::Money.key, -10);
+    Boot();
+    EXPECT_EQ(CORE::UI->levelText->text(), fmt::format("Level {}", kMax));
+    levels().StartGame();
+    levels().FinishGame();  // a win raises the stored level
+    EXPECT_EQ(data().LastLevel(), kMax);
+    for (const auto& e : engine.analytics().events())
+        EXPECT_EQ(e.level, kMax);
+
+    // A bonus on money earned from a negative start, with the purse at the limit.
+    data().SetInitials();
+    data().SetMoney(kMax);
+    data().SaveMoneyWithBonus(3.0f);
+    EXPECT_EQ(engine.settings().GetInt(SettingKeys::Money.key), kMax);
 }
 
 TEST_F(ShellFixture, DebugConsoleOptionsWhenTheRemoteAsks) {

@@ -72,3 +72,32 @@ TEST(RemoteLists, RemoteValuesWinUnlessBrokenOrShort) {
     remote.Set("MoneyIncrease", "1*1*1*1*1*1*1*1*1*1*1*1*1*1*1");
     EXPECT_EQ(RemoteLists::ReadInts(&remote, RemoteLists::MoneyIncrease, 16).front(), 2);
 }
+
+TEST(RemoteLists, AbsurdValuesFallBackToTheBuiltInList) {
+    // Each list within the range its table allows, then one entry past it.
+    struct Case {
+        RemoteTable table;
+        const char* absurd;
+    };
+    const Case cases[] = {
+        {RemoteLists::MoneyIncrease, "2*3*4*5*6*7*8*9*10*11*12*13*14*15*2147483646"},
+        {RemoteLists::MoneyIncrease, "2*3*4*5*6*7*8*9*10*11*12*13*14*15*-16"},
+        {RemoteLists::WeaponEvolveHeight, "18*25*38*47*58*65*76*85*95*105*115*125*135*140*2000000"},
+        {RemoteLists::ExtraHealthElevation, "5*10*15*20*25*30*35*40*45*50*55*60*65*70*1e39"},
+        {RemoteLists::EnemyHealthIncrease, "0*1*1.45*1.9*2.3*2.5*2.6*2.8*3*3.3*3.6*4.2*4.5*-5"},
+        {RemoteLists::WeaponDamageValues, "1*1.2*2*4*6*8*9*10*12*15*16*20*22*1e300"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.absurd);
+        platform::RemoteConfig remote;
+        remote.Set(c.table.key, c.absurd);
+        platform::LogCapture log;
+        EXPECT_EQ(RemoteLists::Read(&remote, c.table), RemoteLists::Read(nullptr, c.table));
+        EXPECT_TRUE(log.Contains(c.table.key));
+        EXPECT_TRUE(log.Contains("out of range"));
+    }
+    // A retuned list well within range is taken as it is.
+    platform::RemoteConfig remote;
+    remote.Set("MoneyIncrease", "20*30*40*50*60*70*80*90*100*110*120*130*140*150*160");
+    EXPECT_EQ(RemoteLists::ReadInts(&remote, RemoteLists::MoneyIncrease).back(), 160);
+}

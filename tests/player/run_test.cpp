@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "combat/gun_controller.h"
 #include "core/ui_manager.h"
@@ -119,6 +120,19 @@ TEST_F(PlayerRun, WeaponEvolvesOneTierPerFrameUpToTheLast) {
     player().height = 10000.0f;
     Frames(30);
     EXPECT_EQ(data().numberOfHeight, last);
+}
+
+TEST_F(PlayerRun, MoneyAtTheIntegerLimitStaysThereWhenACoinIsCollected) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    engine.settings().SetInt(SettingKeys::Money.key, kMax - 3);
+    // A stored income no purse could hold.
+    engine.settings().SetFloat(SettingKeys::Income.key, 1e30f);
+    Load();
+    Place(Templates::Money, {0, 0, 3});
+    player().ChangeState("Move");
+    Frames(70);
+    EXPECT_EQ(data().Money(), kMax);
+    EXPECT_EQ(engine.settings().GetInt(SettingKeys::Money.key, 0), kMax);
 }
 
 TEST_F(PlayerRun, MoneyPaysIncomeTimesTheElevationAmountAndTextsAlternateSides) {

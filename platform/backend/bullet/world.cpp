@@ -214,7 +214,9 @@ void BulletWorld::RemoveCollider(Collider& collider) {
     if (!c) return;
     impl_->Detach(*c);
     if (c->shape) impl_->retired.push_back(std::move(c->shape));
-    if (c->pending) std::erase(impl_->pending, c);
+    // A null in its place: removing many colliders at once searches nothing.
+    if (c->pending && c->pendingSlot < impl_->pending.size() && impl_->pending[c->pendingSlot] == c)
+        impl_->pending[c->pendingSlot] = nullptr;
     impl_->Unwatch(*c->transform, nullptr, c);
     collider.proxy_ = nullptr;
     SwapRemove(impl_->colliders, c->index);

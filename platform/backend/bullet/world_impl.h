@@ -74,7 +74,8 @@ struct ColliderProxy {
     Transform* transform = nullptr;
     size_t index = 0;  // in Impl::colliders
     uint64_t seenVersion = ~0ull;
-    bool pending = false;  // on Impl::pending: changed, not placed, or its owner to find again
+    bool pending = false;    // on Impl::pending: changed, not placed, or its owner to find again
+    size_t pendingSlot = 0;  // where on Impl::pending
     BodyProxy* owner = nullptr;
     bool ownerKnown = false;  // resolved since it came in or a body came or went above it
     bool attached = false;    // placed in the world as its owner requires
@@ -185,6 +186,7 @@ struct BulletWorld::Impl {
     void Touch(ColliderProxy& c) {
         if (c.pending) return;
         c.pending = true;
+        c.pendingSlot = pending.size();
         pending.push_back(&c);
     }
     void Dirty(BodyProxy& b) {
@@ -214,6 +216,8 @@ struct BulletWorld::Impl {
     void Teleport(BodyProxy& b, const btTransform& objectPose);
 
     // --- the pass before a step or query (world_sync.cpp) ---
+    // New colliders past this many in one pass are added to Bullet in a spread order.
+    static constexpr size_t kLargeBatch = 256;
     void Sync();
 
     // --- stepping (world.cpp) ---

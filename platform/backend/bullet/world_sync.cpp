@@ -278,15 +278,39 @@ void BulletWorld::Impl::Teleport(BodyProxy& b, const btTransform& objectPose) {
 
 // --- the pass before a step or query ---
 
+namespace {
+
+// 0 .. count-1 in bit-reversed order (0, count/2, count/4, 3count/4, ...): every prefix is spread
+// evenly over the whole range.
+std::vector<size_t> SpreadOrder(size_t count) {
+    int bits = 0;
+    while ((size_t{1} << bits) < count)
+        ++bits;
+    std::vector<size_t> order;
+    order.reserve(count);
+    for (size_t i = 0; i < (size_t{1} << bits); ++i) {
+        size_t reversed = 0;
+        for (int b = 0; b < bits; ++b)
+            if (i & (size_t{1} << b)) reversed |= size_t{1} << (bits - 1 - b);
+        if (reversed < count) order.push_back(reversed);
+    }
+    return order;
+}
+
+}  // namespace
+
 // Visited in the order of the body and collider lists, as a walk over all of them would,
 // so that Bullet sees its objects updated and added in the same order.
 void BulletWorld::Impl::Sync() {
     changedNow.clear();
     std::swap(changedNow, changed);
     bodyVisit.clear();
-    colliderVisit.assign(pending.begin(), pending.end());
+    colliderVisit.clear();
+    for (ColliderProxy* c : pending)
+        if (c) colliderVisit.push_back(c);  // null: removed while pending
     pending.clear();
     for (Transform* t : changedNow) {
+        if (!t) continue;  // destroyed or unwatched since it changed
         t->ClearChanged();
         auto it = watched.find(t);
         if (it == watched.end()) continue;
@@ -297,6 +321,14 @@ void BulletWorld::Impl::Sync() {
     std::sort(bodyVisit.begin(), bodyVisit.end(), byIndex);
     std::sort(colliderVisit.begin(), colliderVisit.end(), byIndex);
     colliderVisit.erase(std::unique(colliderVisit.begin(), colliderVisit.end()), colliderVisit.end());
+    // Bullet's broadphase trees take one leaf at a time and are only balanced a little each step:
+    // a large batch added in list order, which is track order for a level, would hang off them as
+    // a chain as long as the batch, walked by every later insert, move and query. Such a batch is
+    // added spread out instead; a few colliders keep the list order.
+    const size_t fresh = static_cast<size_t>(std::count_if(
+        colliderVisit.begin(), colliderVisit.end(), [](const ColliderProxy* c) { return !c->attached; }));
+    const bool spreadBatch = fresh > kLargeBatch;
+    std::vector<ColliderProxy*> batch;
 
     for (BodyProxy* bp : bodyVisit) {
         BodyProxy& b = *bp;
@@ -328,11 +360,16 @@ void BulletWorld::Impl::Sync() {
             BuildShape(c);
         }
         if (!c.attached) {
-            Attach(c);
+            if (spreadBatch)
+                batch.push_back(&c);
+            else
+                Attach(c);
         } else if (moved) {
             Repose(c);
         }
     }
+    for (size_t i : SpreadOrder(batch.size()))
+        Attach(*batch[i]);
     std::sort(dirtyBodies.begin(), dirtyBodies.end(), byIndex);
     for (BodyProxy* bp : dirtyBodies) {
         bp->queued = false;

@@ -189,6 +189,16 @@ void SqliteSettingsStore::Open(const std::filesystem::path& file) {
         OpenInMemory();
         return;
     }
+    if (result.code != SQLITE_NOTADB && result.code != SQLITE_CORRUPT) {
+        // Not readable by this process (permissions, a folder in its place, an I/O error) says
+        // nothing about what is inside: the player's progress may be there.
+        Log::Warning(
+            "settings store {}: cannot be opened ({}); it is left untouched and settings are kept in memory "
+            "this session",
+            file.string(), result.fault);
+        OpenInMemory();
+        return;
+    }
 
     std::string moveError;
     movedAside_ = MoveAside(file, moveError);

@@ -1,8 +1,9 @@
 #pragma once
 // Settings store in a SQLite file (settings.db in the data folder).
 // Every write is its own committed transaction with synchronous=FULL, so a write
-// that returned survives the process being killed. A file that cannot be used is
-// moved aside (never deleted) and a fresh store started in its place.
+// that returned survives the process being killed. A file SQLite finds is not a
+// database, or is malformed, is moved aside (never deleted) and a fresh store started
+// in its place; one that cannot be opened at all is left untouched.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -23,9 +24,11 @@ class SqliteSettingsStore : public SettingsStore {
     SqliteSettingsStore(const SqliteSettingsStore&) = delete;
     SqliteSettingsStore& operator=(const SqliteSettingsStore&) = delete;
 
-    // Opens (or creates) the file. Never fails: an unusable file is moved to
-    // "<file>.corrupt-<UTC time>" and a fresh one made; when no file can be made at
-    // all the store lives in memory for this session. Each case logs a warning.
+    // Opens (or creates) the file. Never fails: a file that is not a database or is
+    // malformed is moved to "<file>.corrupt-<UTC time>" and a fresh one made; one that
+    // cannot be opened (no permission, a folder in its place, in use elsewhere) is left
+    // untouched, and then, as when no file can be made at all, the store lives in
+    // memory for this session. Each case logs a warning.
     void Open(const std::filesystem::path& file);
     void Close();
 

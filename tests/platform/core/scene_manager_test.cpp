@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 
@@ -77,6 +80,30 @@ TEST(Engine, HeadlessLoopRunsForGameSeconds) {
     // A paused game still ends.
     engine.scene().time().timeScale = 0.0f;
     EXPECT_GT(engine.RunHeadless(1.0f / 60, 1.0), 0);
+}
+
+TEST(Engine, HeadlessLoopAlwaysEnds) {
+    // Frame lengths and limits no caller should pass: each run still ends, within a frame count
+    // set by the limit (or at once when there is none that makes sense).
+    constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float frameSeconds;
+        double maxSeconds;
+        int atMost;
+    };
+    const Case cases[] = {
+        {kNan, 1.0, 1}, {-kNan, 1.0, 1}, {kInf, 1.0, 1}, {-1.0f / 60, 1.0, 1}, {0.0f, 1.0, 1},
+        {1.0f / 60, std::numeric_limits<double>::quiet_NaN(), 0}, {1.0f / 60, kInf, 0}, {1.0f / 60, -1.0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.frameSeconds << " s frames for " << c.maxSeconds << " s");
+        Engine engine;
+        engine.scenes().Register(0, "Empty", [](Scene&) {});
+        engine.scenes().LoadSceneNow(0);
+        EXPECT_LE(engine.RunHeadless(c.frameSeconds, c.maxSeconds), c.atMost);
+        EXPECT_TRUE(std::isfinite(engine.scene().time().time));
+    }
 }
 
 }  // namespace

@@ -313,6 +313,10 @@ TEST(JsonRecord, ErrorNamesTheFaultAndLeavesRecordUnchanged) {
         {R"({"speed": 2, "name": null})", "name: expected a string, found null"},
         {R"({"speed": 2, "waves": [{"count": 1}, {"delay": [0]}]})",
          "waves[1].delay: expected a number, found an array"},
+        // Past a float's range: no member silently becomes infinite.
+        {R"({"speed": 1e39})", "speed: expected a number from -3.40282e+38 to 3.40282e+38, found 1e+39"},
+        {R"({"speed": 2, "offset": {"x": 1, "y": -1.6e76}})",
+         "offset.y: expected a number from -3.40282e+38 to 3.40282e+38, found -1.6e+76"},
     };
     for (const ErrorCase& c : numberCases) {
         SCOPED_TRACE(c.json);

@@ -104,6 +104,9 @@ TEST(RemoteConfigTest, UnusableFileWarnsNamingItAndGivesEveryDefault) {
         {"empty", "", "malformed"},
         {"array", R"([{"Debugger": true}])", "array"},
         {"bare text", R"("Debugger")", "string"},
+        // Numbers past a double's range are a JSON error like any other, alone or as a value.
+        {"overflowing number", "1e400", "1e400"},
+        {"overflowing value", R"({"Debugger": true, "MoneyIncrease": -1e400})", "1e400"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <filesystem>
@@ -272,21 +273,13 @@ TEST(SqliteSettingsStoreTest, UnusableFileIsMovedAsideAndAFreshStoreWorks) {
          [](const fs::path& file, const fs::path& folder) {
              WriteBytes(file, MakeRealDatabase(folder).substr(0, 60));
          }},
-        {"folder in its place",
-         [](const fs::path& file, const fs::path&) {
-             fs::create_directory(file);
-             WriteBytes(file / "inside.txt", "kept");
-             // Left untouched by SQLite (it never got the file open), so it must travel along.
-             WriteBytes(file.string() + "-journal", "stale journal");
-         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder temp;
         const fs::path file = temp.path / "settings.db";
         c.damage(file, temp.path);
-        const bool isFolder = fs::is_directory(file);
-        const std::string original = isFolder ? "" : ReadBytes(file);
+        const std::string original = ReadBytes(file);
 
         std::optional<fs::path> moved;
         {
@@ -304,18 +297,88 @@ TEST(SqliteSettingsStoreTest, UnusableFileIsMovedAsideAndAFreshStoreWorks) {
             EXPECT_FALSE(store.HasKey("key 1"));
             store.SetInt("Money", 77);
         }
-        if (isFolder) {
-            EXPECT_EQ(ReadBytes(*moved / "inside.txt"), "kept");
-            EXPECT_EQ(ReadBytes(moved->string() + "-journal"), "stale journal");
-        } else {
-            EXPECT_EQ(ReadBytes(*moved), original);
-        }
+        EXPECT_EQ(ReadBytes(*moved), original);
 
         LogCapture log;
         SqliteSettingsStore reopened(file);
         EXPECT_EQ(log.lines().size(), 0u);
         EXPECT_EQ(reopened.GetInt("Money"), 77);
     }
+}
+
+// A store SQLite cannot open is not a damaged one: the player's progress may be in it. It stays
+// exactly where and what it is, and this session's settings live in memory.
+void ExpectLeftUntouched(const std::function<void(const fs::path& file, const fs::path& folder)>& block) {
+    TempFolder temp;
+    const fs::path file = temp.path / "settings.db";
+    block(file, temp.path);
+    auto listing = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(temp.path))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> before = listing();
+    {
+        LogCapture log;
+        SqliteSettingsStore store(file);
+        EXPECT_FALSE(store.movedAside().has_value());
+        EXPECT_FALSE(store.IsPersistent());
+        ASSERT_EQ(log.CountAtLeast(platform::LogLevel::Warning), 1);
+        EXPECT_TRUE(log.Contains(file.string())) << log.lines()[0];
+        EXPECT_TRUE(log.Contains("left untouched")) << log.lines()[0];
+        store.SetInt("Money", 77);
+        EXPECT_EQ(store.GetInt("Money"), 77);
+    }
+    EXPECT_EQ(listing(), before);
+    fs::permissions(file, fs::perms::owner_all);
+}
+
+TEST(SqliteSettingsStoreTest, AFolderInTheFilesPlaceIsLeftUntouched) {
+    ExpectLeftUntouched([](const fs::path& file, const fs::path&) {
+        fs::create_directory(file);
+        WriteBytes(file / "inside.txt", "kept");
+        WriteBytes(file.string() + "-journal", "stale journal");
+    });
+}
+
+TEST(SqliteSettingsStoreTest, AFileWithoutPermissionIsLeftUntouched) {
+    TempFolder temp;
+    // Anyone may rename files here, so a store that wanted to move the file aside could.
+    fs::permissions(temp.path, fs::perms::all);
+    const fs::path file = temp.path / "settings.db";
+    const std::string original = MakeRealDatabase(temp.path);
+    WriteBytes(file, original);
+    fs::permissions(file, fs::perms::none);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Root opens a file whatever its mode: the child gives root up first.
+        constexpr uid_t kNobody = 65534;
+        if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(100);
+        LogCapture log;
+        SqliteSettingsStore store(file);
+        int failures = 0;
+        if (store.movedAside()) failures |= 1;
+        if (store.IsPersistent()) failures |= 2;
+        if (log.CountAtLeast(platform::LogLevel::Warning) != 1 || !log.Contains(file.string()) ||
+            !log.Contains("left untouched"))
+            failures |= 4;
+        store.SetInt("Money", 77);
+        if (store.GetInt("Money") != 77) failures |= 8;
+        _exit(failures);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "bits: 1 moved aside, 2 persistent, 4 warning, 8 memory store; "
+                                         "100 could not give root up";
+    fs::permissions(file, fs::perms::owner_all);
+    EXPECT_EQ(ReadBytes(file), original);
+    EXPECT_FALSE(fs::exists(file.string() + "-journal"));
+    for (const auto& entry : fs::directory_iterator(temp.path))
+        EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos) << entry.path();
 }
 
 TEST(SqliteSettingsStoreTest, SecondCorruptionInTheSameSecondKeepsBothFiles) {

@@ -443,6 +443,38 @@ TEST_F(TweenTest, KillByTargetKillsOnlyThatTargetsTweens) {
     EXPECT_EQ(tweens.activeCount(), 0);
 }
 
+TEST_F(TweenTest, KillingOneTargetAmongManyKeepsTheRestAndWhatItsCallbacksAdd) {
+    std::vector<Transform*> others;
+    for (int i = 0; i < 50; ++i) {
+        others.push_back(&scene.CreateGameObject("other").transform());
+        Tweens::LocalMoveX(*others.back(), 5, 1);
+    }
+    int completions = 0;
+    Tween again;
+    Tweens::LocalMoveX(target, 10, 1).OnComplete([&] {
+        ++completions;
+        // Added while its target is being killed: not part of that kill.
+        again = Tweens::Scale(target, 2.0f, 1);
+    });
+    Tweens::Scale(target, 3.0f, 1).OnComplete([&] { ++completions; });
+    Run(0.5f);
+
+    EXPECT_EQ(tweens.Kill(target, true), 2);
+    EXPECT_EQ(completions, 2);
+    EXPECT_TRUE(again.IsPlaying());
+    EXPECT_TRUE(tweens.IsTweening(target));
+    EXPECT_EQ(tweens.activeCount(), 51);
+    EXPECT_EQ(tweens.Kill(target), 1);
+    EXPECT_FALSE(tweens.IsTweening(target));
+
+    // Every other target killed one at a time, then the frames go on with none left.
+    for (Transform* other : others)
+        EXPECT_EQ(tweens.Kill(*other), 1);
+    EXPECT_EQ(tweens.activeCount(), 0);
+    Run(0.1f);
+    EXPECT_EQ(others.front()->localPosition().x, others.back()->localPosition().x);
+}
+
 TEST_F(TweenTest, DestroyedTargetEndsSilently) {
     GameObject& doomed = scene.CreateGameObject("doomed");
     auto& holder = doomed.AddComponent<MaterialHolder>();

@@ -393,4 +393,28 @@ TEST_F(QueryScene, OverlapSphereFindsExactlyWhatTouches) {
     EXPECT_EQ(Overlap({0, 100, 0}, 1.0f), (std::vector<std::string>{}));
 }
 
+TEST_F(QueryScene, ALongLevelAddedInOneStepIsFoundEverywhereAndMovesWithItsColliders) {
+    // Far more colliders than a level usually has, placed along the track in one frame; every
+    // tenth one turns each frame, as a level's rotating bars do, and a few are removed before
+    // the first step sees them.
+    constexpr int kCount = 3000;
+    std::vector<BoxCollider*> boxes;
+    for (int i = 0; i < kCount; ++i)
+        boxes.push_back(&Box("Box" + std::to_string(i), {0, 0, 2.0f * static_cast<float>(i)}, {1, 1, 1}));
+    for (int i = 5; i < kCount; i += 500)
+        scene.DestroyImmediate(boxes[static_cast<size_t>(i)]->gameObject());
+    for (int frame = 0; frame < 3; ++frame) {
+        for (int i = 0; i < kCount; i += 10)
+            boxes[static_cast<size_t>(i)]->transform().SetPosition(
+                {0.5f * static_cast<float>(frame + 1), 0, 2.0f * static_cast<float>(i)});
+        scene.Frame(kStep);
+    }
+    for (int i = 0; i < kCount; ++i) {
+        const float x = i % 10 == 0 ? 1.5f : 0.0f;
+        const std::vector<std::string> expected =
+            i % 500 == 5 ? std::vector<std::string>{} : std::vector<std::string>{"Box" + std::to_string(i)};
+        ASSERT_EQ(Overlap({x, 0, 2.0f * static_cast<float>(i)}, 0.1f), expected) << i;
+    }
+}
+
 }  // namespace
