@@ -47,6 +47,7 @@ void Autoplay::OnGameSceneStart(const platform::Scene& scene) {
     nextTapped_ = false;
     wheelSeen_ = -1.0;
     claimTapped_ = false;
+    plannedTarget_.reset();
     fingerDown_ = false;
     fingerPosition_ = glm::vec2(0.0f);
     script_ = SteerScript(lines_);
@@ -97,8 +98,15 @@ void Autoplay::BeforeFrame(platform::Engine& engine) {
     std::optional<float> target;
     if (scripted_)
         target = script_.target();
-    else if (autoplay_)
-        target = planner_.Target(scene, RunnerX(), RunnerWorldZ());
+    else if (autoplay_) {
+        // Looking ahead walks the scene's objects: a tenth of a second between looks is quicker
+        // than a player's eye, and costs a tenth as much on a level of many objects.
+        if (!plannedTarget_ || scene.time().frameCount - plannedFrame_ >= 6) {
+            plannedTarget_ = planner_.Target(scene, RunnerX(), RunnerWorldZ());
+            plannedFrame_ = scene.time().frameCount;
+        }
+        target = plannedTarget_;
+    }
     if (target) Steer(engine, *target);
 }
 

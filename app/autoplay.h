@@ -81,6 +81,8 @@ class Autoplay {
     std::vector<TapRecord> taps_;
     std::vector<FiredLine> fired_;
     RoutePlanner planner_;
+    std::optional<float> plannedTarget_;
+    int plannedFrame_ = 0;
 };
 
 }  // namespace app
