@@ -127,7 +127,7 @@ void EnemySM::LoadParameters(const std::string& json) {
     }
 }
 
-std::vector<Corvane::Tools::LevelEditor::ParameterSpec> EnemySM::ParameterSpecs() {
+std::vector<Corvane::Tools::LevelEditor::ParameterDescription> EnemySM::ParameterDescriptions() {
     return {
         {.name = "HP",
          .meaning = "Hit points before the type's bonus (BASIC +2, MID +4); shown above the head as a "

@@ -13,7 +13,7 @@
 
 #include "combat/bullet_target.h"
 #include "level/i_level_object.h"
-#include "level/parameter_spec.h"
+#include "level/parameter_description.h"
 #include "platform/core/object.h"
 #include "platform/io/json_fields.h"
 #include "platform/motion/spline_path.h"
@@ -120,7 +120,7 @@ class EnemySM : public Corvane::Tools::States::StateMachine,
 
     std::string SaveParameters() override;
     void LoadParameters(const std::string& json) override;
-    static std::vector<Corvane::Tools::LevelEditor::ParameterSpec> ParameterSpecs();
+    static std::vector<Corvane::Tools::LevelEditor::ParameterDescription> ParameterDescriptions();
 
   private:
     void ShowHP();

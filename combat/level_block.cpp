@@ -52,7 +52,7 @@ void LevelBlock::DropDollar() {
     dollar->transform().SetPosition(transform().position() + glm::vec3(0.0f, 1.8f, 0.0f));
 }
 
-std::vector<Corvane::Tools::LevelEditor::ParameterSpec> LevelBlock::ParameterSpecs() {
+std::vector<Corvane::Tools::LevelEditor::ParameterDescription> LevelBlock::ParameterDescriptions() {
     return {
         {.name = "health",
          .meaning = "Damage it takes to break; shown on the block as a whole number. A block breaks "

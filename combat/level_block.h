@@ -5,7 +5,7 @@
 
 #include "combat/block_behaviour.h"
 #include "level/i_level_object.h"
-#include "level/parameter_spec.h"
+#include "level/parameter_description.h"
 #include "platform/io/json_fields.h"
 
 namespace Corvane {
@@ -41,7 +41,7 @@ class LevelBlock : public BlockBehaviour, public Corvane::Tools::LevelEditor::IL
 
     // What each parameter means, its units and valid values, for the template reference and
     // the level checker.
-    static std::vector<Corvane::Tools::LevelEditor::ParameterSpec> ParameterSpecs();
+    static std::vector<Corvane::Tools::LevelEditor::ParameterDescription> ParameterDescriptions();
 
     std::string SaveParameters() override;
     void LoadParameters(const std::string& json) override;

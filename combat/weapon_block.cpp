@@ -80,15 +80,16 @@ platform::Routine WeaponBlock::DropGun() {
     scene().Destroy(gameObject());
 }
 
-std::vector<Corvane::Tools::LevelEditor::ParameterSpec> WeaponBlock::ParameterSpecs() {
-    std::vector<Corvane::Tools::LevelEditor::ParameterSpec> specs = LevelBlock::ParameterSpecs();
-    Corvane::Tools::LevelEditor::ParameterSpec weapon{
+std::vector<Corvane::Tools::LevelEditor::ParameterDescription> WeaponBlock::ParameterDescriptions() {
+    std::vector<Corvane::Tools::LevelEditor::ParameterDescription> descriptions =
+        LevelBlock::ParameterDescriptions();
+    Corvane::Tools::LevelEditor::ParameterDescription weapon{
         .name = "myWeapon", .meaning = "The gun it holds and drops when it breaks."};
     for (int i = 0; i < Corvane::Tools::SP_Guns::kWeaponCount; ++i)
         weapon.values.emplace_back(
             Corvane::Tools::SP_Guns::WeaponName(static_cast<Corvane::Tools::SP_Guns::Weapons>(i)));
-    specs.push_back(std::move(weapon));
-    return specs;
+    descriptions.push_back(std::move(weapon));
+    return descriptions;
 }
 
 }  // namespace Corvane

@@ -7,7 +7,7 @@
 #include "combat/block_behaviour.h"
 #include "combat/weapons.h"
 #include "level/i_level_object.h"
-#include "level/parameter_spec.h"
+#include "level/parameter_description.h"
 #include "platform/core/routine.h"
 #include "platform/io/json_fields.h"
 #include "platform/motion/tween_manager.h"
@@ -66,7 +66,7 @@ class WeaponBlock : public BlockBehaviour, public Corvane::Tools::LevelEditor::I
     void Start() override;
     // What each parameter means, its units and valid values, for the template reference and
     // the level checker.
-    static std::vector<Corvane::Tools::LevelEditor::ParameterSpec> ParameterSpecs();
+    static std::vector<Corvane::Tools::LevelEditor::ParameterDescription> ParameterDescriptions();
 
     std::string SaveParameters() override;
     void LoadParameters(const std::string& json) override;

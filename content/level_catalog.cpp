@@ -18,12 +18,12 @@ std::vector<Corvane::Tools::LevelEditor::LevelTemplateInfo> LevelTemplateCatalog
          .effect = "A shootable block with its health written on it; when the health runs out it breaks "
                    "and drops a dollar. Running into it pushes the runner back 3.5 units; the third touch "
                    "switches it off.",
-         .parameters = Corvane::LevelBlock::ParameterSpecs()},
+         .parameters = Corvane::LevelBlock::ParameterDescriptions()},
         {.name = "WeaponBlock",
          .effect = "A shootable block holding a gun; when it breaks the gun drops and the runner picks it "
                    "up by running into it (up to five guns). Running into the block pushes the runner back "
                    "3.5 units; the third touch switches it off.",
-         .parameters = Corvane::WeaponBlock::ParameterSpecs()},
+         .parameters = Corvane::WeaponBlock::ParameterDescriptions()},
         {.name = "MultiplierGate",
          .effect = "A power gate across the track, 3.2 wide and under 1 deep, showing a statistic and a "
                    "signed value that every bullet hitting it raises. Running through it changes that "
@@ -31,24 +31,24 @@ std::vector<Corvane::Tools::LevelEditor::LevelTemplateInfo> LevelTemplateCatalog
                    "the gates within 6 units, so of two side by side (x -1.65 and 1.65) only the one "
                    "passed counts; the gate then sinks into the track. A locked gate gives nothing until "
                    "enough hits open it and pushes the runner back 2.5 units the first time it is run into.",
-         .parameters = Corvane::Gameplay::Gate::MultiplierGate::ParameterSpecs()},
+         .parameters = Corvane::Gameplay::Gate::MultiplierGate::ParameterDescriptions()},
         {.name = "Enemy",
          .effect = "A character about 1.8 tall with its hit points over its head; shot down it falls, "
                    "throws out a dollar and sinks into the track. One set to move starts running once the "
                    "runner is within 40 units: sliding across the track or along its path. Running into "
                    "it pushes the runner back 2.5 units and costs it one hit point; the third touch "
                    "switches it off.",
-         .parameters = Corvane::Enemy::EnemySM::ParameterSpecs()},
+         .parameters = Corvane::Enemy::EnemySM::ParameterDescriptions()},
         {.name = "SpeedModifier",
          .effect = "A pad across the track, 4 units along the run: the runner's speed changes while it is "
                    "on the pad and returns to the base speed after it.",
-         .parameters = Corvane::SpeedModifier::ParameterSpecs()},
+         .parameters = Corvane::SpeedModifier::ParameterDescriptions()},
         {.name = "StairGate",
          .effect = "A frame across the track that collects one stair per bullet (up to 16; the label "
                    "stops at +15 FT). The runner passes through it; once past, the gate sinks and a cart "
                    "takes its stairs along the conveyor to the StairSequence with the same machineID. A "
                    "locked gate must be shot open first, and touching it pushes the runner back 2.5 units.",
-         .parameters = Corvane::Stair::StairSM::ParameterSpecs()},
+         .parameters = Corvane::Stair::StairSM::ParameterDescriptions()},
         {.name = "StairSequence",
          .effect = "A stair machine across the track with one to three lanes, each showing its capacity "
                    "(+N) and a bar that fills with the stairs delivered here (basic lane first). Running "
@@ -56,7 +56,7 @@ std::vector<Corvane::Tools::LevelEditor::LevelTemplateInfo> LevelTemplateCatalog
                    "rest of the level is lifted to the top stair and pushed 0.55 units forward per stair. "
                    "A lane that is not full gives nothing. On the first level the basic lane fills by "
                    "itself.",
-         .parameters = Corvane::StairSequence::ParameterSpecs()},
+         .parameters = Corvane::StairSequence::ParameterDescriptions()},
         {.name = "ObstacleCylinder",
          .effect = std::string(
                        "A post with a 5.2-long bar turning round it once every 2 s: the bar sweeps a circle "

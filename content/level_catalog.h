@@ -1,9 +1,9 @@
 #pragma once
 // The level templates a designer places, with what each does to the runner and its parameter
-// specs: the source of the template reference and of the level checker.
+// descriptions: the source of the template reference and of the level checker.
 #include <vector>
 
-#include "level/parameter_spec.h"
+#include "level/parameter_description.h"
 
 namespace content {
 

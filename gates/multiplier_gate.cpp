@@ -371,7 +371,7 @@ bool MultiplierGate::IsRed() const {
            (Data.Type == PowerType::RANGE && Data.Range < 0.0f);
 }
 
-std::vector<Corvane::Tools::LevelEditor::ParameterSpec> MultiplierGate::ParameterSpecs() {
+std::vector<Corvane::Tools::LevelEditor::ParameterDescription> MultiplierGate::ParameterDescriptions() {
     const char* valueNote = " Only the value of the gate's Type counts; a bullet hit adds at least 1.";
     return {
         {.name = "FireRate",

@@ -17,7 +17,7 @@
 
 #include "combat/bullet_target.h"
 #include "level/i_level_object.h"
-#include "level/parameter_spec.h"
+#include "level/parameter_description.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/object.h"
 #include "platform/core/routine.h"
@@ -172,7 +172,7 @@ class MultiplierGate : public platform::Behaviour,
 
     // What each parameter means, its units and valid values, for the template reference and
     // the level checker.
-    static std::vector<Corvane::Tools::LevelEditor::ParameterSpec> ParameterSpecs();
+    static std::vector<Corvane::Tools::LevelEditor::ParameterDescription> ParameterDescriptions();
 
   private:
     platform::Routine SlideDownRoutine();

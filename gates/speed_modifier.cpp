@@ -23,7 +23,7 @@ void SpeedModifier::LoadParameters(const std::string& json) {
     Corvane::Tools::LevelEditor::LoadRecordParameters(json, Data, gameObject().name());
 }
 
-std::vector<Corvane::Tools::LevelEditor::ParameterSpec> SpeedModifier::ParameterSpecs() {
+std::vector<Corvane::Tools::LevelEditor::ParameterDescription> SpeedModifier::ParameterDescriptions() {
     return {
         {.name = "Multiplier",
          .meaning = "Running speed on the pad: a positive value multiplies the base speed, a negative "

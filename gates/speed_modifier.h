@@ -5,7 +5,7 @@
 #include <string>
 
 #include "level/i_level_object.h"
-#include "level/parameter_spec.h"
+#include "level/parameter_description.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/object.h"
 #include "platform/io/json_fields.h"
@@ -32,7 +32,7 @@ class SpeedModifier : public platform::Behaviour, public Corvane::Tools::LevelEd
     void Start() override;
     // What each parameter means, its units and valid values, for the template reference and
     // the level checker.
-    static std::vector<Corvane::Tools::LevelEditor::ParameterSpec> ParameterSpecs();
+    static std::vector<Corvane::Tools::LevelEditor::ParameterDescription> ParameterDescriptions();
 
     std::string SaveParameters() override;
     void LoadParameters(const std::string& json) override;

@@ -342,7 +342,7 @@ void StairSequence::TurnOffAllCollider() {
         if (c) c->SetEnabled(false);
 }
 
-std::vector<Corvane::Tools::LevelEditor::ParameterSpec> StairSequence::ParameterSpecs() {
+std::vector<Corvane::Tools::LevelEditor::ParameterDescription> StairSequence::ParameterDescriptions() {
     const char* capacity =
         "lane's capacity: the stairs it needs to be climbable, shown as \"+N\" over the lane. A lane "
         "is full once it holds at least this many; a fraction rounds up (4.5 needs 5).";

@@ -13,7 +13,7 @@
 #include "core/names.h"
 #include "gates/stair_machine.h"
 #include "level/i_level_object.h"
-#include "level/parameter_spec.h"
+#include "level/parameter_description.h"
 #include "platform/core/object.h"
 #include "platform/core/routine.h"
 #include "platform/io/json_fields.h"
@@ -101,7 +101,7 @@ class StairSequence : public StairMachine, public Corvane::Tools::LevelEditor::I
     int32_t myMachineID() const { return Data.machineID; }
 
     // What each parameter means, for the template reference and the level checker.
-    static std::vector<Corvane::Tools::LevelEditor::ParameterSpec> ParameterSpecs();
+    static std::vector<Corvane::Tools::LevelEditor::ParameterDescription> ParameterDescriptions();
 
     // A lane's x across the track and its stair width in the machine's layout; false when the
     // layout has no such lane.

@@ -207,7 +207,7 @@ void StairSM::OnTriggerEnter(platform::Collider& other) {
     totalEnter += 1;
 }
 
-std::vector<Corvane::Tools::LevelEditor::ParameterSpec> StairSM::ParameterSpecs() {
+std::vector<Corvane::Tools::LevelEditor::ParameterDescription> StairSM::ParameterDescriptions() {
     return {
         {.name = "machineID",
          .meaning = "The stair machine (its machineID) that receives this gate's stairs; every gate needs "

@@ -14,7 +14,7 @@
 #include "combat/bullet_target.h"
 #include "core/names.h"
 #include "level/i_level_object.h"
-#include "level/parameter_spec.h"
+#include "level/parameter_description.h"
 #include "platform/core/object.h"
 #include "platform/io/json_fields.h"
 #include "platform/motion/spline_path.h"
@@ -124,7 +124,7 @@ class StairSM : public Corvane::Tools::States::StateMachine,
     void GetStairTargetSequence();
 
     // What each parameter means, for the template reference and the level checker.
-    static std::vector<Corvane::Tools::LevelEditor::ParameterSpec> ParameterSpecs();
+    static std::vector<Corvane::Tools::LevelEditor::ParameterDescription> ParameterDescriptions();
 
     std::string SaveParameters() override;
     void LoadParameters(const std::string& json) override;

@@ -100,7 +100,7 @@ std::string Number(double v) {
 
 void CheckParameter(Report& report, const ParameterReference& p, const platform::Json& value,
                     const std::string& where) {
-    const ParameterSpec& s = p.spec;
+    const ParameterDescription& s = p.description;
     if (p.type == "bool") {
         if (!value.is_boolean())
             report.Error(where, fmt::format("expected true or false, found {}", value.dump()));
@@ -242,7 +242,7 @@ std::vector<LevelDiagnostic> LevelChecker::Check(std::string_view text) const {
             } else if (t) {
                 std::vector<std::string> known;
                 for (const ParameterReference& p : t->parameters)
-                    known.push_back(p.spec.name);
+                    known.push_back(p.description.name);
                 if (known.empty() && !params.empty())
                     report.Error(pw, fmt::format("{} takes no parameters", t->info.name));
                 else

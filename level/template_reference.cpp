@@ -16,8 +16,8 @@
 namespace Corvane::Tools::LevelEditor {
 namespace {
 
-std::string TypeOf(const platform::Json& value, const ParameterSpec* spec) {
-    if (spec && !spec->values.empty()) return "enum";
+std::string TypeOf(const platform::Json& value, const ParameterDescription* description) {
+    if (description && !description->values.empty()) return "enum";
     if (value.is_boolean()) return "bool";
     if (value.is_number_integer()) return "integer";
     if (value.is_number()) return "number";
@@ -49,7 +49,7 @@ std::string Number(double v) {
 }
 
 std::string Validity(const ParameterReference& p) {
-    const ParameterSpec& s = p.spec;
+    const ParameterDescription& s = p.description;
     if (!s.values.empty()) {
         std::string out;
         for (size_t i = 0; i < s.values.size(); ++i)
@@ -71,7 +71,7 @@ std::string Span(float lo, float hi) {
 
 const ParameterReference* TemplateReference::FindParameter(const std::string& name) const {
     for (const ParameterReference& p : parameters)
-        if (p.spec.name == name) return &p;
+        if (p.description.name == name) return &p;
     return nullptr;
 }
 
@@ -96,20 +96,22 @@ std::vector<TemplateReference> DescribeLevelTemplates(const std::vector<LevelTem
         }
         for (const auto& [name, value] : saved.items()) {
             const std::string& key = name;  // a lambda may not capture a structured binding in clang 14
-            const auto spec = std::find_if(info.parameters.begin(), info.parameters.end(),
-                                           [&](const ParameterSpec& s) { return s.name == key; });
-            if (spec == info.parameters.end()) {
-                ref.problems.push_back(fmt::format("parameter \"{}\" has no spec", name));
-                ref.parameters.push_back(
-                    {ParameterSpec{.name = name}, TypeOf(value, nullptr), platform::DumpJson(value, false)});
+            const auto description =
+                std::find_if(info.parameters.begin(), info.parameters.end(),
+                             [&](const ParameterDescription& s) { return s.name == key; });
+            if (description == info.parameters.end()) {
+                ref.problems.push_back(fmt::format("parameter \"{}\" has no description", name));
+                ref.parameters.push_back({ParameterDescription{.name = name}, TypeOf(value, nullptr),
+                                          platform::DumpJson(value, false)});
                 continue;
             }
-            ref.parameters.push_back({*spec, TypeOf(value, &*spec), platform::DumpJson(value, false)});
+            ref.parameters.push_back(
+                {*description, TypeOf(value, &*description), platform::DumpJson(value, false)});
         }
-        for (const ParameterSpec& spec : info.parameters)
-            if (!saved.contains(spec.name))
+        for (const ParameterDescription& description : info.parameters)
+            if (!saved.contains(description.name))
                 ref.problems.push_back(
-                    fmt::format("spec \"{}\" names no parameter the object saves", spec.name));
+                    fmt::format("description \"{}\" names no parameter the object saves", description.name));
         scratch.DestroyImmediate(*go);
         out.push_back(std::move(ref));
     }
@@ -142,8 +144,9 @@ std::string TemplateReferenceMarkdown(const std::vector<TemplateReference>& temp
         md +=
             "\n| parameter | type | default | valid values | units | meaning |\n|---|---|---|---|---|---|\n";
         for (const ParameterReference& p : t.parameters)
-            md += fmt::format("| `{}` | {} | `{}` | {} | {} | {} |\n", p.spec.name, p.type, p.defaultJson,
-                              Validity(p), p.spec.units.empty() ? "–" : p.spec.units, p.spec.meaning);
+            md += fmt::format("| `{}` | {} | `{}` | {} | {} | {} |\n", p.description.name, p.type,
+                              p.defaultJson, Validity(p),
+                              p.description.units.empty() ? "–" : p.description.units, p.description.meaning);
     }
     return md;
 }
@@ -172,16 +175,16 @@ std::string TemplateReferenceJson(const std::vector<TemplateReference>& template
         platform::Json params = platform::Json::array();
         for (const ParameterReference& p : t.parameters) {
             platform::Json q;
-            q["name"] = p.spec.name;
+            q["name"] = p.description.name;
             q["type"] = p.type;
             platform::Json def;
             (void)platform::ParseJson(p.defaultJson, def);
             q["default"] = def;
-            q["meaning"] = p.spec.meaning;
-            q["units"] = p.spec.units;
-            q["min"] = p.spec.min ? platform::Json(*p.spec.min) : platform::Json(nullptr);
-            q["max"] = p.spec.max ? platform::Json(*p.spec.max) : platform::Json(nullptr);
-            q["values"] = p.spec.values;
+            q["meaning"] = p.description.meaning;
+            q["units"] = p.description.units;
+            q["min"] = p.description.min ? platform::Json(*p.description.min) : platform::Json(nullptr);
+            q["max"] = p.description.max ? platform::Json(*p.description.max) : platform::Json(nullptr);
+            q["values"] = p.description.values;
             params.push_back(std::move(q));
         }
         j["parameters"] = std::move(params);

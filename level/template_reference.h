@@ -2,11 +2,11 @@
 // The reference of the level templates, made from the code: each template is built once in a
 // scratch scene, so its parameters, their types and defaults are the ones a level really gets,
 // and its footprint is measured from what it draws and collides with. The behaviours' parameter
-// specs add meaning, units and valid values. Printed as Markdown (docs/templates.md) or JSON.
+// descriptions add meaning, units and valid values. Printed as Markdown (docs/templates.md) or JSON.
 #include <string>
 #include <vector>
 
-#include "level/parameter_spec.h"
+#include "level/parameter_description.h"
 #include "platform/core/bounds.h"
 
 namespace platform {
@@ -16,7 +16,7 @@ class Scene;
 namespace Corvane::Tools::LevelEditor {
 
 struct ParameterReference {
-    ParameterSpec spec;
+    ParameterDescription description;
     std::string type;         // "bool", "integer", "number", "enum", "string", "object", "array"
     std::string defaultJson;  // the template's own value, as JSON text
 };
@@ -26,8 +26,8 @@ struct TemplateReference {
     std::vector<ParameterReference> parameters;
     bool built = false;          // false: no template of that name in the library
     platform::Bounds footprint;  // at scale 1, around the template's origin
-    // Disagreements between the code and the specs: a parameter the object saves that has no
-    // spec, or a spec the object doesn't save. Empty when the reference is complete.
+    // Disagreements between the code and the descriptions: a parameter the object saves that has no
+    // description, or a description the object doesn't save. Empty when the reference is complete.
     std::vector<std::string> problems;
 
     const ParameterReference* FindParameter(const std::string& name) const;

@@ -9,7 +9,7 @@
 
 namespace Corvane::Tools::LevelEditor {
 
-struct ParameterSpec {
+struct ParameterDescription {
     std::string name;     // the member name in ParametersJSON
     std::string meaning;  // one sentence
     std::string units;    // "" when the value has none
@@ -24,7 +24,7 @@ struct ParameterSpec {
 struct LevelTemplateInfo {
     std::string name;
     std::string effect;
-    std::vector<ParameterSpec> parameters;
+    std::vector<ParameterDescription> parameters;
     bool required = false;
     bool unique = false;
 };
