@@ -41,13 +41,9 @@ std::optional<GunData> GunData::FromText(std::string_view json, std::string_view
 std::optional<GunData> GunData::Load(const platform::Resources& resources, std::string_view name,
                                      std::string& error) {
     const std::string path = fmt::format("Data/{}", name);
-    platform::TextResource text = resources.ReadText(path);
-    if (!text) {
-        error = text.error.empty() ? fmt::format("{}: not found", path) : text.error;
-        return std::nullopt;
-    }
-    const std::string source = text.file.empty() ? path : text.file.filename().string();
-    return FromText(*text.text, source, error);
+    const std::optional<platform::DataText> file = platform::ReadDataText(resources, path, error);
+    if (!file) return std::nullopt;
+    return FromText(file->text, file->source, error);
 }
 
 }  // namespace Corvane::Tools::SP_Guns

@@ -76,13 +76,9 @@ std::optional<UpgradeData> UpgradeData::FromText(std::string_view json, std::str
 std::optional<UpgradeData> UpgradeData::Load(const platform::Resources& resources, std::string_view name,
                                              std::string& error) {
     const std::string path = fmt::format("Data/{}", name);
-    platform::TextResource text = resources.ReadText(path);
-    if (!text) {
-        error = text.error.empty() ? fmt::format("{}: not found", path) : text.error;
-        return std::nullopt;
-    }
-    const std::string source = text.file.empty() ? path : text.file.filename().string();
-    return FromText(*text.text, source, error);
+    const std::optional<platform::DataText> file = platform::ReadDataText(resources, path, error);
+    if (!file) return std::nullopt;
+    return FromText(file->text, file->source, error);
 }
 
 }  // namespace Corvane::Tools::UpgradeSystem

@@ -50,13 +50,9 @@ std::optional<PlayerTuning> PlayerTuning::FromText(std::string_view json, std::s
 }
 
 std::optional<PlayerTuning> PlayerTuning::Load(const platform::Resources& resources, std::string& error) {
-    platform::TextResource text = resources.ReadText(kResourcePath);
-    if (!text) {
-        error = text.error.empty() ? fmt::format("{}: not found", kResourcePath) : text.error;
-        return std::nullopt;
-    }
-    const std::string source = text.file.empty() ? kResourcePath : text.file.filename().string();
-    return FromText(*text.text, source, error);
+    const std::optional<platform::DataText> file = platform::ReadDataText(resources, kResourcePath, error);
+    if (!file) return std::nullopt;
+    return FromText(file->text, file->source, error);
 }
 
 }  // namespace Corvane::Tools::States

@@ -165,4 +165,14 @@ bool Resources::NaturalLess(std::string_view a, std::string_view b) {
     return a < b;
 }
 
+std::optional<DataText> ReadDataText(const Resources& resources, std::string_view path, std::string& error) {
+    TextResource text = resources.ReadText(path);
+    if (!text) {
+        error = text.error.empty() ? fmt::format("{}: not found", path) : text.error;
+        return std::nullopt;
+    }
+    return DataText{std::move(*text.text),
+                    text.file.empty() ? std::string(path) : text.file.filename().string()};
+}
+
 }  // namespace platform

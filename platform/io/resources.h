@@ -50,4 +50,12 @@ class Resources {
     std::filesystem::path canonicalRoot_;
 };
 
+// A data file read for a record: its text, and the name its errors begin with ("Player.json").
+struct DataText {
+    std::string text;
+    std::string source;
+};
+// Reads the resource `path` ("Data/Player"); nothing, with `error` naming it, when it can't be read.
+std::optional<DataText> ReadDataText(const Resources& resources, std::string_view path, std::string& error);
+
 }  // namespace platform
