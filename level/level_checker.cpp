@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "level/level_data.h"
+#include "level/parameter_type.h"
 #include "platform/core/templates.h"
 #include "platform/io/json_record.h"
 
@@ -101,25 +102,12 @@ std::string Number(double v) {
 void CheckParameter(Report& report, const ParameterReference& p, const platform::Json& value,
                     const std::string& where) {
     const ParameterDescription& s = p.description;
-    if (p.type == "bool") {
-        if (!value.is_boolean())
-            report.Error(where, fmt::format("expected true or false, found {}", value.dump()));
-        return;
-    }
-    if (p.type == "string") {
-        if (!value.is_string()) report.Error(where, fmt::format("expected a string, found {}", value.dump()));
+    if (auto fault = ParameterTypeFault(p.type, value)) {
+        report.Error(where, *fault);
         return;
     }
     if (p.type != "number" && p.type != "integer" && p.type != "enum") return;
-    if (!value.is_number()) {
-        report.Error(where, fmt::format("expected a number, found {}", value.dump()));
-        return;
-    }
     const double v = value.get<double>();
-    if (p.type != "number" && std::trunc(v) != v) {
-        report.Error(where, fmt::format("expected a whole number, found {}", value.dump()));
-        return;
-    }
     if (!s.values.empty()) {
         if (v < 0 || v >= static_cast<double>(s.values.size())) {
             std::string list;

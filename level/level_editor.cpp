@@ -7,6 +7,7 @@
 
 #include "level/i_level_object.h"
 #include "level/level_object_marker.h"
+#include "level/parameter_type.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -24,7 +25,7 @@ void Apply(platform::Transform& t, const TransformInfo& info) {
 // The first parameter of `given` whose value can't go into the member the object saves under that
 // name ("Multiplier: expected a number, found a string"), judged by the type of the saved value.
 // Members the object doesn't save are left to the record (which ignores them).
-std::optional<std::string> ParameterTypeFault(const std::string& saved, const std::string& given) {
+std::optional<std::string> ParametersFault(const std::string& saved, const std::string& given) {
     if (given.empty()) return std::nullopt;
     platform::Json defaults, values;
     if (!platform::ParseJson(saved, defaults) || !defaults.is_object()) return std::nullopt;
@@ -32,22 +33,8 @@ std::optional<std::string> ParameterTypeFault(const std::string& saved, const st
         return std::nullopt;  // the file check says
     for (const auto& [key, value] : values.items()) {
         if (!defaults.contains(key)) continue;
-        const platform::Json& d = defaults[key];
-        const char* expected = nullptr;
-        if (d.is_boolean() && !value.is_boolean())
-            expected = "true or false";
-        else if (d.is_number_integer() &&
-                 !(value.is_number() && std::trunc(value.get<double>()) == value.get<double>()))
-            expected = "a whole number";
-        else if (d.is_number() && !value.is_number())
-            expected = "a number";
-        else if (d.is_string() && !value.is_string())
-            expected = "a string";
-        else if (d.is_array() && !value.is_array())
-            expected = "an array";
-        else if (d.is_object() && !value.is_object())
-            expected = "an object";
-        if (expected) return fmt::format("{}: expected {}, found {}", key, expected, value.dump());
+        if (auto fault = ParameterTypeFault(ParameterTypeOf(defaults[key]), value))
+            return fmt::format("{}: {}", key, *fault);
     }
     return std::nullopt;
 }
@@ -77,7 +64,7 @@ bool LevelEditor::LoadData() {
         marker.index = static_cast<int>(i);
         // Parameters go in while the object still has the template's own pose and flag.
         if (auto* levelObject = created->GetComponentInChildren<ILevelObject>()) {
-            if (auto fault = ParameterTypeFault(levelObject->SaveParameters(), record.ParametersJSON)) {
+            if (auto fault = ParametersFault(levelObject->SaveParameters(), record.ParametersJSON)) {
                 loadError_ = fmt::format("levelObjects[{}] ({}).ParametersJSON.{}", i, record.Object, *fault);
                 return false;
             }

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "level/i_level_object.h"
+#include "level/parameter_type.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/io/json_record.h"
@@ -18,12 +19,7 @@ namespace {
 
 std::string TypeOf(const platform::Json& value, const ParameterDescription* description) {
     if (description && !description->values.empty()) return "enum";
-    if (value.is_boolean()) return "bool";
-    if (value.is_number_integer()) return "integer";
-    if (value.is_number()) return "number";
-    if (value.is_string()) return "string";
-    if (value.is_array()) return "array";
-    return "object";
+    return ParameterTypeOf(value);
 }
 
 // Union of the world boxes of everything drawn or colliding below `root`, in root space (the
