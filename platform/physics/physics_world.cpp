@@ -1,6 +1,7 @@
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/backend/bullet/world.h"
@@ -20,18 +21,30 @@ namespace {
 // while `live()` holds (both colliders exist and the pair was not ended by a callback).
 template <typename Live, typename F>
 void ForEachReceiver(Collider& self, Rigidbody* body, Live&& live, F&& call) {
-    std::vector<Ref<Behaviour>> receivers;
+    // Held weakly, as a call may destroy the ones after it; most objects have a few, kept here
+    // without an allocation.
+    constexpr size_t kInline = 8;
+    std::array<Ref<Behaviour>, kInline> inlineReceivers;
+    std::vector<Ref<Behaviour>> moreReceivers;
+    size_t count = 0;
     auto collect = [&](const GameObject& go) {
-        for (const auto& c : go.components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->IsDestroyed())
-                receivers.emplace_back(b);
+        for (const auto& c : go.components()) {
+            auto* b = dynamic_cast<Behaviour*>(c.get());
+            if (!b || b->IsDestroyed()) continue;
+            if (count < kInline) {
+                inlineReceivers[count] = b;
+            } else {
+                moreReceivers.emplace_back(b);
+            }
+            ++count;
+        }
     };
     const GameObject& own = self.gameObject();
     collect(own);
     if (body && !body->IsDestroyed() && &body->gameObject() != &own) collect(body->gameObject());
-    for (auto& r : receivers) {
+    for (size_t i = 0; i < count; ++i) {
         if (!live()) return;
-        Behaviour* b = r.get();
+        Behaviour* b = i < kInline ? inlineReceivers[i].get() : moreReceivers[i - kInline].get();
         if (!b || !b->gameObject().activeInHierarchy()) continue;
         call(*b);
     }
@@ -120,7 +133,25 @@ void PhysicsWorld::EndPairsOf(const Collider& collider) {
             }
         }
     }
-    const auto ended = TakePairs(pairs_, involves);
+    if (!pairsByColliderCurrent_) {
+        pairsByCollider_.clear();
+        for (const auto& [key, p] : pairs_) {
+            pairsByCollider_[key.a].push_back(key);
+            pairsByCollider_[key.b].push_back(key);
+        }
+        pairsByColliderCurrent_ = true;
+    }
+    std::vector<std::pair<PairKey, Pair>> ended;
+    if (auto keys = pairsByCollider_.find(collider.GetInstanceID()); keys != pairsByCollider_.end()) {
+        for (const PairKey& key : keys->second) {
+            auto it = pairs_.find(key);
+            if (it == pairs_.end() || !involves(it->second)) continue;
+            ended.emplace_back(*it);
+            pairs_.erase(it);
+        }
+        pairsByCollider_.erase(keys);
+    }
+    std::sort(ended.begin(), ended.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
     for (const auto& [key, p] : ended)
         if (p.entered) Deliver(p, Phase::Exit, -1);
 }
@@ -132,38 +163,46 @@ void PhysicsWorld::FixedStep(Scene& scene) {
     std::vector<BulletWorld::Touch>& touches = touches_->list;
     backend_->GatherTouches(touches);
 
+    // The table is updated in place: a pair found again is marked with this step, a new one is
+    // added, and what was not found ends.
+    ++step_;
     std::vector<Event> exits, enters, stays;
-    std::unordered_map<PairKey, Pair, PairKeyHash> next;
-    next.reserve(touches.size());
     for (size_t i = 0; i < touches.size(); ++i) {
         const BulletWorld::Touch& t = touches[i];
         const PairKey key{t.a->GetInstanceID(), t.b->GetInstanceID()};
-        Pair p;
+        auto [it, fresh] = pairs_.try_emplace(key);
+        Pair& p = it->second;
+        if (!fresh && p.trigger == t.trigger) {
+            if (p.a.get() != t.a) p.a = t.a;
+            if (p.b.get() != t.b) p.b = t.b;
+            if (p.bodyA.get() != t.bodyA) p.bodyA = t.bodyA;
+            if (p.bodyB.get() != t.bodyB) p.bodyB = t.bodyB;
+            p.seenStep = step_;
+            stays.push_back({Phase::Stay, key, p, static_cast<int>(i)});
+            continue;
+        }
+        if (!fresh) exits.push_back({Phase::Exit, key, p, -1});  // became a trigger pair or stopped being one
+        p = Pair{};
         p.a = t.a;
         p.b = t.b;
         p.bodyA = t.bodyA;
         p.bodyB = t.bodyB;
         p.trigger = t.trigger;
-        auto it = pairs_.find(key);
-        if (it != pairs_.end() && it->second.trigger == t.trigger) {
-            p.entered = it->second.entered;
-            stays.push_back({Phase::Stay, key, p, static_cast<int>(i)});
-            pairs_.erase(it);
-        } else {
-            if (it != pairs_.end()) {  // became a trigger pair or stopped being one
-                exits.push_back({Phase::Exit, key, it->second, -1});
-                pairs_.erase(it);
-            }
-            enters.push_back({Phase::Enter, key, p, static_cast<int>(i)});
-        }
-        next.emplace(key, p);
+        p.seenStep = step_;
+        enters.push_back({Phase::Enter, key, p, static_cast<int>(i)});
     }
-    for (auto& [key, p] : pairs_)
-        exits.push_back({Phase::Exit, key, p, -1});
+    for (auto it = pairs_.begin(); it != pairs_.end();) {
+        if (it->second.seenStep == step_) {
+            ++it;
+            continue;
+        }
+        exits.push_back({Phase::Exit, it->first, it->second, -1});
+        it = pairs_.erase(it);
+    }
     std::sort(exits.begin(), exits.end(), [](const Event& x, const Event& y) {
         return x.key.a != y.key.a ? x.key.a < y.key.a : x.key.b < y.key.b;
     });
-    pairs_ = std::move(next);
+    pairsByColliderCurrent_ = false;
 
     events_ = std::move(exits);
     events_.insert(events_.end(), enters.begin(), enters.end());

@@ -115,6 +115,7 @@ class PhysicsWorld : public SceneModule {
         Ref<Rigidbody> bodyA, bodyB;
         bool trigger = false;
         bool entered = false;  // Enter was delivered, so Exit is owed
+        uint64_t seenStep = 0;  // the last step that found it touching
     };
     enum class Phase { Enter, Stay, Exit };
     struct Event {
@@ -133,6 +134,12 @@ class PhysicsWorld : public SceneModule {
     std::unique_ptr<BulletWorld> backend_;
     bool queriesHitTriggers_ = true;
     std::unordered_map<PairKey, Pair, PairKeyHash> pairs_;
+    // The keys of pairs_ by collider instance id, made when a collider first leaves after the
+    // table changed, so that a level being cleared costs in proportion to its pairs. Keys of
+    // pairs already ended may linger.
+    std::unordered_map<uint64_t, std::vector<PairKey>> pairsByCollider_;
+    bool pairsByColliderCurrent_ = false;
+    uint64_t step_ = 0;
     std::vector<Event> events_;  // of the step being delivered
     bool delivering_ = false;
     struct Touches;

@@ -124,9 +124,18 @@ void BulletWorld::Impl::ApplyPending(BodyProxy& b, float dt) {
 
 void BulletWorld::Impl::WriteBack() {
     // Parents before children, so that a body under another body lands where it belongs.
+    // A kinematic body that was not moved this step has only its velocity to report.
     writeOrder.clear();
-    for (auto& bp : bodies)
-        if (bp->inWorld) writeOrder.push_back(bp.get());
+    for (auto& bp : bodies) {
+        BodyProxy& b = *bp;
+        if (!b.inWorld) continue;
+        if (b.kinematic && !b.moving) {
+            b.rb->velocity_ = ToGlm(b.body->getLinearVelocity());
+            b.rb->angularVelocity_ = ToGlm(b.body->getAngularVelocity());
+            continue;
+        }
+        writeOrder.push_back(&b);
+    }
     std::stable_sort(writeOrder.begin(), writeOrder.end(), [](const BodyProxy* x, const BodyProxy* y) {
         return Depth(x->transform) < Depth(y->transform);
     });
@@ -137,7 +146,6 @@ void BulletWorld::Impl::WriteBack() {
         if (b.kinematic) {
             rb.velocity_ = ToGlm(body.getLinearVelocity());
             rb.angularVelocity_ = ToGlm(body.getAngularVelocity());
-            if (!b.moving) continue;
             b.moving = false;
         } else {
             // Constraints hold exactly, whatever the solver's position correction did.
@@ -176,6 +184,7 @@ void BulletWorld::Impl::Step(float dt) {
     Sync();
     for (auto& bp : bodies)
         if (bp->inWorld) ApplyPending(*bp, dt);
+    ++dispatcher->step;
     world->stepSimulation(dt, 0, dt);
     WriteBack();
 }

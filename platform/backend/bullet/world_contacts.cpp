@@ -27,7 +27,40 @@ bool MayPair(const ObjectTag& a, const ObjectTag& b) {
     return (a.body && !a.body->kinematic) || (b.body && !b.body->kinematic);
 }
 
+// Whether the object stands elsewhere than at the narrow phase's previous look, asked once a step.
+bool MovedSinceLastLook(const btCollisionObject& object, uint64_t step) {
+    auto* tag = static_cast<ObjectTag*>(object.getUserPointer());
+    if (!tag) return true;
+    if (tag->lookedAtStep == step) return tag->movedWhenLooked;
+    const btTransform& pose = object.getWorldTransform();
+    tag->movedWhenLooked = tag->lookedAtStep == 0 || !(pose == tag->poseWhenLooked);
+    tag->lookedAtStep = step;
+    tag->poseWhenLooked = pose;
+    return tag->movedWhenLooked;
+}
+
+// Bullet's own near callback, except that a pair tested before whose objects have both kept their
+// place keeps the contacts it had: testing it again would find the same ones. Every step in which
+// either object moves, the pair is tested, so what it keeps is never older than their places.
+void StillPairsNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                            const btDispatcherInfo& info) {
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (pair.m_algorithm && dispatcher.needsCollision(a, b)) {
+        const uint64_t step = static_cast<StillPairsDispatcher&>(dispatcher).step;
+        // Both asked, so that each object's look is taken in every step it has a pair.
+        const bool movedA = MovedSinceLastLook(*a, step);
+        const bool movedB = MovedSinceLastLook(*b, step);
+        if (!movedA && !movedB) return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 }  // namespace
+
+StillPairsDispatcher::StillPairsDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+    setNearCallback(StillPairsNearCallback);
+}
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
     const ObjectTag* a = TagOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
@@ -37,6 +70,8 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
 
 void BulletWorld::GatherTouches(std::vector<Touch>& out) {
     out.clear();
+    // A pair of single-collider objects has one manifold; the solids of a compound body meet
+    // others through one manifold per child pair, gathered by collider pair in `found`.
     struct Key {
         const ColliderProxy* a;
         const ColliderProxy* b;
@@ -47,18 +82,38 @@ void BulletWorld::GatherTouches(std::vector<Touch>& out) {
             return std::hash<const void*>()(k.a) * 31 + std::hash<const void*>()(k.b);
         }
     };
-    struct Acc {
-        btScalar minDistance = BT_LARGE_FLOAT;
-        size_t touch;
+    std::unordered_map<Key, size_t, KeyHash> found;
+    constexpr size_t kInvalid = SIZE_MAX;
+
+    // The touch of a collider pair, made on its first close contact; kInvalid when the contact
+    // rules turn the pair down.
+    auto touchOf = [&](const ColliderProxy* a, const ColliderProxy* b, bool trigger) {
+        const BodyProxy* ba = a->owner;
+        const BodyProxy* bb = b->owner;
+        const bool valid = trigger ? (ba || bb) : ((ba && !ba->kinematic) || (bb && !bb->kinematic));
+        if (!valid || (ba && ba == bb)) return kInvalid;
+        Touch& t = out.emplace_back();
+        t.a = a->collider;
+        t.b = b->collider;
+        t.bodyA = ba ? ba->rb : nullptr;
+        t.bodyB = bb ? bb->rb : nullptr;
+        t.trigger = trigger;
+        t.velocityA = ba ? ba->stepVelocity : glm::vec3(0.0f);
+        t.velocityB = bb ? bb->stepVelocity : glm::vec3(0.0f);
+        return out.size() - 1;
     };
-    std::unordered_map<Key, Acc, KeyHash> found;
 
     btDispatcher& dispatcher = *impl_->dispatcher;
     for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+        const int contacts = manifold->getNumContacts();
+        if (contacts == 0) continue;
         const ObjectTag* t0 = TagOf(manifold->getBody0());
         const ObjectTag* t1 = TagOf(manifold->getBody1());
-        for (int j = 0; j < manifold->getNumContacts(); ++j) {
+        const bool single = t0 && t1 && t0->kind != ObjectKind::BodyCompound && t1->kind != ObjectKind::BodyCompound;
+        size_t singleTouch = kInvalid;
+        bool singleSeen = false;
+        for (int j = 0; j < contacts; ++j) {
             const btManifoldPoint& pt = manifold->getContactPoint(j);
             const ColliderProxy* c0 = ColliderAt(t0, pt.m_index0);
             const ColliderProxy* c1 = ColliderAt(t1, pt.m_index1);
@@ -69,28 +124,18 @@ void BulletWorld::GatherTouches(std::vector<Touch>& out) {
             const bool swap = c1->collider->GetInstanceID() < c0->collider->GetInstanceID();
             const ColliderProxy* a = swap ? c1 : c0;
             const ColliderProxy* b = swap ? c0 : c1;
-            auto [it, fresh] = found.try_emplace(Key{a, b});
-            if (fresh) {
-                // The contact rules, per collider (an object-level filter let the pair through).
-                const BodyProxy* ba = a->owner;
-                const BodyProxy* bb = b->owner;
-                const bool valid = trigger ? (ba || bb) : ((ba && !ba->kinematic) || (bb && !bb->kinematic));
-                if (!valid || (ba && ba == bb)) {
-                    it->second.touch = SIZE_MAX;
-                    continue;
-                }
-                it->second.touch = out.size();
-                Touch& t = out.emplace_back();
-                t.a = a->collider;
-                t.b = b->collider;
-                t.bodyA = ba ? ba->rb : nullptr;
-                t.bodyB = bb ? bb->rb : nullptr;
-                t.trigger = trigger;
-                t.velocityA = ba ? ba->stepVelocity : glm::vec3(0.0f);
-                t.velocityB = bb ? bb->stepVelocity : glm::vec3(0.0f);
+            size_t touch;
+            if (single) {
+                if (!singleSeen) singleTouch = touchOf(a, b, trigger);
+                singleSeen = true;
+                touch = singleTouch;
+            } else {
+                auto [it, fresh] = found.try_emplace(Key{a, b}, kInvalid);
+                if (fresh) it->second = touchOf(a, b, trigger);
+                touch = it->second;
             }
-            if (it->second.touch == SIZE_MAX) continue;
-            Touch& t = out[it->second.touch];
+            if (touch == kInvalid) continue;
+            Touch& t = out[touch];
             if (!trigger) {
                 // The manifold's normal points from its body 1 towards its body 0.
                 const btVector3 n = swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;

@@ -67,6 +67,10 @@ struct ObjectTag {
     bool trigger() const {
         return kind == bullet::ObjectKind::StaticTrigger || kind == bullet::ObjectKind::BodyTrigger;
     }
+    // The narrow phase's last look at the object (StillPairs in world_contacts.cpp).
+    uint64_t lookedAtStep = 0;  // 0: never
+    bool movedWhenLooked = true;
+    btTransform poseWhenLooked = btTransform::getIdentity();
 };
 
 struct ColliderProxy {
@@ -145,13 +149,23 @@ struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+// Bullet's dispatcher, counting steps, with a narrow phase that leaves alone a pair of objects
+// that have both stayed where they were (world_contacts.cpp): a level is mostly still objects
+// overlapping still objects, and testing them again every step would cost in proportion to the
+// whole level rather than to what moves.
+struct StillPairsDispatcher : btCollisionDispatcher {
+    explicit StillPairsDispatcher(btCollisionConfiguration* config);
+    uint64_t step = 0;
+};
+
 }  // namespace bullet
 
 struct BulletWorld::Impl {
     bullet::PairFilter filter;  // outlives the world that points at it
     std::unique_ptr<btDefaultCollisionConfiguration> config =
         std::make_unique<btDefaultCollisionConfiguration>();
-    std::unique_ptr<btCollisionDispatcher> dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+    std::unique_ptr<bullet::StillPairsDispatcher> dispatcher =
+        std::make_unique<bullet::StillPairsDispatcher>(config.get());
     std::unique_ptr<btDbvtBroadphase> broadphase = std::make_unique<btDbvtBroadphase>();
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver =
         std::make_unique<btSequentialImpulseConstraintSolver>();
