@@ -177,6 +177,42 @@ TEST(PhysicsContacts, TriggerPairEntersOnceStaysEveryStepAndExitsOnce) {
     }
 }
 
+TEST(PhysicsContacts, StillPairsKeepStayingAndEndWhenEitherSideMoves) {
+    // A kinematic body's trigger and a static trigger overlap and stand still; then one of them
+    // is moved by code to where their bounds still overlap but the shapes do not (a ball beyond
+    // a box's corner), later back. Standing still must not freeze what the pair reports.
+    for (const bool moveTheStaticOne : {true, false}) {
+        SCOPED_TRACE(moveTheStaticOne);
+        Rig rig;
+        GameObject& pad = rig.Make("Pad", {0, 0, 0});
+        Rig::Box(pad, glm::vec3(2.0f), true);
+        GameObject& coin = rig.Make("Coin", {0.5f, 0.5f, 0});
+        Rig::Body(coin, true);
+        Rig::Ball(coin, 0.3f, true);
+        ContactLog& log = rig.Log(coin);
+        GameObject& moved = moveTheStaticOne ? pad : coin;
+        const glm::vec3 home = moved.transform().position();
+
+        rig.Step(10);
+        const glm::vec3 apart(0.75f, 0.75f, 0);  // the ball's centre 0.35 from the corner
+        moved.transform().SetPosition(moveTheStaticOne ? home - apart : home + apart);
+        rig.Step(5);
+        moved.transform().SetPosition(home);
+        rig.Step(3);
+
+        ASSERT_EQ(log.Count("TriggerEnter"), 2);
+        EXPECT_EQ(log.Count("TriggerExit"), 1);
+        EXPECT_EQ(log.Count("TriggerStay"), 9 + 2);  // every step it touched but the first
+        EXPECT_EQ(log.entries.front().step, 1);
+        for (const auto& e : log.entries) {
+            if (e.call == "TriggerExit") {
+                EXPECT_EQ(e.step, 11);
+            }
+        }
+        EXPECT_EQ(log.entries.back().step, 18);
+    }
+}
+
 enum class BodyKind { None, Kinematic, Dynamic };
 
 TEST(PhysicsContacts, PairsFollowTheContactRules) {
