@@ -1,6 +1,6 @@
 // A level of many objects from its file: building it (the scene load and its first frame), a second
 // of play with the built-in player running through it, and clearing it (the next scene load).
-// Each phase should cost in proportion to the level's size.
+// Each phase should cost in proportion to the level's size. Second argument: 0 packed, 1 spaced.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <unistd.h>
@@ -22,10 +22,15 @@ constexpr int kGameScene = 1;
 constexpr int kBootScene = 0;
 constexpr float kFrame = 1.0f / 60.0f;
 
-// Rows of five across the track, 2 m apart: coins mostly, with blocks, pads and obstacles.
-fs::path WriteLevel(int count) {
-    const fs::path dir =
-        fs::temp_directory_path() / fmt::format("runshot_level_bench_{}_{}", ::getpid(), count);
+enum class Layout { Packed, Spaced };
+
+// Packed: rows of five across the track, 2 m apart, whatever the object, so that pads and
+// obstacles overlap the coins and blocks beside them (the worst case for contacts).
+// Spaced: as a designer lays out a long level: coins and blocks in rows of five, and each pad or
+// obstacle alone in its row, clear of its neighbours.
+fs::path WriteLevel(int count, Layout layout) {
+    const fs::path dir = fs::temp_directory_path() / fmt::format("runshot_level_bench_{}_{}_{}", ::getpid(),
+                                                                 count, static_cast<int>(layout));
     fs::create_directories(dir);
     const char* kinds[] = {
         "Money", "Money",       "Money", "LevelBlock", "SpeedModifier", "Money", "ObstacleCylinder",
@@ -40,10 +45,30 @@ fs::path WriteLevel(int count) {
                              {"LocalRotation", {{"x", 0.0}, {"y", 0.0}, {"z", 0.0}, {"w", 1.0}}},
                              {"LocalScale", {{"x", 1.0}, {"y", 1.0}, {"z", 1.0}}}}}});
     };
-    for (int i = 0; i < count; ++i)
-        place(kinds[i % 10], -3.0f + 1.5f * static_cast<float>(i % 5),
-              10.0f + 2.0f * static_cast<float>(i / 5));
-    place("Finish", 0.0f, 20.0f + 2.0f * static_cast<float>(count / 5));
+    float z = 10.0f;
+    int inRow = 0;
+    for (int i = 0; i < count; ++i) {
+        const char* kind = kinds[i % 10];
+        if (layout == Layout::Packed) {
+            place(kind, -3.0f + 1.5f * static_cast<float>(i % 5), 10.0f + 2.0f * static_cast<float>(i / 5));
+            continue;
+        }
+        const std::string name = kind;
+        if (name == "SpeedModifier" || name == "ObstacleCylinder") {
+            z += inRow > 0 ? 4.0f : 2.0f;
+            place(kind, 0.0f, z);
+            z += 4.0f;
+            inRow = 0;
+            continue;
+        }
+        place(kind, -3.0f + 1.5f * static_cast<float>(inRow), z);
+        if (++inRow == 5) {
+            z += 2.0f;
+            inRow = 0;
+        }
+    }
+    const float end = layout == Layout::Packed ? 20.0f + 2.0f * static_cast<float>(count / 5) : z + 10.0f;
+    place("Finish", 0.0f, end);
     std::ofstream(dir / "Level 0.json") << nlohmann::json{{"levelObjects", objects}}.dump();
     return dir;
 }
@@ -61,7 +86,7 @@ struct LevelRun {
         return o;
     }()};
 
-    explicit LevelRun(int count) : levels(WriteLevel(count)) {
+    LevelRun(int count, Layout layout) : levels(WriteLevel(count, layout)) {
         content::GameOptions game;
         game.level = 0;
         game.levelsDir = levels;
@@ -85,10 +110,11 @@ struct LevelRun {
 
 void SetCounters(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(state.range(0));
+    state.SetLabel(state.range(1) == 0 ? "packed" : "spaced");
 }
 
 void BM_LevelBuild(benchmark::State& state) {
-    LevelRun run(static_cast<int>(state.range(0)));
+    LevelRun run(static_cast<int>(state.range(0)), static_cast<Layout>(state.range(1)));
     for (auto _ : state) {
         run.Build();
         state.PauseTiming();
@@ -99,7 +125,7 @@ void BM_LevelBuild(benchmark::State& state) {
 }
 
 void BM_LevelPlayOneSecond(benchmark::State& state) {
-    LevelRun run(static_cast<int>(state.range(0)));
+    LevelRun run(static_cast<int>(state.range(0)), static_cast<Layout>(state.range(1)));
     for (auto _ : state) {
         state.PauseTiming();
         run.Build();
@@ -113,7 +139,7 @@ void BM_LevelPlayOneSecond(benchmark::State& state) {
 }
 
 void BM_LevelClear(benchmark::State& state) {
-    LevelRun run(static_cast<int>(state.range(0)));
+    LevelRun run(static_cast<int>(state.range(0)), static_cast<Layout>(state.range(1)));
     for (auto _ : state) {
         state.PauseTiming();
         run.Build();
@@ -124,24 +150,15 @@ void BM_LevelClear(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LevelBuild)
-    ->Arg(1000)
-    ->Arg(5000)
-    ->Arg(20000)
-    ->Arg(100000)
+    ->ArgsProduct({{1000, 5000, 20000, 100000}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK(BM_LevelPlayOneSecond)
-    ->Arg(1000)
-    ->Arg(5000)
-    ->Arg(20000)
-    ->Arg(100000)
+    ->ArgsProduct({{1000, 5000, 20000, 100000}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK(BM_LevelClear)
-    ->Arg(1000)
-    ->Arg(5000)
-    ->Arg(20000)
-    ->Arg(100000)
+    ->ArgsProduct({{1000, 5000, 20000, 100000}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -110,7 +110,8 @@ void BulletWorld::GatherTouches(std::vector<Touch>& out) {
         if (contacts == 0) continue;
         const ObjectTag* t0 = TagOf(manifold->getBody0());
         const ObjectTag* t1 = TagOf(manifold->getBody1());
-        const bool single = t0 && t1 && t0->kind != ObjectKind::BodyCompound && t1->kind != ObjectKind::BodyCompound;
+        const bool single =
+            t0 && t1 && t0->kind != ObjectKind::BodyCompound && t1->kind != ObjectKind::BodyCompound;
         size_t singleTouch = kInvalid;
         bool singleSeen = false;
         for (int j = 0; j < contacts; ++j) {
