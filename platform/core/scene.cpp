@@ -242,7 +242,7 @@ void Scene::DestroyComponentNow(Component& component) {
 
 GameObject* Scene::Find(const std::string& name) const {
     for (const auto& o : objects_)
-        if (o && !o->IsDestroyed() && o->activeInHierarchy() && o->name() == name) return o.get();
+        if (o && o->name() == name && !o->IsDestroyed() && o->activeInHierarchy()) return o.get();
     return nullptr;
 }
 

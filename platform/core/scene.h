@@ -74,8 +74,8 @@ class Scene {
         for (const auto& o : objects_) {
             if (!o || o->IsDestroyed() || !o->awake_) continue;
             if (!includeInactive && !o->activeInHierarchy()) continue;
-            for (T* c : o->GetComponents<T>())
-                out.push_back(c);
+            for (const auto& c : o->components())
+                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
         }
         return out;
     }

@@ -187,16 +187,18 @@ void TweenManager::Update() {
     // Tweens added by callbacks from here on wait for the next frame.
     const size_t count = tweens_.size();
     for (size_t i = 0; i < count; ++i) {
-        std::shared_ptr<TweenState> t = tweens_[i];
+        // The list only grows while it is walked (Compact waits), so the state stays put.
+        TweenState* t = tweens_[i].get();
         if (t->phase != TweenState::Phase::Active || t->paused) continue;
         if (!t->owner) {
             t->phase = TweenState::Phase::Killed;
+            endedSinceUpdate_ = true;
             continue;
         }
         Step(*t, t->unscaled ? time_.unscaledDeltaTime : time_.deltaTime);
     }
     --depth_;
-    Compact();
+    if (endedSinceUpdate_) Compact();
 }
 
 bool TweenManager::Begin(TweenState& t) {
@@ -238,11 +240,13 @@ void TweenManager::Step(TweenState& t, float dt) {
     Call(t.onUpdate);
     if (finished && t.alive()) {
         t.phase = TweenState::Phase::Completed;
+        endedSinceUpdate_ = true;
         Call(t.onComplete);
     }
 }
 
 void TweenManager::Finish(TweenState& t, bool complete) {
+    endedSinceUpdate_ = true;
     if (!t.alive()) {
         t.phase = TweenState::Phase::Killed;
         return;
@@ -333,6 +337,7 @@ void TweenManager::Compact() {
     // Never while a loop above walks the list by index.
     if (depth_ > 0) return;
     endedSinceCompact_ = 0;
+    endedSinceUpdate_ = false;
     std::vector<const void*> owners;
     std::vector<const void*> keys;
     std::erase_if(tweens_, [&](const std::shared_ptr<TweenState>& t) {

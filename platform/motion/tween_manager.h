@@ -141,7 +141,8 @@ class TweenManager : public SceneModule {
     Index byOwner_;  // the tweens of each owner object
     Index byKey_;    // the tweens of each kill key
     size_t endedSinceCompact_ = 0;
-    int depth_ = 0;  // nesting of loops over tweens_; the list is compacted only at 0
+    bool endedSinceUpdate_ = false;  // a tween ended since the last Compact: Update compacts
+    int depth_ = 0;                  // nesting of loops over tweens_; the list is compacted only at 0
 };
 
 }  // namespace platform
