@@ -83,8 +83,10 @@ float RoutePlanner::RowScore(const TrackView& view, float dz, float x, float fro
                            thing.kind == SeenKind::WeaponBlock || thing.kind == SeenKind::Enemy ||
                            thing.kind == SeenKind::Capsule;
         // Things that hurt count on every row they cover, the rest on their own row.
+        // (the nearest row; one just passed counts on the first).
+        const float ownRow = std::round(std::max(0.0f, thingDz) / kRowDepth) * kRowDepth;
         if (spans ? std::fabs(dz - thingDz) > half + 0.5f * kRowDepth
-                  : std::fabs(dz - thingDz) > 0.5f * kRowDepth)
+                  : std::fabs(dz - ownRow) > 0.25f * kRowDepth)
             continue;
         const float seconds = std::max(0.0f, thingDz) / speed;
         const float at = PredictedX(thing, seconds);
@@ -93,7 +95,7 @@ float RoutePlanner::RowScore(const TrackView& view, float dz, float x, float fro
         const bool close = dz < 2.5f;
         const float lo = close ? sweepLo : x, hi = close ? sweepHi : x;
         auto touches = [&](float reach) { return hi > at - reach && lo < at + reach; };
-        const bool hits = touches(thing.halfWidth + kBody + unsure);
+        const bool hits = touches(thing.halfWidth + kBody + kMargin + unsure);
         // Bullets from the guns at x that meet the thing, and for how long before the runner does.
         int aligned = 0;
         for (float offset : fire.gunOffsets)
@@ -146,7 +148,7 @@ float RoutePlanner::RowScore(const TrackView& view, float dz, float x, float fro
                 const float gain = Gain(thing.stat, thing.value + (shots - opening) * perHit);
                 if (gain > 0.0f && through)
                     score += kGateWorth * std::min(gain, 4.0f);
-                else if (gain < 0.0f && touches(thing.halfWidth + kBody * 0.5f))
+                else if (gain < 0.0f && hits)
                     score += kGateWorth * std::max(gain, -4.0f);
                 break;
             }
