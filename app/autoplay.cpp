@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/shop_buyer.h"
 #include "core/names.h"
 #include "kit/player_movement_controller.h"
 #include "level/level_editor.h"
@@ -25,16 +26,6 @@ float RunnerZ(platform::Scene& scene) {
     return p.z;
 }
 
-float RunnerWorldZ() {
-    auto* player = Corvane::Tools::States::PlayerControllerSM::instance.get();
-    return player ? player->transform().position().z : 0.0f;
-}
-
-float RunnerX() {
-    auto* player = Corvane::Tools::States::PlayerControllerSM::instance.get();
-    return player ? player->transform().localPosition().x : 0.0f;
-}
-
 }  // namespace
 
 Autoplay::Autoplay(const Options& options)
@@ -48,6 +39,9 @@ void Autoplay::OnGameSceneStart(const platform::Scene& scene) {
     wheelSeen_ = -1.0;
     claimTapped_ = false;
     plannedTarget_.reset();
+    shopping_ = false;
+    purchases_ = 0;
+    reader_.Reset();
     fingerDown_ = false;
     fingerPosition_ = glm::vec2(0.0f);
     script_ = SteerScript(lines_);
@@ -69,11 +63,27 @@ void Autoplay::BeforeFrame(platform::Engine& engine) {
     // script taps for itself.
     if (startPending_ && scene.time().frameCount > sceneStartFrame_) {
         startPending_ = false;
-        if (!script_.hasTaps()) PressStart(engine);
+        // Autoplay shops before it starts; a script presses what it says.
+        if (autoplay_ && !scripted_)
+            shopping_ = true;
+        else if (!script_.hasTaps())
+            PressStart(engine);
         startTime_ = scene.time().time;
     }
     if (startTime_ < 0.0) return;
     const double since = scene.time().time - startTime_;
+    if (shopping_) {
+        const std::optional<std::string> upgrade =
+            purchases_ < kMostPurchases ? ShopBuyer::NextPurchase(scene) : std::nullopt;
+        if (upgrade) {
+            ++purchases_;
+            taps_.push_back({since, *upgrade, TapDown(engine, *upgrade)});
+            return;
+        }
+        shopping_ = false;
+        PressStart(engine);
+        return;
+    }
     if (scripted_) {
         const float z = RunnerZ(scene);
         for (const SteerLine* line : script_.Advance(since, z)) {
@@ -102,7 +112,8 @@ void Autoplay::BeforeFrame(platform::Engine& engine) {
         // Looking ahead walks the scene's objects: a tenth of a second between looks is quicker
         // than a player's eye, and costs a tenth as much on a level of many objects.
         if (!plannedTarget_ || scene.time().frameCount - plannedFrame_ >= 6) {
-            plannedTarget_ = planner_.Target(scene, RunnerX(), RunnerWorldZ());
+            const TrackView view = reader_.Read(scene, RoutePlanner::kLookAhead, scene.time().time);
+            plannedTarget_ = planner_.Target(view);
             plannedFrame_ = scene.time().frameCount;
         }
         target = plannedTarget_;

@@ -8,6 +8,7 @@
 #include "app/options.h"
 #include "app/route_planner.h"
 #include "app/steer_script.h"
+#include "app/track_reader.h"
 
 namespace platform {
 class Engine;
@@ -32,9 +33,11 @@ struct FiredLine {
 
 // Plays the game scene through the real controls: presses the start control after the game
 // scene's first frame (unless the script taps for itself), then drags towards the script's
-// targets, or towards the middle of the track with --autoplay, and taps the controls the script
-// names at their on-screen centre. With --autoplay it also taps through the end screens: the next
-// control once the win panel shows, and the wheel's claim a moment after the wheel appears.
+// targets, or along the line the route planner chooses from what is seen ahead with --autoplay,
+// and taps the controls the script names at their on-screen centre. With --autoplay it first
+// taps the shop's upgrades the shop buyer picks, then presses start, and taps through the end
+// screens: the next control once the win panel shows, and the wheel's claim a moment after the
+// wheel appears.
 // Does nothing when neither option is given.
 class Autoplay {
   public:
@@ -80,6 +83,11 @@ class Autoplay {
     std::optional<glm::vec2> tapRelease_;  // a tap's pointer to lift this frame
     std::vector<TapRecord> taps_;
     std::vector<FiredLine> fired_;
+    // Most purchases in one visit to the shop: a tap that buys nothing must not stall the start.
+    static constexpr int kMostPurchases = 40;
+    bool shopping_ = false;
+    int purchases_ = 0;
+    TrackReader reader_;
     RoutePlanner planner_;
     std::optional<float> plannedTarget_;
     int plannedFrame_ = 0;

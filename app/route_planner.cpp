@@ -2,124 +2,226 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
-
-#include "gates/multiplier_gate.h"
-#include "gates/stair_sequence.h"
-#include "gates/stair_sm.h"
-#include "platform/core/scene.h"
-#include "platform/core/transform.h"
 
 namespace app {
 namespace {
 
 using Corvane::PowerType;
-using Corvane::Gameplay::Gate::MultiplierGate;
 
-// A gate's value in units of a typical gate of its kind, so that +20 range and +0.4 damage compare.
-float Gain(const MultiplierGate& gate) {
-    if (gate.Data.isLockedGate) return -0.5f;  // nothing, and a push back
-    const float v = gate.CurrentValue();
-    switch (gate.Data.Type) {
-        case PowerType::FIRERATE:
-            return v / 10.0f;
-        case PowerType::RANGE:
-            return v / 10.0f;
-        case PowerType::DAMAGE:
-            return v / 0.2f;
-        case PowerType::HEIGHT:
-            return v / 5.0f;
-    }
-    return 0.0f;
+// Half the runner's body across the track, and a margin kept from whatever hurts.
+constexpr float kBody = 0.4f;
+constexpr float kMargin = 0.25f;
+// The runner meets a thing this far before its middle (half of each depth).
+constexpr float kContact = 0.9f;
+// Hits one gun puts into a bullet target it is aligned with, within a bullet's half width.
+constexpr float kBullet = 0.15f;
+// Most guns a runner carries.
+constexpr int kMostGuns = 5;
+
+// Worth of the things the planner meets, in one currency: a typical power gate is worth 15.
+constexpr float kGateWorth = 15.0f;
+constexpr float kHurt = 40.0f;    // an obstacle, per row it covers
+constexpr float kPushed = 30.0f;  // a block, an enemy or a caged gate run into, per row
+constexpr float kGun = 35.0f;
+constexpr float kCoin = 2.0f;
+constexpr float kStair = 1.5f;
+constexpr float kLane = 20.0f;
+constexpr float kSlot = 25.0f;
+
+// Where a moving thing will be when the runner reaches it, kept within where it turns, and how
+// unsure that is.
+float PredictedX(const SeenThing& thing, float seconds) {
+    if (thing.minX == thing.maxX) return thing.x;
+    return std::clamp(thing.x + thing.vx * seconds, thing.minX, thing.maxX);
 }
 
-struct Seen {
-    float x, z, gain;
-};
+float Unsure(const SeenThing& thing, float seconds) {
+    if (thing.minX == thing.maxX) return 0.0f;
+    return std::min(0.3f + 0.35f * std::fabs(thing.vx) * seconds, 0.5f * (thing.maxX - thing.minX));
+}
 
-// The full lane with the most stairs (the biggest climb); the emptiest wait otherwise, so the
-// runner at least passes where a lane might still fill.
-float LaneFor(Corvane::StairSequence& machine) {
-    using Corvane::SequenceType;
-    const SequenceType layout = machine.Data.mySequenceType;
-    float best = machine.transform().position().x, bestCapacity = -1.0f;
-    for (SequenceType lane : {SequenceType::BASIC, SequenceType::MID, SequenceType::HIGH}) {
-        float laneX = 0.0f, width = 0.0f;
-        if (!Corvane::StairSequence::LaneGeometry(layout, lane, laneX, width)) continue;
-        const float capacity = machine.LaneCapacity(lane);
-        const float score = machine.IsLaneFull(lane) ? 1000.0f + capacity : machine.LaneFill(lane);
-        if (score > bestCapacity) {
-            bestCapacity = score;
-            best = machine.transform().TransformPoint({laneX, 0.0f, 0.0f}).x;
-        }
+// The rows a thing covers along the run, as metres ahead of the runner.
+float HalfDepth(const SeenThing& thing) {
+    switch (thing.kind) {
+        case SeenKind::Obstacle:
+            return thing.halfWidth;  // the round ones sweep as far along as across
+        case SeenKind::Block:
+        case SeenKind::WeaponBlock:
+        case SeenKind::Enemy:
+            return 0.6f;
+        case SeenKind::Capsule:
+            return 0.9f;
+        default:
+            return 0.5f;
     }
-    return best;
 }
 
 }  // namespace
 
-float RoutePlanner::Target(platform::Scene& scene, float x, float z) const {
-    // The nearest thing ahead decides: a row of gates, a stair gate or a stair machine.
-    float machineZ = 1e9f, stairGateZ = 1e9f;
-    Corvane::StairSequence* machine = nullptr;
-    for (Corvane::StairSequence* m : scene.FindObjectsOfType<Corvane::StairSequence>()) {
-        const float mz = m->transform().position().z;
-        if (mz > z - 0.5f && mz < z + kLookAhead && mz < machineZ) {
-            machineZ = mz;
-            machine = m;
+float RoutePlanner::Gain(PowerType stat, float value) {
+    switch (stat) {
+        case PowerType::FIRERATE:
+        case PowerType::RANGE:
+            return value / 10.0f;
+        case PowerType::DAMAGE:
+            return value / 0.2f;
+        case PowerType::HEIGHT:
+            return value / 5.0f;
+    }
+    return 0.0f;
+}
+
+float RoutePlanner::RowScore(const TrackView& view, float dz, float x, float fromX) const {
+    const Firepower& fire = view.fire;
+    const float speed = std::max(fire.speed, 1.0f);
+    const float sweepLo = std::min(x, fromX), sweepHi = std::max(x, fromX);
+    float score = 0.0f;
+    for (const SeenThing& thing : view.things) {
+        const float thingDz = thing.z - view.runnerZ;
+        const float half = HalfDepth(thing);
+        const bool spans = thing.kind == SeenKind::Obstacle || thing.kind == SeenKind::Block ||
+                           thing.kind == SeenKind::WeaponBlock || thing.kind == SeenKind::Enemy ||
+                           thing.kind == SeenKind::Capsule;
+        // Things that hurt count on every row they cover, the rest on their own row.
+        // (the nearest row; one just passed counts on the first).
+        const float ownRow = std::round(std::max(0.0f, thingDz) / kRowDepth) * kRowDepth;
+        if (spans ? std::fabs(dz - thingDz) > half + 0.5f * kRowDepth
+                  : std::fabs(dz - ownRow) > 0.25f * kRowDepth)
+            continue;
+        const float seconds = std::max(0.0f, thingDz) / speed;
+        const float at = PredictedX(thing, seconds);
+        const float unsure = Unsure(thing, seconds);
+        // Close by, the whole sideways sweep from where the runner is must stay clear.
+        const bool close = dz < 2.5f;
+        const float lo = close ? sweepLo : x, hi = close ? sweepHi : x;
+        auto touches = [&](float reach) { return hi > at - reach && lo < at + reach; };
+        const bool hits = touches(thing.halfWidth + kBody + kMargin + unsure);
+        // Bullets from the guns at x that meet the thing, and for how long before the runner does.
+        int aligned = 0;
+        for (float offset : fire.gunOffsets)
+            aligned += std::fabs(x + offset - at) < thing.halfWidth + kBullet;
+        const float shootSeconds =
+            std::max(0.0f, std::min(thingDz, fire.reach) - kContact) / speed * (unsure > 0.0f ? 0.5f : 1.0f);
+        const float shots = static_cast<float>(aligned) * fire.shotsPerSecond * shootSeconds;
+        const bool through = std::fabs(x - at) < thing.halfWidth - 0.3f;
+        switch (thing.kind) {
+            case SeenKind::Obstacle:
+                if (hits) score -= kHurt;
+                break;
+            case SeenKind::Block:
+            case SeenKind::Enemy:
+            case SeenKind::WeaponBlock: {
+                const bool breaks = thing.value <= shots * fire.damage;
+                if (!breaks) {
+                    if (hits) score -= kPushed;
+                } else if (std::fabs(x - at) < thing.halfWidth) {
+                    // Broken in time: its dollar, or its gun, falls in the runner's way.
+                    const bool wantsGun = static_cast<int>(fire.gunOffsets.size()) < kMostGuns;
+                    score += thing.kind == SeenKind::WeaponBlock ? (wantsGun ? kGun : kCoin) : kCoin;
+                }
+                break;
+            }
+            case SeenKind::Capsule:
+                // In the finish row every capsule broken is a step further; one left standing
+                // knocks a gun away.
+                if (thing.value <= shots * fire.damage) {
+                    if (std::fabs(x - at) < thing.halfWidth) score += kSlot;
+                } else if (hits) {
+                    score -= kPushed;
+                }
+                break;
+            case SeenKind::DroppedGun:
+                if (static_cast<int>(fire.gunOffsets.size()) < kMostGuns && touches(thing.halfWidth + kBody))
+                    score += kGun;
+                break;
+            case SeenKind::Coin:
+                if (touches(thing.halfWidth + kBody)) score += kCoin;
+                break;
+            case SeenKind::Gate: {
+                if (thing.hitsToOpen > static_cast<int>(shots)) {
+                    if (hits) score -= kPushed;
+                    break;
+                }
+                const float opening = thing.hitsToOpen > 0 ? static_cast<float>(thing.hitsToOpen) : 0.0f;
+                // Every bullet that meets it raises what it gives.
+                const float perHit = thing.stat == PowerType::DAMAGE ? fire.bonusDamage : fire.gateStep;
+                const float gain = Gain(thing.stat, thing.value + (shots - opening) * perHit);
+                if (gain > 0.0f && through)
+                    score += kGateWorth * std::min(gain, 4.0f);
+                else if (gain < 0.0f && hits)
+                    score += kGateWorth * std::max(gain, -4.0f);
+                break;
+            }
+            case SeenKind::StairGate:
+                if (thing.hitsToOpen > static_cast<int>(shots)) {
+                    if (hits) score -= kPushed;
+                } else if (through) {
+                    score += kStair * std::min(16.0f, shots - static_cast<float>(thing.hitsToOpen));
+                }
+                break;
+            case SeenKind::Lane:
+                if (thing.nearestMachine && thing.full && through) score += kLane + thing.value;
+                break;
         }
     }
-    float stairGateX = 0.0f;
-    for (Corvane::Stair::StairSM* g : scene.FindObjectsOfType<Corvane::Stair::StairSM>()) {
-        const glm::vec3 p = g->transform().position();
-        // Stand behind it while the guns fill it; a locked one pushes back, so leave it at the end.
-        const float clearance = g->Data.isLockedGate ? 4.0f : 0.0f;
-        if (p.z > z + clearance && p.z < z + kLookAhead && p.z < stairGateZ) {
-            stairGateZ = p.z;
-            stairGateX = p.x;
+    return score;
+}
+
+float RoutePlanner::Target(const TrackView& view) const {
+    const float lo = std::min(view.minX, view.maxX), hi = std::max(view.minX, view.maxX);
+    const int columns = std::max(1, static_cast<int>(std::floor((hi - lo) / kStepX)) + 1);
+    const int rows = static_cast<int>(kLookAhead / kRowDepth);
+    const float speed = std::max(view.fire.speed, 1.0f);
+    const int reach = std::max(1, static_cast<int>(kSideSpeed * kRowDepth / speed / kStepX));
+    auto column = [&](int c) { return lo + static_cast<float>(c) * kStepX; };
+    const float from = std::clamp(view.runnerX, lo, hi);
+
+    // best[c]: the most the line from row r on can score, starting at column c; filled from the
+    // farthest row back, so the first row knows the whole line.
+    std::vector<float> best(static_cast<size_t>(columns), 0.0f), next(best);
+    std::vector<std::vector<int>> step(static_cast<size_t>(rows), std::vector<int>(best.size(), 0));
+    for (int r = rows - 1; r >= 0; --r) {
+        const float dz = static_cast<float>(r) * kRowDepth;
+        for (int c = 0; c < columns; ++c) {
+            float after = 0.0f;
+            int choice = c;
+            if (r + 1 < rows) {
+                after = -1e30f;
+                for (int d = std::max(0, c - reach); d <= std::min(columns - 1, c + reach); ++d) {
+                    // Ties go to the straighter line.
+                    const float v =
+                        best[static_cast<size_t>(d)] - 0.01f * static_cast<float>(std::abs(d - c));
+                    if (v > after) {
+                        after = v;
+                        choice = d;
+                    }
+                }
+            }
+            const float x = column(c);
+            // Later rows are less sure: things move, and the runner may be pushed back.
+            next[static_cast<size_t>(c)] = RowScore(view, dz, x, from) + 0.97f * after;
+            step[static_cast<size_t>(r)][static_cast<size_t>(c)] = choice;
+        }
+        std::swap(best, next);
+    }
+    // The first row: as far as the runner can get now; a little pull to where it is and to the
+    // middle, so that with nothing ahead it settles.
+    int start = 0;
+    float top = -1e30f;
+    for (int c = 0; c < columns; ++c) {
+        const float x = column(c);
+        if (std::fabs(x - from) > static_cast<float>(reach) * kStepX) continue;
+        const float v = best[static_cast<size_t>(c)] - 0.02f * std::fabs(x - from) - 0.05f * std::fabs(x);
+        if (v > top) {
+            top = v;
+            start = c;
         }
     }
-    std::vector<Seen> ahead;
-    for (MultiplierGate* gate : scene.FindObjectsOfType<MultiplierGate>()) {
-        if (gate->IsGoing()) continue;
-        const glm::vec3 p = gate->transform().position();
-        // A gate counts until the runner is clear of it (a gate is under 1 deep, the runner 0.8).
-        if (p.z < z - 1.2f || p.z > z + kLookAhead) continue;
-        ahead.push_back({p.x, p.z, Gain(*gate)});
-    }
-    const float rowZ =
-        ahead.empty() ? 1e9f : std::min_element(ahead.begin(), ahead.end(), [](const Seen& a, const Seen& b) {
-                                   return a.z < b.z;
-                               })->z;
-    if (machine && machineZ <= rowZ && machineZ <= stairGateZ) return LaneFor(*machine);
-    if (stairGateZ < rowZ) return stairGateX;
-    if (ahead.empty()) return 0.0f;
-    std::vector<Seen> row;
-    std::copy_if(ahead.begin(), ahead.end(), std::back_inserter(row),
-                 [&](const Seen& s) { return s.z < rowZ + 1.0f; });
-    const Seen& best = *std::max_element(row.begin(), row.end(), [&](const Seen& a, const Seen& b) {
-        // Equal gains: the nearer one, so the runner moves less.
-        return a.gain != b.gain ? a.gain < b.gain : std::fabs(a.x - x) > std::fabs(b.x - x);
-    });
-    if (best.gain > 0.0f) return best.x;
-    // Nothing good: pass beside the gates, at the free place nearest to the runner. A gate is 3.2
-    // wide and the runner about 0.8, so a gate blocks 2 either side of its middle, and a margin.
-    constexpr float kBlocked = 2.25f, kEdge = 2.8f;
-    std::optional<float> free;
-    auto consider = [&](float candidate) {
-        candidate = std::clamp(candidate, -kEdge, kEdge);
-        for (const Seen& s : row)
-            if (std::fabs(candidate - s.x) < kBlocked) return;
-        if (!free || std::fabs(candidate - x) < std::fabs(*free - x)) free = candidate;
-    };
-    consider(x);
-    for (const Seen& s : row) {
-        consider(s.x - kBlocked - 0.1f);
-        consider(s.x + kBlocked + 0.1f);
-    }
-    consider(-kEdge);
-    consider(kEdge);
-    return free ? *free : best.x;  // a full row: through the least bad one
+    // Head for the line two rows ahead.
+    int c = start;
+    for (int r = 0; r < 2 && r < rows; ++r)
+        c = step[static_cast<size_t>(r)][static_cast<size_t>(c)];
+    return column(c);
 }
 
 }  // namespace app

@@ -489,15 +489,136 @@ TEST(Program, AutoplayWinsThreePackagedLevelsInARow) {
     EXPECT_EQ(r["lastLevelStored"], 3);
     EXPECT_EQ(r["levelNumber"], 3);
     ASSERT_EQ(r["runs"].size(), 3u) << r.dump();
-    int stored = 50;
     for (int i = 0; i < 3; ++i) {
         const auto& level = r["runs"][static_cast<size_t>(i)];
         EXPECT_EQ(level["levelNumber"], i);
-        EXPECT_GE(level["finishSlot"].get<int>(), 0);
-        EXPECT_GT(level["storedMoney"].get<int>(), stored) << "each win adds to the purse";
-        stored = level["storedMoney"];
+        EXPECT_GE(level["finishSlot"].get<int>(), 1);
+        EXPECT_GT(level["levelEarnings"].get<int>(), 0);
     }
-    EXPECT_EQ(r["storedMoney"], stored);
+    // Between levels it bought upgrades through the shop's controls, with its own money only:
+    // what was spent is what the levels paid in, less what is left.
+    int bought = 0, spent = 0;
+    for (const char* name : {"Height", "Range", "Income", "FireRate"})
+        bought += r["upgrades"][name]["level"].get<int>();
+    EXPECT_GT(bought, 0) << r.dump();
+    for (const auto& tap : r["taps"])
+        if (tap["name"].get<std::string>().rfind("Upgrade", 0) == 0) {
+            EXPECT_TRUE(tap["hit"].get<bool>());
+            ++spent;
+        }
+    EXPECT_EQ(spent, bought);
+    EXPECT_GE(r["storedMoney"].get<int>(), 0);
+}
+
+// A level of `objects` and a finish far enough on for the runner to have dealt with them.
+std::string OneLevel(LevelFolder& folder, const std::string& objects) {
+    return folder.Write(0, objects + ", " + Placed("Finish", 0.0f, 110.0f));
+}
+
+std::string OutcomeOf(const nlohmann::json& report, size_t index) {
+    return report["objects"][index]["outcome"];
+}
+
+TEST(Program, AutoplayGoesRoundSawsAndBlocksItCannotBreakAndBreaksTheOnesItCan) {
+    struct Case {
+        const char* what;
+        std::string objects;
+        int obstacleHits, blockHits, blocksBroken;
+    };
+    const std::vector<Case> cases = {
+        {"a saw line sweeping the track",
+         Placed("ObstacleSawLine", 0.0f, 30.0f) + ", " + Placed("ObstacleSawLine", 0.0f, 55.0f), 0, 0, 0},
+        {"saws on its line and beside it",
+         Placed("ObstacleSaw", 0.0f, 25.0f) + ", " + Placed("ObstacleSawOnCylinder", -1.5f, 45.0f) + ", " +
+             Placed("ObstacleSaw", 1.6f, 65.0f),
+         0, 0, 0},
+        {"a weak block in the middle", PlacedWith("LevelBlock", 0.0f, 30.0f, R"({"health": 2})"), 0, 0, 1},
+        {"a strong block in the middle",
+         PlacedWith("LevelBlock", 0.0f, 30.0f, R"({"health": 500})") + ", " +
+             PlacedWith("LevelBlock", 1.65f, 50.0f, R"({"health": 500})"),
+         0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        LevelFolder folder;
+        const ProgramRun run = RunProgram("--fresh --autoplay --until stop --max-seconds 40 --levels " +
+                                          OneLevel(folder, c.objects));
+        ASSERT_EQ(run.exitCode, 0) << c.what << run.stderrText;
+        const auto& r = run.report;
+        EXPECT_EQ(r["hits"]["obstacles"], c.obstacleHits) << c.what;
+        EXPECT_EQ(r["hits"]["blocks"], c.blockHits) << c.what;
+        EXPECT_EQ(r["kills"]["blocks"], c.blocksBroken) << c.what;
+        EXPECT_GE(r["finishSlot"].get<int>(), 1) << c.what << r.dump();
+    }
+}
+
+TEST(Program, AutoplayShootsAWeaponBlockAndPicksUpItsGun) {
+    LevelFolder folder;
+    const ProgramRun run = RunProgram(
+        "--fresh --autoplay --max-seconds 9 --levels " +
+        OneLevel(folder, PlacedWith("WeaponBlock", 0.0f, 30.0f, R"({"health": 2, "myWeapon": 3})")));
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    EXPECT_EQ(OutcomeOf(run.report, 0), "destroyed");
+    EXPECT_EQ(run.report["player"]["guns"], 2) << run.report.dump();
+}
+
+TEST(Program, AutoplayFillsTheFirstLaneOfATwoLaneMachineAndClimbsIt) {
+    LevelFolder folder;
+    folder.Write(0, Placed("Finish", 0.0f, 100.0f));
+    const std::string levels = folder.Write(
+        1, PlacedWith("StairGate", -1.65f, 20.0f, R"({"machineID": 0})") + ", " +
+               PlacedWith("StairSequence", 0.0f, 95.0f,
+                          R"({"mySequenceType": 1, "numberBasicCapacity": 3, "numberMidCapacity": 50})") +
+               ", " + Placed("Finish", 0.0f, 200.0f));
+    const ProgramRun run = RunProgram("--fresh --autoplay --level 1 --max-seconds 18 --levels " + levels);
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    EXPECT_GE(run.report["player"]["height"].get<double>(), 3.0) << run.report.dump();
+    EXPECT_EQ(OutcomeOf(run.report, 0), "passed through");
+}
+
+TEST(Program, LevelReportFlagsALevelThatCannotBeFinishedAndExitsWithOne) {
+    LevelFolder folder;
+    folder.Write(0, Placed("Finish", 0.0f, 60.0f));
+    // Behind a slow pad four hundred metres long, the finish is out of reach in the time given.
+    folder.Write(1, PlacedWith("SpeedModifier", 0.0f, 210.0f, R"({"Multiplier": -10})") + ", " +
+                        Placed("Finish", 0.0f, 500.0f));
+    {
+        // Scale the pad along the run so that it covers z 10 … 410.
+        std::ifstream in(folder.dir / "Level 1.json");
+        std::stringstream text;
+        text << in.rdbuf();
+        nlohmann::json level = nlohmann::json::parse(text.str());
+        level["levelObjects"][0]["RootTransfrom"]["LocalScale"] = {{"x", 1}, {"y", 1}, {"z", 100}};
+        std::ofstream(folder.dir / "Level 1.json") << level.dump();
+    }
+    const fs::path out = folder.dir / "report";
+    const std::string command = std::string(RUNSHOT_BINARY_DIR) + "/runshot_levelreport '" +
+                                folder.dir.string() + "' --seeds 2 --max-seconds 60 --out '" + out.string() +
+                                "' >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    std::ifstream csv(out.string() + ".csv");
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(csv, line);)
+        rows.push_back(line);
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0], "level,seed,result,slot,height,stairs,money,seconds,weapon_tier,flagged");
+    for (int i : {1, 2}) {
+        EXPECT_EQ(rows[static_cast<size_t>(i)].rfind("0," + std::to_string(i) + ",won,", 0), 0u)
+            << rows[static_cast<size_t>(i)];
+        EXPECT_EQ(rows[static_cast<size_t>(i)].back(), '0');
+    }
+    for (int i : {3, 4}) {
+        EXPECT_EQ(rows[static_cast<size_t>(i)].rfind("1,", 0), 0u);
+        EXPECT_NE(rows[static_cast<size_t>(i)].find("not finished"), std::string::npos)
+            << rows[static_cast<size_t>(i)];
+        EXPECT_EQ(rows[static_cast<size_t>(i)].back(), '1');
+    }
+    EXPECT_TRUE(fs::file_size(out.string() + ".png") > 1000);
+    std::ifstream md(out.string() + ".md");
+    std::stringstream markdown;
+    markdown << md.rdbuf();
+    EXPECT_NE(markdown.str().find("| 1 | 1 | **not finished** |"), std::string::npos) << markdown.str();
 }
 
 TEST(Program, HostileInputsEndWithTheirStatusAndNameTheFault) {

@@ -1,0 +1,62 @@
+#include "tools/level_report.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+namespace tools {
+
+LevelResult ResultFromReport(int level, unsigned long long seed, int exitCode, const nlohmann::json& report) {
+    LevelResult r{.level = level, .seed = seed};
+    if (!report.is_object()) {
+        r.flag = fmt::format("no report (exit {})", exitCode);
+        return r;
+    }
+    auto number = [&](const nlohmann::json& j, const char* key) {
+        return j.is_object() && j.contains(key) && j[key].is_number() ? j[key].get<double>() : 0.0;
+    };
+    const nlohmann::json& player = report.contains("player") ? report["player"] : nlohmann::json();
+    r.slot = static_cast<int>(report.contains("finishSlot") && report["finishSlot"].is_number()
+                                  ? report["finishSlot"].get<int>()
+                                  : -1);
+    r.finished = r.slot >= 0 && report.value("playerState", std::string()) == "Stop";
+    r.height = static_cast<float>(number(player, "height"));
+    r.stairs = static_cast<float>(number(report, "numberOfStair"));
+    r.money = static_cast<int>(number(report, "levelEarnings"));
+    r.seconds = number(report, "seconds");
+    r.weaponTier = static_cast<int>(number(player, "weaponTier"));
+    if (exitCode != 0)
+        r.flag = fmt::format("exit {}", exitCode);
+    else if (!r.finished)
+        r.flag = "not finished";
+    else if (r.seconds > kLongestLevel)
+        r.flag = fmt::format("over {:.0f} s", kLongestLevel);
+    return r;
+}
+
+std::string MarkdownTable(const std::vector<LevelResult>& results) {
+    std::string out =
+        "| level | seed | result | slot | height | stairs | money | seconds | weapon tier |\n"
+        "|---:|---:|---|---:|---:|---:|---:|---:|---:|\n";
+    for (const LevelResult& r : results)
+        out += fmt::format("| {} | {} | {} | {} | {:.0f} | {:.0f} | {} | {:.1f} | {} |\n", r.level, r.seed,
+                           r.flag.empty() ? std::string("won") : "**" + r.flag + "**", r.slot, r.height,
+                           r.stairs, r.money, r.seconds, r.weaponTier);
+    return out;
+}
+
+std::string CsvTable(const std::vector<LevelResult>& results) {
+    std::string out = "level,seed,result,slot,height,stairs,money,seconds,weapon_tier,flagged\n";
+    for (const LevelResult& r : results)
+        out += fmt::format("{},{},{},{},{:.0f},{:.0f},{},{:.1f},{},{}\n", r.level, r.seed,
+                           r.flag.empty() ? std::string("won") : r.flag, r.slot, r.height, r.stairs, r.money,
+                           r.seconds, r.weaponTier, r.flag.empty() ? 0 : 1);
+    return out;
+}
+
+bool AnyFlagged(const std::vector<LevelResult>& results) {
+    return std::any_of(results.begin(), results.end(), [](const LevelResult& r) { return !r.flag.empty(); });
+}
+
+}  // namespace tools
