@@ -7,6 +7,7 @@
 #include "content/gate_templates.h"
 #include "content/hud.h"
 #include "content/level_templates.h"
+#include "content/level_themes.h"
 #include "content/palette.h"
 #include "content/player_templates.h"
 #include "content/scenery_builder.h"
@@ -31,14 +32,19 @@
 #include "platform/engine/engine.h"
 #include "platform/input/finger_gestures.h"
 #include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/texture.h"
 #include "platform/ui/rect_transform.h"
 #include "player/player_controller_sm.h"
+#include "scenery/scenery_dresser.h"
 
 namespace content {
 namespace {
 
 constexpr float kTrackLength = 420.0f;
+// Past the last packaged level the levels start over from here: the mixed levels, not the ones
+// that teach one idea each.
+constexpr int kFirstLevelAfterLoop = 15;
 
 void BuildBootScene(platform::Scene& scene) {
     platform::Canvas& canvas = Ui::MakeCanvas(scene, "BootCanvas");
@@ -71,8 +77,9 @@ void BuildGameScene(platform::Scene& scene, const GameOptions& options) {
     services.AddComponent<platform::LeanTouch>();
 
     platform::Transform& startView = BuildCameraAndLight(scene);
-    BuildTrack(scene, kTrackLength);
-    BuildScenery(scene);
+    platform::MeshRenderer& land = BuildTrack(scene, kTrackLength);
+    Quenmark::CORE::SceneryDresser& scenery = BuildScenery(scene);
+    scenery.land = land;
     BuildFeedbacks(scene, &startView);
 
     platform::GameObject& levelParent = scene.CreateGameObject("Level");
@@ -86,11 +93,18 @@ void BuildGameScene(platform::Scene& scene, const GameOptions& options) {
     auto& levels = scene.CreateGameObject("LevelManager").AddComponent<Corvane::Core::LevelManager>();
     levels.LevelListType = Corvane::Core::LevelManager::LevelListTypes::DataAssetFromFolder;
     levels.SOFolderPath = "Levels";
+    levels.startIndexAfterLoop = kFirstLevelAfterLoop;
     levels.levelsFolderOverride = options.levelsDir;
     if (options.level) {
         levels.customLevel = true;
         levels.customLevelNo = *options.level;
     }
+
+    // Each level dresses the scenery in its own look once it is built (the pillars stand by then).
+    platform::Ref<Quenmark::CORE::SceneryDresser> dresser = scenery;
+    levels.OnLevelLoad.AddPersistentListener(levels, [&levels, dresser] {
+        if (dresser) dresser->Dress(LookOf(ThemeOfLevel(levels.builtLevelIndex())));
+    });
 
     // The start control begins the run; the run's start hides the start screen.
     platform::Ref<platform::GameObject> startScreen = hud.startScreen;

@@ -46,5 +46,69 @@ inline constexpr glm::vec4 PillarTop = Hex(0x9FE2B4);
 inline constexpr glm::vec4 Hill = Hex(0xB2E0AC);
 inline constexpr glm::vec4 HillFar = Hex(0xC6E6D6);
 inline constexpr glm::vec4 Cloud = Hex(0xFFFFFF);
+inline constexpr glm::vec4 Land = Hex(0xCFE9C6);
+
+// The levels' other surroundings, one set each (the meadow is the tones above). The far sky
+// colour is also the fog, so the track's far end melts into it.
+namespace Dusk {
+inline constexpr glm::vec4 SkyTop = Hex(0x6A5ACD);
+inline constexpr glm::vec4 SkyBottom = Hex(0xFFC2A1);
+inline constexpr glm::vec4 Land = Hex(0xE9B9A6);
+inline constexpr glm::vec4 Near = Hex(0xC98FB5);
+inline constexpr glm::vec4 Far = Hex(0xDDAFC4);
+inline constexpr glm::vec4 Cloud = Hex(0xFFD9E3);
+inline constexpr glm::vec4 PillarBody = Hex(0xFFE3D3);
+inline constexpr glm::vec4 PillarCrown = Hex(0xFF8FA3);
+}  // namespace Dusk
+namespace Canyon {
+inline constexpr glm::vec4 SkyTop = Hex(0x62C4F0);
+inline constexpr glm::vec4 SkyBottom = Hex(0xFFE8C2);
+inline constexpr glm::vec4 Land = Hex(0xF1CF94);
+inline constexpr glm::vec4 Near = Hex(0xE39A5E);
+inline constexpr glm::vec4 Far = Hex(0xEDB985);
+inline constexpr glm::vec4 Cloud = Hex(0xFFFFFF);
+inline constexpr glm::vec4 PillarBody = Hex(0xF3C58C);
+inline constexpr glm::vec4 PillarCrown = Hex(0xD7773F);
+}  // namespace Canyon
+namespace Snow {
+inline constexpr glm::vec4 SkyTop = Hex(0x8FD3FF);
+inline constexpr glm::vec4 SkyBottom = Hex(0xEAF6FF);
+inline constexpr glm::vec4 Land = Hex(0xF5FAFF);
+inline constexpr glm::vec4 Near = Hex(0xCFE6F7);
+inline constexpr glm::vec4 Far = Hex(0xB9DAF2);
+inline constexpr glm::vec4 Cloud = Hex(0xFFFFFF);
+inline constexpr glm::vec4 PillarBody = Hex(0xE4F2FF);
+inline constexpr glm::vec4 PillarCrown = Hex(0x6EC1F5);
+}  // namespace Snow
+namespace Night {
+inline constexpr glm::vec4 SkyTop = Hex(0x1B2457);
+inline constexpr glm::vec4 SkyBottom = Hex(0x56609E);
+inline constexpr glm::vec4 Land = Hex(0x323C6E);
+inline constexpr glm::vec4 Near = Hex(0x414E88);
+inline constexpr glm::vec4 Far = Hex(0x4B5994);
+inline constexpr glm::vec4 Cloud = Hex(0x7C88C4);
+inline constexpr glm::vec4 PillarBody = Hex(0x5A6AA8);
+inline constexpr glm::vec4 PillarCrown = Hex(0xFFD36E);
+}  // namespace Night
+namespace Lagoon {
+inline constexpr glm::vec4 SkyTop = Hex(0x3FC1EC);
+inline constexpr glm::vec4 SkyBottom = Hex(0xCBF5EE);
+inline constexpr glm::vec4 Land = Hex(0x5CCFCB);
+inline constexpr glm::vec4 Near = Hex(0x7ACF8C);
+inline constexpr glm::vec4 Far = Hex(0x96DDA2);
+inline constexpr glm::vec4 Cloud = Hex(0xFFFFFF);
+inline constexpr glm::vec4 PillarBody = Hex(0xC8976A);
+inline constexpr glm::vec4 PillarCrown = Hex(0x45C465);
+}  // namespace Lagoon
+namespace Candy {
+inline constexpr glm::vec4 SkyTop = Hex(0xFF9ACB);
+inline constexpr glm::vec4 SkyBottom = Hex(0xFFF2CC);
+inline constexpr glm::vec4 Land = Hex(0xFFD4E9);
+inline constexpr glm::vec4 Near = Hex(0xC6A4FF);
+inline constexpr glm::vec4 Far = Hex(0xDAC4FF);
+inline constexpr glm::vec4 Cloud = Hex(0xFFFFFF);
+inline constexpr glm::vec4 PillarBody = Hex(0xFFFFFF);
+inline constexpr glm::vec4 PillarCrown = Hex(0xFF6FB1);
+}  // namespace Candy
 
 }  // namespace content::Palette

@@ -55,12 +55,13 @@ platform::Transform& BuildCameraAndLight(platform::Scene& scene) {
     return startView.transform();
 }
 
-void BuildTrack(platform::Scene& scene, float length) {
+platform::MeshRenderer& BuildTrack(platform::Scene& scene, float length) {
     // The runner's own ground carries the track surface and rails; this is the land far below,
     // which reads as depth under the raised track.
     platform::GameObject& land = scene.CreateGameObject("Land");
-    Block(land.transform(), "Field", {0.0f, -6.0f, length * 0.5f - 10.0f}, {120.0f, 1.0f, length + 80.0f},
-          Palette::Hex(0xCFE9C6));
+    platform::GameObject& field = Block(land.transform(), "Field", {0.0f, -6.0f, length * 0.5f - 10.0f},
+                                        {120.0f, 1.0f, length + 80.0f}, Palette::Land);
+    return *field.GetComponent<platform::MeshRenderer>();
 }
 
 }  // namespace content

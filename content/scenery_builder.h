@@ -5,6 +5,7 @@
 
 namespace platform {
 class GameObject;
+class MeshRenderer;
 class Scene;
 class Transform;
 }  // namespace platform
@@ -17,7 +18,7 @@ platform::GameObject& Block(platform::Transform& parent, const std::string& name
 
 // Main camera with its brain, a start view behind the runner, the key light and the sky.
 platform::Transform& BuildCameraAndLight(platform::Scene& scene);
-// The land far below the raised track, `length` units along +z.
-void BuildTrack(platform::Scene& scene, float length);
+// The land far below the raised track, `length` units along +z; returns its renderer.
+platform::MeshRenderer& BuildTrack(platform::Scene& scene, float length);
 
 }  // namespace content

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <glm/gtc/matrix_transform.hpp>
 #include <memory>
 
 #include "content/palette.h"
+#include "content/scenery_meshes.h"
 #include "core/names.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
@@ -17,6 +17,7 @@
 #include "platform/render/render_settings.h"
 #include "scenery/background_manager.h"
 #include "scenery/pillar_generator.h"
+#include "scenery/scenery_dresser.h"
 
 namespace content {
 namespace {
@@ -24,59 +25,29 @@ namespace {
 // Covers the longest level with some land to spare past the finish.
 constexpr float kSceneryLength = 460.0f;
 constexpr float kSceneryStart = -20.0f;
-constexpr float kPillarHeight = 12.0f;
 
-glm::mat4 Place(const glm::vec3& at, const glm::vec3& scale) {
-    return glm::scale(glm::translate(glm::mat4(1.0f), at), scale);
-}
-
-// A soft column with a grassy rounded top; its top sits at the origin so a generator's sink
-// lowers the visible crown.
-const std::shared_ptr<platform::Mesh>& PillarMesh() {
-    static const std::shared_ptr<platform::Mesh> mesh = [] {
-        std::shared_ptr<const platform::Mesh> column = platform::Mesh::Cylinder(0.5f, kPillarHeight, 20);
-        std::shared_ptr<const platform::Mesh> band = platform::Mesh::Cylinder(0.53f, 0.45f, 20);
-        std::shared_ptr<const platform::Mesh> dome = platform::Mesh::Sphere(0.5f, 20, 12);
-        auto m = platform::Mesh::Merge({
-            {column, Place({0.0f, -kPillarHeight * 0.5f, 0.0f}, glm::vec3(1.0f)), Palette::PillarBody},
-            {band, Place({0.0f, -0.2f, 0.0f}, glm::vec3(1.0f)), Palette::PillarTop},
-            {dome, Place({0.0f, 0.0f, 0.0f}, {1.06f, 0.45f, 1.06f}), Palette::PillarTop},
-        });
-        m->name = "Pillar";
-        return m;
-    }();
+// The meadow's pillar, shared by every pillar the template makes.
+const std::shared_ptr<platform::Mesh>& MeadowPillarMesh() {
+    static const std::shared_ptr<platform::Mesh> mesh =
+        PillarMesh(PillarStyle::Rounded, Palette::PillarBody, Palette::PillarTop);
     return mesh;
 }
 
-// A puffy cloud from a few overlapping spheres, flattened underneath.
-const std::shared_ptr<platform::Mesh>& CloudMesh() {
-    static const std::shared_ptr<platform::Mesh> mesh = [] {
-        std::shared_ptr<const platform::Mesh> puff = platform::Mesh::Sphere(0.5f, 16, 10);
-        auto m = platform::Mesh::Merge({
-            {puff, Place({0.0f, 0.0f, 0.0f}, {3.2f, 1.6f, 2.4f}), Palette::Cloud},
-            {puff, Place({-1.5f, -0.2f, 0.3f}, {2.2f, 1.2f, 1.8f}), Palette::Cloud},
-            {puff, Place({1.6f, -0.25f, -0.2f}, {2.4f, 1.1f, 1.9f}), Palette::Cloud},
-            {puff, Place({0.4f, 0.5f, 0.2f}, {1.8f, 1.3f, 1.5f}), Palette::Cloud},
-        });
-        m->name = "Cloud";
-        return m;
-    }();
-    return mesh;
-}
-
-void Shape(platform::Transform& parent, const char* name, const std::shared_ptr<platform::Mesh>& mesh,
-           const glm::vec3& at, const glm::vec3& scale, const glm::vec4& color) {
+platform::MeshRenderer& Shape(platform::Transform& parent, const char* name,
+                              const std::shared_ptr<platform::Mesh>& mesh, const glm::vec3& at,
+                              const glm::vec3& scale, const glm::vec4& color) {
     platform::GameObject& go = parent.scene().CreateGameObject(name, &parent);
     go.transform().SetLocalPosition(at);
     go.transform().SetLocalScale(scale);
     auto& r = go.AddComponent<platform::MeshRenderer>();
     r.mesh = mesh;
     r.material().color = color;
+    return r;
 }
 
 void BuildPillar(platform::GameObject& root) {
     auto& r = root.AddComponent<platform::MeshRenderer>();
-    r.mesh = PillarMesh();
+    r.mesh = MeadowPillarMesh();
     r.material().color = glm::vec4(1.0f);  // the vertex colours carry the two tones
 }
 
@@ -86,17 +57,18 @@ float SkyStrength(float h) {
     return std::max(0.7f, 1.0f - (h - 0.3f) * (0.3f / 1.7f));
 }
 
-void BuildBackground(platform::Scene& scene) {
+Quenmark::CORE::BackgroundManager& BuildBackground(platform::Scene& scene) {
     platform::GameObject& go = scene.CreateGameObject("Background");
     auto& background = go.AddComponent<Quenmark::CORE::BackgroundManager>();
     background.skybox = platform::RenderSettings::Of(scene).skybox;
     background.topColor = Palette::SkyTop;
     background.bottomColor = Palette::SkyBottom;
     background.skySpaceBlend = SkyStrength;
+    return background;
 }
 
 // Small clusters of pillars either side of the track, staggered so the sides never mirror.
-void BuildPillars(platform::Scene& scene) {
+void BuildPillars(platform::Scene& scene, Quenmark::CORE::SceneryDresser& dresser) {
     platform::GameObject& pillars = scene.CreateGameObject("Pillars");
     constexpr std::array<float, 4> kOut = {10.5f, 13.0f, 11.5f, 14.5f};
     constexpr float kEvery = 21.0f;
@@ -111,12 +83,13 @@ void BuildPillars(platform::Scene& scene) {
             auto& generator = g.AddComponent<Corvane::PillarGenerator>();
             generator.Pillar = Corvane::Core::Templates::Pillar;
             generator.bounds = {2.0f, 0.0f, 5.0f};
+            dresser.pillars.emplace_back(generator);
         }
     }
 }
 
 // Rolling hills far out and clouds drifting below the track, both fading into the fog.
-void BuildDistantShapes(platform::Scene& scene) {
+void BuildDistantShapes(platform::Scene& scene, Quenmark::CORE::SceneryDresser& dresser) {
     platform::GameObject& distant = scene.CreateGameObject("Distant");
     platform::Transform& t = distant.transform();
     const std::shared_ptr<platform::Mesh>& hill = platform::Mesh::Builtin(platform::PrimitiveType::Sphere);
@@ -127,16 +100,20 @@ void BuildDistantShapes(platform::Scene& scene) {
         for (float side : {-1.0f, 1.0f}) {
             const size_t k = static_cast<size_t>(index + (side > 0.0f ? 1 : 0)) % kHillOut.size();
             const float size = kHillSize[k];
-            Shape(t, "Hill", hill, {side * kHillOut[k], -6.0f, z + (side > 0.0f ? 20.0f : 0.0f)},
-                  {size, size * 0.38f, size * 1.3f}, k == 1 ? Palette::HillFar : Palette::Hill);
+            platform::MeshRenderer& shape =
+                Shape(t, "Hill", hill, {side * kHillOut[k], -6.0f, z + (side > 0.0f ? 20.0f : 0.0f)},
+                      {size, size * 0.38f, size * 1.3f}, k == 1 ? Palette::HillFar : Palette::Hill);
+            (k == 1 ? dresser.distantFar : dresser.distantNear).emplace_back(shape);
         }
     }
     index = 0;
     for (float z = kSceneryStart + 8.0f; z < kSceneryStart + kSceneryLength; z += 17.0f, ++index) {
         const float side = index % 2 == 0 ? -1.0f : 1.0f;
         const float out = 8.5f + static_cast<float>(index % 3) * 4.0f;
-        Shape(t, "Cloud", CloudMesh(), {side * out, -3.2f - static_cast<float>(index % 2) * 0.8f, z},
-              glm::vec3(1.2f), Palette::Cloud);
+        platform::MeshRenderer& cloud =
+            Shape(t, "Cloud", CloudMesh(), {side * out, -3.2f - static_cast<float>(index % 2) * 0.8f, z},
+                  glm::vec3(1.2f), Palette::Cloud);
+        dresser.clouds.emplace_back(cloud.gameObject());
     }
 }
 
@@ -146,13 +123,15 @@ void RegisterSceneryTemplates(platform::TemplateLibrary& templates) {
     templates.Register(Corvane::Core::Templates::Pillar, BuildPillar);
 }
 
-void BuildScenery(platform::Scene& scene) {
+Quenmark::CORE::SceneryDresser& BuildScenery(platform::Scene& scene) {
     if (platform::TemplateLibrary* templates = scene.services().templates;
         templates && !templates->Has(Corvane::Core::Templates::Pillar))
         RegisterSceneryTemplates(*templates);
-    BuildBackground(scene);
-    BuildPillars(scene);
-    BuildDistantShapes(scene);
+    auto& dresser = scene.CreateGameObject("SceneryDresser").AddComponent<Quenmark::CORE::SceneryDresser>();
+    dresser.background = BuildBackground(scene);
+    BuildPillars(scene, dresser);
+    BuildDistantShapes(scene, dresser);
+    return dresser;
 }
 
 }  // namespace content

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "content/game_content.h"
+#include "content/level_themes.h"
+#include "content/palette.h"
 #include "core/core.h"
 #include "core/fps_display.h"
 #include "core/game_data.h"
@@ -9,6 +11,8 @@
 #include "core/names.h"
 #include "core/ui_manager.h"
 #include "platform/engine/engine.h"
+#include "platform/render/material.h"
+#include "platform/render/render_settings.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -65,6 +69,23 @@ TEST_F(GameSceneFixture, FirstLaunchHudAndLevel) {
     EXPECT_TRUE(CORE::UI->upgradeGroup->activeSelf());
     EXPECT_EQ(CORE::UI->levelText->text(), "Level 2");
     EXPECT_EQ(CORE::LevelManager->builtLevelIndex(), 1);
+}
+
+// The scenery takes the look of the level that was built: the first level the meadow, the
+// second its own; the sky follows from the first frame.
+TEST_F(GameSceneFixture, EachLevelDressesTheSceneryInItsTheme) {
+    for (int level : {0, 1, 2}) {
+        SCOPED_TRACE(level);
+        engine.settings().SetInt(SettingKeys::LastLevel.key, level);
+        Load(1);
+        ASSERT_EQ(CORE::LevelManager->builtLevelIndex(), level);
+        const content::LevelTheme& theme = content::ThemeOfLevel(level);
+        const platform::RenderSettings& settings = platform::RenderSettings::Of(engine.scene());
+        EXPECT_EQ(settings.fogColor, theme.skyBottom);
+        EXPECT_EQ(settings.skybox->GetColor("_BottomColor"), theme.skyBottom);
+    }
+    EXPECT_NE(content::ThemeOfLevel(0).skyBottom, content::ThemeOfLevel(1).skyBottom);
+    EXPECT_EQ(content::ThemeOfLevel(0).skyBottom, content::Palette::SkyBottom);
 }
 
 TEST_F(GameSceneFixture, TheSpeedControlIsOnlyForTheDebugConfiguration) {

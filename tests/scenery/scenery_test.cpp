@@ -21,6 +21,7 @@
 #include "scenery/background_manager.h"
 #include "scenery/ground_controller.h"
 #include "scenery/pillar_generator.h"
+#include "scenery/scenery_dresser.h"
 
 namespace {
 
@@ -305,6 +306,72 @@ TEST_F(SceneryFixture, GameSceneryDrivesTheSharedSkyAndKeepsPillarsClearOfTheTra
         }
     }
     EXPECT_GT(pillars, 40);
+}
+
+// Dressing the built scenery in another look reaches every piece: the sky the background
+// manager keeps driving, the fog and clear colour, the land, both tones of the distant shapes,
+// the clouds and every pillar a generator placed.
+TEST_F(SceneryFixture, DressingGivesEveryPieceTheLevelsLook) {
+    Quenmark::CORE::SceneryDresser* dresser = nullptr;
+    platform::MeshRenderer* land = nullptr;
+    Load([&](platform::Scene& s) {
+        platform::GameObject& cam = s.CreateGameObject("Main Camera");
+        cam.AddComponent<platform::Camera>();
+        cam.transform().SetPosition({0.0f, 7.5f, -8.5f});
+        land = &s.CreateGameObject("Land").AddComponent<platform::MeshRenderer>();
+        dresser = &content::BuildScenery(s);
+        dresser->land = *land;
+    });
+    Quenmark::CORE::SceneryLook look;
+    look.skyTop = {0.1f, 0.2f, 0.3f, 1.0f};
+    look.skyBottom = {0.4f, 0.5f, 0.6f, 1.0f};
+    look.fogStart = 33.0f;
+    look.fogEnd = 99.0f;
+    look.land = {0.7f, 0.1f, 0.1f, 1.0f};
+    look.distantNear = {0.1f, 0.7f, 0.1f, 1.0f};
+    look.distantFar = {0.1f, 0.1f, 0.7f, 1.0f};
+    look.clouds = false;
+    look.distant = platform::Mesh::Cube();
+    look.pillar = platform::Mesh::Cube();
+    dresser->Dress(look);
+    Frames(2);
+
+    const platform::RenderSettings& settings = platform::RenderSettings::Of(scene());
+    EXPECT_EQ(settings.fogColor, look.skyBottom);
+    EXPECT_EQ(settings.fogStart, 33.0f);
+    EXPECT_EQ(settings.fogEnd, 99.0f);
+    EXPECT_EQ(platform::Camera::main(scene())->backgroundColor, look.skyBottom);
+    // At the start height the manager keeps the new colours at full strength frame after frame.
+    EXPECT_EQ(settings.skybox->GetColor("_TopColor"), look.skyTop);
+    EXPECT_EQ(settings.skybox->GetColor("_BottomColor"), look.skyBottom);
+    EXPECT_EQ(land->material().color, look.land);
+
+    ASSERT_FALSE(dresser->distantNear.empty());
+    ASSERT_FALSE(dresser->distantFar.empty());
+    for (const auto& shape : dresser->distantNear) {
+        EXPECT_EQ(shape->mesh, look.distant);
+        EXPECT_EQ(shape->material().color, look.distantNear);
+    }
+    for (const auto& shape : dresser->distantFar)
+        EXPECT_EQ(shape->material().color, look.distantFar);
+    ASSERT_FALSE(dresser->clouds.empty());
+    for (const auto& cloud : dresser->clouds)
+        EXPECT_FALSE(cloud->activeSelf());
+    int pillars = 0;
+    for (PillarGenerator* gen : scene().FindObjectsOfType<PillarGenerator>())
+        for (int i = 0; i < gen->transform().childCount(); ++i, ++pillars)
+            EXPECT_EQ(gen->transform().GetChild(i)->gameObject().GetComponent<platform::MeshRenderer>()->mesh,
+                      look.pillar);
+    EXPECT_GT(pillars, 40);
+
+    // A look without meshes keeps the shapes it finds.
+    const std::shared_ptr<platform::Mesh> dressedDistant = look.distant;
+    look.distant = nullptr;
+    look.pillar = nullptr;
+    look.clouds = true;
+    dresser->Dress(look);
+    EXPECT_EQ(dresser->distantNear[0]->mesh, dressedDistant);
+    EXPECT_TRUE(dresser->clouds[0]->activeSelf());
 }
 
 }  // namespace
