@@ -1,5 +1,5 @@
 // A level of many objects from its file: building it (the scene load and its first frame), a second
-// of play with the built-in player running through it, and clearing it (the next scene load).
+// of play with the runner running through it, and clearing it (the next scene load).
 // Each phase should cost in proportion to the level's size. Second argument: 0 packed, 1 spaced.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -10,10 +10,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/autoplay.h"
-#include "app/options.h"
+#include "core/names.h"
 #include "content/game_content.h"
 #include "platform/engine/engine.h"
+#include "platform/ui/button.h"
 
 namespace {
 
@@ -80,11 +80,6 @@ struct LevelRun {
         c.assetsDir = RUNSHOT_ASSETS_DIR;
         return c;
     }()};
-    app::Autoplay autoplay{[] {
-        app::Options o;
-        o.autoplay = true;
-        return o;
-    }()};
 
     LevelRun(int count, Layout layout) : levels(WriteLevel(count, layout)) {
         content::GameOptions game;
@@ -99,12 +94,13 @@ struct LevelRun {
     }
     void Build() {
         engine.scenes().LoadSceneNow(kGameScene);
-        autoplay.OnGameSceneStart(engine.scene());
         engine.RunHeadless(kFrame, kFrame);
+        // The player presses play and then holds the runner in the middle of the track: what is
+        // measured is the game, not a driver looking ahead.
+        if (platform::GameObject* play = engine.scene().Find(Corvane::Core::Controls::PlayButton))
+            if (auto* button = play->GetComponent<platform::Button>()) button->Press();
     }
-    void Play(double seconds) {
-        engine.RunHeadless(kFrame, seconds, nullptr, [this] { autoplay.BeforeFrame(engine); });
-    }
+    void Play(double seconds) { engine.RunHeadless(kFrame, seconds); }
     void Clear() { engine.scenes().LoadSceneNow(kBootScene); }
 };
 
