@@ -11,6 +11,8 @@
 #include <limits>
 #include <sstream>
 
+#include "platform/core/number_text.h"
+
 namespace app {
 namespace {
 
@@ -45,7 +47,7 @@ CLI::Validator Seconds(double above, std::optional<double> from = std::nullopt,
         [=](std::string& text) -> std::string {
             double value = 0.0;
             const char* end = text.data() + text.size();
-            auto [ptr, ec] = std::from_chars(text.data(), end, value);
+            auto [ptr, ec] = platform::FloatFromChars(text.data(), end, value);
             if (ec != std::errc() || ptr != end || !std::isfinite(value))
                 return fmt::format("{} is not a finite number", text);
             const bool inRange = from ? value >= *from && value <= to : value > above && value <= to;

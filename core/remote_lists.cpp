@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/core/log.h"
+#include "platform/core/number_text.h"
 #include "platform/io/remote_config.h"
 
 namespace Corvane::Core::RemoteLists {
@@ -32,7 +33,7 @@ bool ParsePiece(std::string_view piece, bool integers, double& value) {
         return true;
     }
     // from_chars is locale-independent: '.' is always the decimal point.
-    auto [ptr, ec] = std::from_chars(piece.data(), end, value, std::chars_format::general);
+    auto [ptr, ec] = platform::FloatFromChars(piece.data(), end, value);
     return ec == std::errc() && ptr == end && std::isfinite(value);
 }
 

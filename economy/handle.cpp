@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/game_object.h"
+#include "platform/core/number_text.h"
 #include "platform/physics/collider_2d.h"
 
 namespace Corvane::Tools::SpinWheel {
@@ -17,7 +18,7 @@ std::optional<float> Handle::MultiplierIn(std::string_view name) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     float value = 0.0f;
     // from_chars reads '.' as the decimal point under every locale.
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto [end, error] = platform::FloatFromChars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
 }

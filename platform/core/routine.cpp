@@ -9,15 +9,15 @@
 
 namespace platform {
 
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
-    std::coroutine_handle<promise_type> h) noexcept {
+coro::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
+    coro::coroutine_handle<promise_type> h) noexcept {
     promise_type& p = h.promise();
     if (p.continuation && p.task && !p.task->finished) {
         p.task->current = p.continuation;
         return p.continuation;
     }
     if (p.task) p.task->finished = true;
-    return std::noop_coroutine();
+    return coro::noop_coroutine();
 }
 
 void Routine::promise_type::unhandled_exception() {
@@ -45,7 +45,7 @@ Routine::~Routine() {
     if (handle_) handle_.destroy();
 }
 
-std::coroutine_handle<> Routine::await_suspend(std::coroutine_handle<promise_type> parent) noexcept {
+coro::coroutine_handle<> Routine::await_suspend(coro::coroutine_handle<promise_type> parent) noexcept {
     RoutineTask* task = parent.promise().task;
     handle_.promise().task = task;
     handle_.promise().continuation = parent;
@@ -55,7 +55,7 @@ std::coroutine_handle<> Routine::await_suspend(std::coroutine_handle<promise_typ
 
 namespace {
 
-RoutineTask* Suspend(std::coroutine_handle<Routine::promise_type> h, RoutineTask::WaitKind kind) {
+RoutineTask* Suspend(coro::coroutine_handle<Routine::promise_type> h, RoutineTask::WaitKind kind) {
     RoutineTask* task = h.promise().task;
     if (!task) return nullptr;
     task->current = h;
@@ -66,21 +66,21 @@ RoutineTask* Suspend(std::coroutine_handle<Routine::promise_type> h, RoutineTask
 
 }  // namespace
 
-void Wait::await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
+void Wait::await_suspend(coro::coroutine_handle<Routine::promise_type> h) const noexcept {
     if (RoutineTask* t = Suspend(h, RoutineTask::WaitKind::Scaled))
         t->wakeTime = t->scheduler->time().time + seconds;
 }
 
-void WaitUnscaled::await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
+void WaitUnscaled::await_suspend(coro::coroutine_handle<Routine::promise_type> h) const noexcept {
     if (RoutineTask* t = Suspend(h, RoutineTask::WaitKind::Unscaled))
         t->wakeTime = t->scheduler->time().unscaledTime + seconds;
 }
 
-void NextFrame::await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
+void NextFrame::await_suspend(coro::coroutine_handle<Routine::promise_type> h) const noexcept {
     Suspend(h, RoutineTask::WaitKind::Frame);
 }
 
-void WaitUntil::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
+void WaitUntil::await_suspend(coro::coroutine_handle<Routine::promise_type> h) const {
     if (RoutineTask* t = Suspend(h, RoutineTask::WaitKind::Until)) t->until = predicate;
 }
 

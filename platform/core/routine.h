@@ -7,11 +7,11 @@
 // Starting a routine runs it up to its first wait before StartRoutine returns. A routine may
 // co_await another Routine, which then runs to its end inside it. Waits are resumed in the
 // frame's routine phase, never in the frame in which they began.
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
+#include "platform/core/coroutine.h"
 
 #include "platform/core/object.h"
 
@@ -25,15 +25,15 @@ class Routine {
   public:
     struct promise_type {
         RoutineTask* task = nullptr;
-        std::coroutine_handle<> continuation;
+        coro::coroutine_handle<> continuation;
 
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept;
+            coro::coroutine_handle<> await_suspend(coro::coroutine_handle<promise_type> h) noexcept;
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
@@ -52,13 +52,13 @@ class Routine {
 
     // Awaiting a routine runs it as a step of the awaiting one.
     bool await_ready() const noexcept { return !handle_ || handle_.done(); }
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> parent) noexcept;
+    coro::coroutine_handle<> await_suspend(coro::coroutine_handle<promise_type> parent) noexcept;
     void await_resume() const noexcept {}
 
   private:
     friend class RoutineScheduler;
-    explicit Routine(std::coroutine_handle<promise_type> h) : handle_(h) {}
-    std::coroutine_handle<promise_type> handle_;
+    explicit Routine(coro::coroutine_handle<promise_type> h) : handle_(h) {}
+    coro::coroutine_handle<promise_type> handle_;
 };
 
 // Handle to a running routine; stopping a finished routine does nothing.
@@ -72,7 +72,7 @@ struct Wait {
     explicit Wait(float s) : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept;
+    void await_suspend(coro::coroutine_handle<Routine::promise_type> h) const noexcept;
     void await_resume() const noexcept {}
 };
 
@@ -81,14 +81,14 @@ struct WaitUnscaled {
     explicit WaitUnscaled(float s) : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept;
+    void await_suspend(coro::coroutine_handle<Routine::promise_type> h) const noexcept;
     void await_resume() const noexcept {}
 };
 
 // co_await NextFrame(): resumes in the next frame's routine phase.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept;
+    void await_suspend(coro::coroutine_handle<Routine::promise_type> h) const noexcept;
     void await_resume() const noexcept {}
 };
 
@@ -97,7 +97,7 @@ struct WaitUntil {
     explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
     std::function<bool()> predicate;
     bool await_ready() const { return predicate(); }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const;
+    void await_suspend(coro::coroutine_handle<Routine::promise_type> h) const;
     void await_resume() const noexcept {}
 };
 
@@ -109,7 +109,7 @@ struct RoutineTask {
     Ref<Behaviour> owner;
     const Behaviour* ownerKey = nullptr;  // identity for stopping by owner, valid or not
     Routine root;
-    std::coroutine_handle<> current;
+    coro::coroutine_handle<> current;
     enum class WaitKind { None, Scaled, Unscaled, Frame, Until } waitKind = WaitKind::None;
     double wakeTime = 0.0;
     int suspendedFrame = 0;

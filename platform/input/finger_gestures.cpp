@@ -49,7 +49,8 @@ void LeanTouch::UpdateFingers(FingerEvents& events) {
     const float dt = scene().time().unscaledDeltaTime;
 
     auto find = [&](int64_t index) -> LeanFinger* {
-        auto it = std::ranges::find(fingers, index, &LeanFinger::Index);
+        auto it = std::find_if(fingers.begin(), fingers.end(),
+                               [&](const LeanFinger& f) { return f.Index == index; });
         return it == fingers.end() ? nullptr : &*it;
     };
     auto add = [&](int64_t index, glm::vec2 position) -> LeanFinger& {

@@ -37,12 +37,12 @@ bool Input::GetKeyUp(KeyCode key) const {
     return ValidKey(key) && keyUp_[KeyIndex(key)];
 }
 bool Input::anyKey() const {
-    return std::ranges::any_of(keyHeld_, [](bool b) { return b; }) ||
-           std::ranges::any_of(buttonHeld_, [](bool b) { return b; });
+    return std::any_of(keyHeld_.begin(), keyHeld_.end(), [](bool b) { return b; }) ||
+           std::any_of(buttonHeld_.begin(), buttonHeld_.end(), [](bool b) { return b; });
 }
 bool Input::anyKeyDown() const {
-    return std::ranges::any_of(keyDown_, [](bool b) { return b; }) ||
-           std::ranges::any_of(buttonDown_, [](bool b) { return b; });
+    return std::any_of(keyDown_.begin(), keyDown_.end(), [](bool b) { return b; }) ||
+           std::any_of(buttonDown_.begin(), buttonDown_.end(), [](bool b) { return b; });
 }
 
 void Input::BeginFrame() {
@@ -104,7 +104,7 @@ void Input::BeginFrame() {
     // Fingers whose end has just been published are forgotten.
     std::erase_if(pendingTouches_, [this](const PendingTouch& p) {
         if (!(p.ended || p.canceled) || p.down) return false;
-        return std::ranges::any_of(touches_, [&](const Touch& t) {
+        return std::any_of(touches_.begin(), touches_.end(), [&](const Touch& t) {
             return t.fingerId == p.fingerId &&
                    (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled);
         });
@@ -142,7 +142,8 @@ void Input::Key(KeyCode key, bool down) {
 }
 
 void Input::TouchDown(int64_t fingerId, glm::vec2 position) {
-    auto it = std::ranges::find(pendingTouches_, fingerId, &PendingTouch::fingerId);
+    auto it = std::find_if(pendingTouches_.begin(), pendingTouches_.end(),
+                           [&](const PendingTouch& t) { return t.fingerId == fingerId; });
     if (it != pendingTouches_.end()) {
         if (!(it->ended || it->canceled)) {
             // A second down for a finger we think is down: treat it as a move.
@@ -156,21 +157,24 @@ void Input::TouchDown(int64_t fingerId, glm::vec2 position) {
 }
 
 void Input::TouchMove(int64_t fingerId, glm::vec2 position) {
-    auto it = std::ranges::find(pendingTouches_, fingerId, &PendingTouch::fingerId);
+    auto it = std::find_if(pendingTouches_.begin(), pendingTouches_.end(),
+                           [&](const PendingTouch& t) { return t.fingerId == fingerId; });
     if (it == pendingTouches_.end() || it->ended || it->canceled) return;
     it->position = position;
     it->moved = true;
 }
 
 void Input::TouchUp(int64_t fingerId, glm::vec2 position) {
-    auto it = std::ranges::find(pendingTouches_, fingerId, &PendingTouch::fingerId);
+    auto it = std::find_if(pendingTouches_.begin(), pendingTouches_.end(),
+                           [&](const PendingTouch& t) { return t.fingerId == fingerId; });
     if (it == pendingTouches_.end() || it->ended || it->canceled) return;
     it->position = position;
     it->ended = true;
 }
 
 void Input::TouchCancel(int64_t fingerId) {
-    auto it = std::ranges::find(pendingTouches_, fingerId, &PendingTouch::fingerId);
+    auto it = std::find_if(pendingTouches_.begin(), pendingTouches_.end(),
+                           [&](const PendingTouch& t) { return t.fingerId == fingerId; });
     if (it == pendingTouches_.end() || it->ended) return;
     it->canceled = true;
 }

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <system_error>
 
+#include "platform/core/number_text.h"
+
 namespace platform {
 
 JsonResult JsonResult::Fail(std::string message) {
@@ -238,9 +240,9 @@ std::string DumpJson(const Json& json, bool pretty) {
 Json FloatToJson(float value) {
     if (!std::isfinite(value)) return static_cast<double>(value);
     char buffer[32];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const auto written = FloatToChars(buffer, buffer + sizeof buffer, value);
     double shortest = value;
-    if (written.ec == std::errc()) std::from_chars(buffer, written.ptr, shortest);
+    if (written.ec == std::errc()) FloatFromChars(buffer, written.ptr, shortest);
     return shortest;
 }
 

@@ -207,7 +207,7 @@ void UiSystem::DispatchPointers() {
     // Pointers that vanished without a release (input reset): let go without a click.
     for (auto it = pointers_.begin(); it != pointers_.end();) {
         const bool present =
-            std::ranges::any_of(current, [&](const Pointer& p) { return p.id == it->first; });
+            std::any_of(current.begin(), current.end(), [&](const Pointer& p) { return p.id == it->first; });
         if (present) {
             ++it;
             continue;

@@ -1,6 +1,6 @@
 #pragma once
 // The renderer's three GL programs and the uniform locations it sets on them.
-#include <epoxy/gl.h>
+#include "platform/backend/gl/gl_api.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // The renderer's own frame: a multisampled colour and depth target drawn into, resolved into a
 // single-sampled texture that is read back and shown. Without multisampling the frame is drawn
 // into the single-sampled target directly.
-#include <epoxy/gl.h>
+#include "platform/backend/gl/gl_api.h"
 
 namespace platform {
 

@@ -2,7 +2,7 @@
 // draw list goes on top and the multisampled target is resolved.
 #include "platform/backend/gl/renderer.h"
 
-#include <epoxy/gl.h>
+#include "platform/backend/gl/gl_api.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 // The GPU copies of meshes, textures and the font atlas, made on first use and made again when
 // their source changed (each keeps a version). Copies of meshes and textures that are gone are
 // freed by Collect.
-#include <epoxy/gl.h>
+#include "platform/backend/gl/gl_api.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 // The renderer's GLSL, written once for GLSL 3.30 core and GLSL ES 3.00: the version line (and
 // nothing else) differs, so the same shaders run on desktop GL and in WebGL 2.
-#include <epoxy/gl.h>
+#include "platform/backend/gl/gl_api.h"
 
 #include <cstddef>
 #include <string>

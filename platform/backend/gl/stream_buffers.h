@@ -2,7 +2,7 @@
 // The buffers refilled every frame: the instance buffer (model matrix and colour per instance),
 // the world-space quads of text and particles, and the overlay's screen-space triangles, each
 // with its vertex array; and an empty vertex array for draws that make their vertices up.
-#include <epoxy/gl.h>
+#include "platform/backend/gl/gl_api.h"
 
 #include <cstdint>
 #include <vector>

@@ -47,9 +47,13 @@ std::unique_ptr<AudioDevice> Silent(AudioSystem& system, const std::string& why)
 // ALSA's library prints its own lines on stderr while SDL looks for a device ("ALSA lib
 // confmisc.c:855: cannot find card '0'", eight of them on a machine without sound). Our one
 // warning says it better; the library's handler is silenced when the library is there at all.
+// (The browser's output is Web Audio: no ALSA there, and no dlopen.)
+#ifndef __EMSCRIPTEN__
 void QuietAlsaHandler(const char*, int, const char*, int, const char*, ...) {}
+#endif
 
 void SilenceAlsaLibrary() {
+#ifndef __EMSCRIPTEN__
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
     using SetHandler = int (*)(Handler);
     void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
@@ -57,7 +61,8 @@ void SilenceAlsaLibrary() {
     if (!alsa) return;
     if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
         set(&QuietAlsaHandler);
-    // The library stays loaded: SDL uses it, and the handler must outlive every call.
+        // The library stays loaded: SDL uses it, and the handler must outlive every call.
+#endif
 }
 
 }  // namespace

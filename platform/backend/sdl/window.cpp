@@ -68,7 +68,12 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const SdlWindowConfig& config, std:
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
+#ifdef __EMSCRIPTEN__
+    // The browser has WebGL 2 only, which is OpenGL ES 3.0.
+    SDL_GLContext ctx = nullptr;
+#else
     SDL_GLContext ctx = TryContext(w->window_, SDL_GL_CONTEXT_PROFILE_CORE, 3, 3);
+#endif
     if (!ctx) {
         ctx = TryContext(w->window_, SDL_GL_CONTEXT_PROFILE_ES, 3, 0);
         w->gles_ = ctx != nullptr;

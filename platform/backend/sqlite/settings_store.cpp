@@ -2,6 +2,10 @@
 
 #include <sqlite3.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <cmath>
 #include <ctime>
 #include <limits>
@@ -29,6 +33,19 @@ std::string UtcStamp() {
     char text[32];
     std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
     return text;
+}
+
+// In the browser the data folder is in memory, mirrored to IndexedDB: a committed write is kept
+// across visits once it is copied there (the page's persistData, web/pre.js).
+void PersistWrite(bool persistent) {
+#ifdef __EMSCRIPTEN__
+    if (persistent)
+        EM_ASM({
+            if (Module["persistData"]) Module["persistData"]();
+        });
+#else
+    (void)persistent;
+#endif
 }
 
 bool PathExists(const std::filesystem::path& path) {
@@ -231,6 +248,7 @@ bool SqliteSettingsStore::RunToDone(sqlite3_stmt* statement, std::string_view ac
     if (!ok) Log::Warning("settings store {}: could not {}: {}", Name(), action, sqlite3_errmsg(db_));
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
+    if (ok) PersistWrite(persistent_);
     return ok;
 }
 

@@ -1,0 +1,179 @@
+// The windowed loop in the browser. A page may not block, so instead of looping, RunWindowed hands
+// one frame at a time to the browser's animation frames (emscripten_set_main_loop_arg) and never
+// returns: the caller's stack stays as it is, so what the options refer to lives on. The canvas
+// fills the page (its size comes from the page's CSS) and follows it on a resize or rotation.
+// There is no debug console, and screenshots are the page's business.
+#include <SDL2/SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "platform/backend/gl/renderer.h"
+#include "platform/backend/sdl/input.h"
+#include "platform/backend/sdl/window.h"
+#include "platform/backend/sdl/windowed_loop.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/engine/engine.h"
+#include "platform/input/input.h"
+#include "platform/render/render_settings.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/system.h"
+
+namespace platform {
+
+namespace {
+
+struct WebLoop {
+    Engine* engine = nullptr;
+    WindowOptions options;
+    std::unique_ptr<SdlWindow> window;
+    std::unique_ptr<GlRenderer> renderer;
+    Input* input = nullptr;
+    double startTime = 0.0;
+    uint64_t last = 0;
+    double frequency = 1.0;
+    int frames = 0;
+};
+
+// The page asks about the running game through the exported functions below.
+WebLoop* runningLoop = nullptr;
+
+void ShareScreenSize(Scene& scene, Input& input, glm::ivec2 size, float pixelScale) {
+    RenderSettings::Of(scene).screenSize = size;
+    if (auto* ui = scene.GetModule<UiSystem>()) ui->SetScreenSize(size.x, size.y);
+    if (input.screenSize() != size) input.SetScreenSize(size.x, size.y, pixelScale);
+}
+
+void RunFrame(void* arg) {
+    WebLoop& loop = *static_cast<WebLoop*>(arg);
+    Engine& engine = *loop.engine;
+    Input& input = *loop.input;
+    const WindowOptions& options = loop.options;
+
+    glm::ivec2 size = loop.window->drawableSize();
+    float scale = loop.window->pixelScale();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            input.Reset();
+            if (options.onFocus) options.onFocus(false);
+        } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            if (options.onFocus) options.onFocus(true);
+        }
+        TranslateSdlEvent(e, input, size.y, scale);
+    }
+
+    // A hidden tab gets no animation frames: the first one back is clamped like any hitch.
+    const uint64_t now = SDL_GetPerformanceCounter();
+    float dt = static_cast<float>(static_cast<double>(now - loop.last) / loop.frequency);
+    loop.last = now;
+    dt = options.fixedFrameSeconds > 0.0f ? options.fixedFrameSeconds
+                                          : std::clamp(dt, 0.0f, options.maxFrameSeconds);
+
+    size = loop.window->drawableSize();
+    scale = loop.window->pixelScale();
+    ShareScreenSize(engine.scene(), input, size, scale);
+    if (options.beforeFrame) options.beforeFrame();
+    input.BeginFrame();
+
+    const int loads = engine.scenes().loadCount();
+    engine.scenes().Frame(dt);
+    ++loop.frames;
+    if (engine.scenes().loadCount() == loads) {
+        loop.renderer->Render(engine.scene(), size.x, size.y);
+        loop.renderer->Present(size.x, size.y);
+        loop.window->Swap();
+        // The page measures its load up to this moment.
+        EM_ASM({
+            if (!Module["firstFrameTime"]) {
+                Module["firstFrameTime"] = performance.now();
+                if (Module["onFirstFrame"]) Module["onFirstFrame"](Module["firstFrameTime"]);
+            }
+        });
+    }
+
+    const bool timeUp =
+        options.maxSeconds && engine.scene().time().time - loop.startTime >= *options.maxSeconds - 1e-9;
+    if ((options.stop && options.stop()) || timeUp) {
+        emscripten_cancel_main_loop();
+        EM_ASM({
+            if (Module["onGameEnded"]) Module["onGameEnded"]();
+        });
+    }
+}
+
+}  // namespace
+
+int RunWindowed(Engine& engine, const WindowOptions& options) {
+    SdlWindowConfig config;
+    // The page's CSS sizes the canvas; these are its first size in points.
+    config.width = std::max(1, EM_ASM_INT({ return window.innerWidth; }));
+    config.height = std::max(1, EM_ASM_INT({ return window.innerHeight; }));
+    config.title = options.title;
+    config.vsync = true;
+    std::string error;
+    auto* loop = new WebLoop();  // lives as long as the page
+    loop->window = SdlWindow::Create(config, &error);
+    if (!loop->window) {
+        Log::Error("{}", error);
+        delete loop;
+        return -1;
+    }
+    loop->renderer = GlRenderer::Create(&error, options.msaaSamples);
+    if (!loop->renderer) {
+        Log::Error("renderer could not start: {}", error);
+        delete loop;
+        return -1;
+    }
+    loop->engine = &engine;
+    loop->options = options;
+    loop->input = options.input ? options.input : engine.services().input;
+    if (!loop->input) loop->input = new Input();
+    loop->startTime = engine.scene().time().time;
+    loop->last = SDL_GetPerformanceCounter();
+    loop->frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    runningLoop = loop;
+    // Paced by the browser's animation frames; does not return.
+    emscripten_set_main_loop_arg(&RunFrame, loop, 0, 1);
+    return 0;
+}
+
+bool RenderScreenshot(Scene&, int, int, const std::string&, std::string* error) {
+    if (error) *error = "pictures of the game are not taken in the browser";
+    return false;
+}
+
+}  // namespace platform
+
+extern "C" {
+
+// The screen rectangles of the UI elements named `name`, as a JSON list in the canvas's CSS pixels
+// from its top-left corner ({"x","y","width","height"}); empty when there is none. The string stays
+// valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* runshot_ui_rects(const char* name) {
+    static std::string answer;
+    answer = "[";
+    platform::WebLoop* loop = platform::runningLoop;
+    if (loop && name) {
+        const glm::ivec2 size = loop->window->drawableSize();
+        const float scale = loop->window->pixelScale();
+        for (auto* rect : loop->engine->scene().FindObjectsOfType<platform::RectTransform>()) {
+            if (rect->gameObject().name() != name) continue;
+            const platform::UiRect r = rect->screenRect();
+            char text[160];
+            std::snprintf(text, sizeof text, "%s{\"x\":%.1f,\"y\":%.1f,\"width\":%.1f,\"height\":%.1f}",
+                          answer.size() > 1 ? "," : "", r.x / scale,
+                          (static_cast<float>(size.y) - r.y - r.height) / scale, r.width / scale,
+                          r.height / scale);
+            answer += text;
+        }
+    }
+    answer += "]";
+    return answer.c_str();
+}
+
+}  // extern "C"
