@@ -15,6 +15,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
+#include "platform/render/shared_meshes.h"
 #include "scenery/background_manager.h"
 #include "scenery/pillar_generator.h"
 
@@ -34,9 +35,10 @@ glm::mat4 Place(const glm::vec3& at, const glm::vec3& scale) {
 // lowers the visible crown.
 const std::shared_ptr<platform::Mesh>& PillarMesh() {
     static const std::shared_ptr<platform::Mesh> mesh = [] {
-        std::shared_ptr<const platform::Mesh> column = platform::Mesh::Cylinder(0.5f, kPillarHeight, 20);
-        std::shared_ptr<const platform::Mesh> band = platform::Mesh::Cylinder(0.53f, 0.45f, 20);
-        std::shared_ptr<const platform::Mesh> dome = platform::Mesh::Sphere(0.5f, 20, 12);
+        std::shared_ptr<const platform::Mesh> column =
+            platform::SharedMeshes::Cylinder(0.5f, kPillarHeight, 20);
+        std::shared_ptr<const platform::Mesh> band = platform::SharedMeshes::Cylinder(0.53f, 0.45f, 20);
+        std::shared_ptr<const platform::Mesh> dome = platform::SharedMeshes::Sphere(0.5f, 20, 12);
         auto m = platform::Mesh::Merge({
             {column, Place({0.0f, -kPillarHeight * 0.5f, 0.0f}, glm::vec3(1.0f)), Palette::PillarBody},
             {band, Place({0.0f, -0.2f, 0.0f}, glm::vec3(1.0f)), Palette::PillarTop},
@@ -51,7 +53,7 @@ const std::shared_ptr<platform::Mesh>& PillarMesh() {
 // A puffy cloud from a few overlapping spheres, flattened underneath.
 const std::shared_ptr<platform::Mesh>& CloudMesh() {
     static const std::shared_ptr<platform::Mesh> mesh = [] {
-        std::shared_ptr<const platform::Mesh> puff = platform::Mesh::Sphere(0.5f, 16, 10);
+        std::shared_ptr<const platform::Mesh> puff = platform::SharedMeshes::Sphere(0.5f, 16, 10);
         auto m = platform::Mesh::Merge({
             {puff, Place({0.0f, 0.0f, 0.0f}, {3.2f, 1.6f, 2.4f}), Palette::Cloud},
             {puff, Place({-1.5f, -0.2f, 0.3f}, {2.2f, 1.2f, 1.8f}), Palette::Cloud},
