@@ -14,6 +14,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/shared_meshes.h"
 #include "platform/render/text_mesh.h"
 
 namespace content {
@@ -36,8 +37,9 @@ void BuildBlockCore(platform::GameObject& root, Corvane::BlockBehaviour& behavio
     // The body sits at scale 1 so that punches and shrinks start from it.
     platform::GameObject& body = scene.CreateGameObject("Block", &t);
     body.transform().SetLocalPosition({0.0f, kHalf, 0.0f});
-    body.AddComponent<platform::MeshRenderer>(platform::Mesh::RoundedCube(glm::vec3(kBlockSize), 0.2f),
-                                              platform::Material("Lit", Palette::BlockGreen));
+    body.AddComponent<platform::MeshRenderer>(
+        platform::SharedMeshes::RoundedCube(glm::vec3(kBlockSize), 0.2f),
+        platform::Material("Lit", Palette::BlockGreen));
     behaviour.block = body;
 
     // Faces the runner, who comes from -z.
@@ -73,7 +75,7 @@ void BuildWeaponBlock(platform::GameObject& root) {
     platform::GameObject& glow = scene.CreateGameObject("WeaponGlow", &gun.transform());
     glow.transform().SetLocalPosition({0.0f, -0.25f, 0.0f});
     auto& glowRenderer = glow.AddComponent<platform::MeshRenderer>(
-        platform::Mesh::Cylinder(0.35f, 0.02f),
+        platform::SharedMeshes::Cylinder(0.35f, 0.02f),
         platform::Material("Transparent", Palette::Hex(0xFFFFFF, 0.5f)));
     (void)glowRenderer;
     block.weaponPS = glow;

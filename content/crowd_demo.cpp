@@ -17,6 +17,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
+#include "platform/render/shared_meshes.h"
 #include "platform/ui/canvas_helpers.h"
 
 namespace content {
@@ -48,9 +49,9 @@ void BuildFollower(platform::GameObject& root) {
     hull.SetHeight(1.2f);
     hull.SetCenter({0.0f, 0.6f, 0.0f});
     platform::Transform& t = root.transform();
-    Shape(t, "Body", platform::Mesh::Capsule(0.28f, 0.8f), {0.0f, 0.55f, 0.0f}, Palette::Button);
-    Shape(t, "Head", platform::Mesh::Sphere(0.2f), {0.0f, 1.1f, 0.0f}, Palette::Track);
-    Shape(t, "Nose", platform::Mesh::Sphere(0.06f), {0.0f, 1.12f, 0.19f}, Palette::TextOutline);
+    Shape(t, "Body", platform::SharedMeshes::Capsule(0.28f, 0.8f), {0.0f, 0.55f, 0.0f}, Palette::Button);
+    Shape(t, "Head", platform::SharedMeshes::Sphere(0.2f), {0.0f, 1.1f, 0.0f}, Palette::Track);
+    Shape(t, "Nose", platform::SharedMeshes::Sphere(0.06f), {0.0f, 1.12f, 0.19f}, Palette::TextOutline);
 }
 
 }  // namespace
@@ -83,7 +84,7 @@ CrowdController& BuildCrowdDemo(platform::Scene& scene, int followers) {
     crowd.sensitivity = 0.6f;
     crowd.solidity = 4.0f;
 
-    platform::GameObject& center = Shape(r, "Center", platform::Mesh::Cylinder(0.5f, 0.04f),
+    platform::GameObject& center = Shape(r, "Center", platform::SharedMeshes::Cylinder(0.5f, 0.04f),
                                          {0.0f, 0.02f, 0.0f}, Palette::ConveyorChevron);
     crowd.center = center.transform();
     for (float side : {-1.0f, 1.0f}) {
@@ -113,7 +114,7 @@ CrowdController& BuildCrowdDemo(platform::Scene& scene, int followers) {
         platform::Scene& s = self->scene();
         platform::GameObject& coin = s.CreateGameObject("Coin");
         coin.transform().SetPosition(self->center->position() + glm::vec3(0.0f, 6.0f, 6.0f));
-        coin.AddComponent<platform::MeshRenderer>(platform::Mesh::Cylinder(0.3f, 0.08f),
+        coin.AddComponent<platform::MeshRenderer>(platform::SharedMeshes::Cylinder(0.3f, 0.08f),
                                                   platform::Material("Lit", Palette::Money));
         platform::FrameTweens::FollowTween(coin.transform(), *self->center, 5.0f, 0.3f, false);
         s.Destroy(coin, 1.5f);

@@ -16,6 +16,7 @@
 #include "platform/physics/collider.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/shared_meshes.h"
 #include "platform/render/text_mesh.h"
 
 namespace content {
@@ -35,16 +36,21 @@ constexpr glm::vec4 Opaque(glm::vec4 c) {
 
 // Meshes every gate shares.
 struct GateMeshes {
-    std::shared_ptr<platform::Mesh> post = platform::Mesh::RoundedCube({0.2f, kHeight + 0.2f, 0.24f}, 0.08f);
-    std::shared_ptr<platform::Mesh> panel = platform::Mesh::Cube({kWidth - 0.4f, kPanelTop - 0.1f, 0.06f});
-    std::shared_ptr<platform::Mesh> header = platform::Mesh::RoundedCube({kWidth, 0.62f, 0.22f}, 0.1f);
-    std::shared_ptr<platform::Mesh> step = platform::Mesh::RoundedCube({0.5f, 0.16f, 0.12f}, 0.04f);
-    std::shared_ptr<platform::Mesh> bar = platform::Mesh::RoundedCube({0.12f, 2.1f, 0.12f}, 0.05f);
-    std::shared_ptr<platform::Mesh> crossBar = platform::Mesh::RoundedCube({2.8f, 0.12f, 0.12f}, 0.05f);
-    std::shared_ptr<platform::Mesh> lockBody = platform::Mesh::RoundedCube({0.62f, 0.5f, 0.18f}, 0.08f);
-    std::shared_ptr<platform::Mesh> shackleSide = platform::Mesh::Cube({0.08f, 0.3f, 0.08f});
-    std::shared_ptr<platform::Mesh> shackleTop = platform::Mesh::Cube({0.4f, 0.08f, 0.08f});
-    std::shared_ptr<platform::Mesh> keyhole = platform::Mesh::Cylinder(0.06f, 0.02f, 12);
+    std::shared_ptr<platform::Mesh> post =
+        platform::SharedMeshes::RoundedCube({0.2f, kHeight + 0.2f, 0.24f}, 0.08f);
+    std::shared_ptr<platform::Mesh> panel =
+        platform::SharedMeshes::Cube({kWidth - 0.4f, kPanelTop - 0.1f, 0.06f});
+    std::shared_ptr<platform::Mesh> header =
+        platform::SharedMeshes::RoundedCube({kWidth, 0.62f, 0.22f}, 0.1f);
+    std::shared_ptr<platform::Mesh> step = platform::SharedMeshes::RoundedCube({0.5f, 0.16f, 0.12f}, 0.04f);
+    std::shared_ptr<platform::Mesh> bar = platform::SharedMeshes::RoundedCube({0.12f, 2.1f, 0.12f}, 0.05f);
+    std::shared_ptr<platform::Mesh> crossBar =
+        platform::SharedMeshes::RoundedCube({2.8f, 0.12f, 0.12f}, 0.05f);
+    std::shared_ptr<platform::Mesh> lockBody =
+        platform::SharedMeshes::RoundedCube({0.62f, 0.5f, 0.18f}, 0.08f);
+    std::shared_ptr<platform::Mesh> shackleSide = platform::SharedMeshes::Cube({0.08f, 0.3f, 0.08f});
+    std::shared_ptr<platform::Mesh> shackleTop = platform::SharedMeshes::Cube({0.4f, 0.08f, 0.08f});
+    std::shared_ptr<platform::Mesh> keyhole = platform::SharedMeshes::Cylinder(0.06f, 0.02f, 12);
 };
 
 const GateMeshes& Meshes() {

@@ -15,6 +15,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/shared_meshes.h"
 #include "platform/render/text_mesh.h"
 #include "platform/render/texture.h"
 
@@ -51,7 +52,7 @@ platform::GameObject& CapsuleMoney(platform::Transform& parent) {
         platform::GameObject& coin = Child(money.transform(), fmt::format("Coin {}", i + 1),
                                            {0.06f * static_cast<float>(i - 1), 0.06f + 0.13f * i, 0.0f});
         coin.AddComponent<platform::MeshRenderer>(
-            platform::Mesh::Cylinder(0.34f, 0.11f),
+            platform::SharedMeshes::Cylinder(0.34f, 0.11f),
             platform::Material("Lit", i == 1 ? Palette::BlockYellow : Palette::Money));
     }
     platform::GameObject& mark = Child(money.transform(), "Dollar", {0.0f, 0.45f, -0.36f});
@@ -77,14 +78,14 @@ Corvane::FinishCapsule& Capsule(platform::Transform& parent, const std::string& 
     platform::GameObject& body = Child(root.transform(), "Glass", {0.0f, 1.12f, 0.0f});
     body.transform().SetLocalScale(glm::vec3(1.8f));
     auto& glass = body.AddComponent<platform::MeshRenderer>(
-        platform::Mesh::Capsule(0.48f, 1.22f),
+        platform::SharedMeshes::Capsule(0.48f, 1.22f),
         platform::Material("Transparent", Palette::Hex(0xC8F0FF, 0.55f)));
     (void)glass;
     Child(root.transform(), "Base", {0.0f, 0.06f, 0.0f})
-        .AddComponent<platform::MeshRenderer>(platform::Mesh::Cylinder(0.82f, 0.12f),
+        .AddComponent<platform::MeshRenderer>(platform::SharedMeshes::Cylinder(0.82f, 0.12f),
                                               platform::Material("Lit", Palette::TextLight));
     Child(root.transform(), "Cap", {0.0f, 2.18f, 0.0f})
-        .AddComponent<platform::MeshRenderer>(platform::Mesh::Cylinder(0.45f, 0.12f),
+        .AddComponent<platform::MeshRenderer>(platform::SharedMeshes::Cylinder(0.45f, 0.12f),
                                               platform::Material("Lit", Palette::TextLight));
     capsule.platformObject = body;
     capsule.money = CapsuleMoney(root.transform());

@@ -32,6 +32,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/shared_meshes.h"
 #include "platform/render/text_mesh.h"
 #include "platform/render/texture.h"
 #include "platform/ui/rect_transform.h"
@@ -39,8 +40,8 @@
 #include "player/player_controller_sm.h"
 #include "player/player_tuning.h"
 #include "player/runner_animation.h"
-#include "scenery/left_behind_pieces.h"
 #include "player/stop.h"
+#include "scenery/left_behind_pieces.h"
 
 namespace content {
 namespace {
@@ -109,7 +110,7 @@ void Limb(platform::Transform& model, const std::string& name, const glm::vec3& 
           float length, const glm::vec4& color, const glm::vec3& restEuler = glm::vec3(0.0f)) {
     platform::GameObject& pivot = Child(model, name, joint);
     pivot.transform().SetLocalRotation(platform::EulerToQuat(restEuler));
-    Part(pivot.transform(), name + "Mesh", platform::Mesh::Capsule(radius, length),
+    Part(pivot.transform(), name + "Mesh", platform::SharedMeshes::Capsule(radius, length),
          {0.0f, -length * 0.5f, 0.0f}, color);
 }
 
@@ -158,8 +159,8 @@ void BuildPlayerTemplate(platform::GameObject& root) {
     const glm::vec4 shirt = Palette::Button;
     const glm::vec4 skin = Palette::Track;
     const glm::vec4 dark = Palette::TextOutline;
-    Part(m, "Body", platform::Mesh::Capsule(0.3f, 0.9f), {0.0f, 1.05f, 0.0f}, shirt);
-    Part(m, "Head", platform::Mesh::Sphere(0.23f), {0.0f, 1.68f, 0.0f}, skin);
+    Part(m, "Body", platform::SharedMeshes::Capsule(0.3f, 0.9f), {0.0f, 1.05f, 0.0f}, shirt);
+    Part(m, "Head", platform::SharedMeshes::Sphere(0.23f), {0.0f, 1.68f, 0.0f}, skin);
     Limb(m, "ArmL", {-0.36f, 1.38f, 0.0f}, 0.09f, 0.55f, shirt, {-75.0f, 0.0f, 12.0f});
     Limb(m, "ArmR", {0.36f, 1.38f, 0.0f}, 0.09f, 0.55f, shirt, {-80.0f, 0.0f, -8.0f});
     Limb(m, "LegL", {-0.14f, 0.62f, 0.0f}, 0.11f, 0.62f, dark);
@@ -171,7 +172,8 @@ void BuildPlayerTemplate(platform::GameObject& root) {
     // A soft round shadow under the runner.
     platform::GameObject& shadow = Child(t, "Shadow", {0.0f, 0.02f, 0.0f});
     shadow.transform().SetLocalRotation(platform::EulerToQuat({90.0f, 0.0f, 0.0f}));
-    auto& shade = Renderer(shadow, platform::Mesh::Quad({1.1f, 1.1f}), glm::vec4(0.0f, 0.0f, 0.0f, 0.35f));
+    auto& shade =
+        Renderer(shadow, platform::SharedMeshes::Quad({1.1f, 1.1f}), glm::vec4(0.0f, 0.0f, 0.0f, 0.35f));
     shade.material().shader = "Transparent";
     shade.material().mainTexture = platform::Texture::Circle(glm::vec4(1.0f), 64, 1.0f);
 
@@ -225,7 +227,7 @@ void BuildGround(platform::GameObject& root) {
 void BuildConveyor(platform::GameObject& root) {
     platform::Transform& t = root.transform();
     t.SetLocalScale({1.0f, 1.0f, kConveyorLength});
-    auto& belt = Renderer(root, platform::Mesh::Cube({1.2f, 0.16f, 1.0f}), glm::vec4(1.0f));
+    auto& belt = Renderer(root, platform::SharedMeshes::Cube({1.2f, 0.16f, 1.0f}), glm::vec4(1.0f));
     // The scrolling offset grows with time, which moves a pattern of negative tiling forward; the
     // chevrons are drawn upside down so that they point the way they travel.
     auto chevrons = platform::Texture::Arrows(Palette::ConveyorChevron, Palette::Conveyor, 1);
@@ -257,7 +259,7 @@ void BuildMoney(platform::GameObject& root) {
     rest.SetRadius(0.3f);
     rest.SetCenter({0.0f, 0.3f, 0.0f});
     platform::GameObject& spin = Child(root.transform(), "Spin", {0.0f, 0.8f, 0.0f});
-    platform::GameObject& coin = Part(spin.transform(), "Coin", platform::Mesh::Cylinder(0.42f, 0.1f),
+    platform::GameObject& coin = Part(spin.transform(), "Coin", platform::SharedMeshes::Cylinder(0.42f, 0.1f),
                                       glm::vec3(0.0f), Palette::Money);
     coin.transform().SetLocalRotation(platform::EulerToQuat({90.0f, 0.0f, 0.0f}));
     for (float side : {-1.0f, 1.0f}) {
@@ -314,7 +316,7 @@ void BuildSpeedModifier(platform::GameObject& root) {
     trigger.SetCenter({0.0f, 0.75f, 0.0f});
     trigger.SetSize({6.6f, 1.5f, 4.0f});
     platform::GameObject& strip = Child(root.transform(), "Pad", {0.0f, 0.02f, 0.0f});
-    auto& r = Renderer(strip, platform::Mesh::Cube({6.4f, 0.04f, 4.0f}), glm::vec4(1.0f));
+    auto& r = Renderer(strip, platform::SharedMeshes::Cube({6.4f, 0.04f, 4.0f}), glm::vec4(1.0f));
     platform::Material& m = r.material();
     m.shader = "Scrolling";
     // Every pad shows the same arrows: drawn once, not once per pad of a long level.
@@ -359,19 +361,21 @@ void BuildObstacleCylinder(platform::GameObject& root) {
     platform::GameObject& cylinder = Child(root.transform(), "Cylinder", glm::vec3(0.0f));
     platform::Transform& c = cylinder.transform();
     platform::GameObject& post =
-        ObstaclePart(c, "Post", platform::Mesh::Cylinder(0.3f, 1.4f), {0.0f, 0.7f, 0.0f}, kSteel);
+        ObstaclePart(c, "Post", platform::SharedMeshes::Cylinder(0.3f, 1.4f), {0.0f, 0.7f, 0.0f}, kSteel);
     TriggerBox(post, {0.6f, 1.4f, 0.6f});
-    platform::GameObject& bar = ObstaclePart(
-        c, "Bar", platform::Mesh::RoundedCube({5.2f, 0.35f, 0.35f}, 0.15f), {0.0f, 0.6f, 0.0f}, kHazard);
+    platform::GameObject& bar =
+        ObstaclePart(c, "Bar", platform::SharedMeshes::RoundedCube({5.2f, 0.35f, 0.35f}, 0.15f),
+                     {0.0f, 0.6f, 0.0f}, kHazard);
     TriggerBox(bar, {5.2f, 0.35f, 0.35f});
     obstacle.cylindirTR = c;
 }
 
 platform::GameObject& Saw(platform::Transform& parent, const glm::vec3& position, float radius) {
     platform::GameObject& saw = ObstaclePart(
-        parent, "Saw", platform::Mesh::SawDisc(14, radius, radius * 0.8f, 0.1f), position, kSteel);
+        parent, "Saw", platform::SharedMeshes::SawDisc(14, radius, radius * 0.8f, 0.1f), position, kSteel);
     TriggerSphere(saw, radius * 0.9f);
-    Part(saw.transform(), "Hub", platform::Mesh::Cylinder(radius * 0.25f, 0.14f), glm::vec3(0.0f), kHazard)
+    Part(saw.transform(), "Hub", platform::SharedMeshes::Cylinder(radius * 0.25f, 0.14f), glm::vec3(0.0f),
+         kHazard)
         .transform()
         .SetLocalRotation(platform::EulerToQuat({90.0f, 0.0f, 0.0f}));
     return saw;
@@ -401,8 +405,9 @@ void BuildObstacleSawOnCylinder(platform::GameObject& root) {
     auto& obstacle = root.AddComponent<Corvane::ObstacleController>();
     obstacle.Data.Type = Corvane::ObstacleType::SAWONCYLINDIR;
     platform::GameObject& cylinder = Child(root.transform(), "Cylinder", glm::vec3(0.0f));
-    platform::GameObject& post = ObstaclePart(
-        cylinder.transform(), "Post", platform::Mesh::Cylinder(0.35f, 1.6f), {0.0f, 0.8f, 0.0f}, kHazard);
+    platform::GameObject& post =
+        ObstaclePart(cylinder.transform(), "Post", platform::SharedMeshes::Cylinder(0.35f, 1.6f),
+                     {0.0f, 0.8f, 0.0f}, kHazard);
     TriggerBox(post, {0.7f, 1.6f, 0.7f});
     // The wide blade lies flat, sweeping round the post.
     platform::GameObject& saw = Saw(cylinder.transform(), {0.0f, 1.1f, 0.0f}, 1.3f);

@@ -10,6 +10,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
+#include "platform/render/shared_meshes.h"
 #include "platform/render/texture.h"
 
 namespace content {
@@ -20,7 +21,7 @@ platform::GameObject& Block(platform::Transform& parent, const std::string& name
     go.transform().SetLocalPosition(position);
     go.transform().SetLocalScale(size);
     auto& r = go.AddComponent<platform::MeshRenderer>();
-    r.mesh = platform::Mesh::Cube();
+    r.mesh = platform::SharedMeshes::Cube();
     r.material().color = color;
     return go;
 }

@@ -15,6 +15,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
+#include "platform/render/shared_meshes.h"
 #include "scenery/background_manager.h"
 #include "scenery/pillar_generator.h"
 #include "scenery/scenery_dresser.h"

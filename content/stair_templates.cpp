@@ -19,6 +19,7 @@
 #include "platform/physics/collider.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/shared_meshes.h"
 #include "platform/render/text_mesh.h"
 
 namespace content {
@@ -64,8 +65,8 @@ platform::TextMesh& Label(platform::Transform& parent, const std::string& name, 
 // on top; the game colours the two materials.
 const std::shared_ptr<platform::Mesh>& StairMesh() {
     static const std::shared_ptr<platform::Mesh> mesh = [] {
-        auto body = platform::Mesh::Cube({1.0f, 0.25f, 0.55f});
-        auto tread = platform::Mesh::Cube({0.98f, 0.03f, 0.44f});
+        auto body = platform::SharedMeshes::Cube({1.0f, 0.25f, 0.55f});
+        auto tread = platform::SharedMeshes::Cube({0.98f, 0.03f, 0.44f});
         auto m = platform::Mesh::Merge({
             {body, Place({0.0f, -0.125f, 0.0f}), glm::vec4(1.0f), 0},
             {tread, Place({0.0f, 0.005f, 0.0f}), glm::vec4(1.0f), 1},
@@ -128,23 +129,25 @@ void BuildStairGate(platform::GameObject& root) {
     gate.splineFollower = follower;
 
     const float post = 0.24f;
-    auto frameMesh = platform::Mesh::Merge({
-        {platform::Mesh::RoundedCube({post, kGateHeight, post}, 0.08f),
-         Place({-(kGateWidth - post) * 0.5f, kGateHeight * 0.5f, 0.0f})},
-        {platform::Mesh::RoundedCube({post, kGateHeight, post}, 0.08f),
-         Place({(kGateWidth - post) * 0.5f, kGateHeight * 0.5f, 0.0f})},
+    auto frameMesh = platform::SharedMeshes::Named("StairGateFrame", [&] {
+        return platform::Mesh::Merge({
+            {platform::SharedMeshes::RoundedCube({post, kGateHeight, post}, 0.08f),
+             Place({-(kGateWidth - post) * 0.5f, kGateHeight * 0.5f, 0.0f})},
+            {platform::SharedMeshes::RoundedCube({post, kGateHeight, post}, 0.08f),
+             Place({(kGateWidth - post) * 0.5f, kGateHeight * 0.5f, 0.0f})},
+        });
     });
     platform::GameObject& frame = Child(b, "Frame", glm::vec3(0.0f));
     Draw(frame, frameMesh, Palette::StairGate);
     gate.gateMesh = frame;
 
     platform::GameObject& header = Child(b, "Header", {0.0f, kGateHeight - 0.05f, 0.0f});
-    Draw(header, platform::Mesh::RoundedCube({kGateWidth, 0.62f, 0.34f}, 0.12f), Palette::StairEdge);
+    Draw(header, platform::SharedMeshes::RoundedCube({kGateWidth, 0.62f, 0.34f}, 0.12f), Palette::StairEdge);
     gate.headerMesh = header;
 
     // A see-through panel so the stack behind reads as part of the gate.
     platform::GameObject& panel = Child(b, "Panel", {0.0f, (kGateHeight - 0.35f) * 0.5f, 0.04f});
-    Draw(panel, platform::Mesh::Cube({kGateWidth - 2.0f * post, kGateHeight - 0.35f, 0.03f}),
+    Draw(panel, platform::SharedMeshes::Cube({kGateWidth - 2.0f * post, kGateHeight - 0.35f, 0.03f}),
          Palette::Hex(0xFF9F1C, 0.22f), "Transparent");
 
     platform::GameObject& labels = Child(b, "Labels", glm::vec3(0.0f));
@@ -168,7 +171,8 @@ void BuildStairGate(platform::GameObject& root) {
         const float x = -span * 0.5f + span * (static_cast<float>(i) + 0.5f) / kCagePieces;
         platform::GameObject& bar =
             Child(cage.transform(), fmt::format("Piece {}", i + 1), {x, (kGateHeight - 0.3f) * 0.5f, 0.0f});
-        Draw(bar, platform::Mesh::Cylinder(0.07f, kGateHeight - 0.4f, 10), Opaque(Palette::GateLocked));
+        Draw(bar, platform::SharedMeshes::Cylinder(0.07f, kGateHeight - 0.4f, 10),
+             Opaque(Palette::GateLocked));
         gate.pieces.emplace_back(bar);
     }
     cage.SetActive(false);
@@ -206,8 +210,8 @@ void BuildLane(platform::Transform& layout, SequenceType lane, float x, float wi
     fill.transform().SetLocalScale({0.0f, 1.0f, 1.0f});
 
     platform::GameObject& panel = Child(l, "Panel", {0.0f, (kBarY - 0.2f) * 0.5f, 0.0f});
-    Draw(panel, platform::Mesh::Cube({width - 0.2f, kBarY - 0.2f, 0.04f}), Palette::Hex(0xFFB347, 0.3f),
-         "Transparent");
+    Draw(panel, platform::SharedMeshes::Cube({width - 0.2f, kBarY - 0.2f, 0.04f}),
+         Palette::Hex(0xFFB347, 0.3f), "Transparent");
 
     Label(l, "Capacity", {0.0f, kLabelY, -0.05f}, "+0", 1.2f);
 

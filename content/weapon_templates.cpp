@@ -19,6 +19,7 @@
 #include "platform/physics/physics.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/shared_meshes.h"
 
 namespace content {
 namespace {
@@ -72,7 +73,7 @@ glm::mat4 Place(const glm::vec3& position, const glm::vec3& size, float pitchDeg
 
 // A barrel along +z: a cylinder laid down, `length` long, ending at z = `tip`.
 platform::MeshPart Barrel(float radius, float length, float tip, float y, const glm::vec4& color) {
-    return {platform::Mesh::Cylinder(radius, length, 16),
+    return {platform::SharedMeshes::Cylinder(radius, length, 16),
             Place({0.0f, y, tip - length * 0.5f}, glm::vec3(1.0f), 90.0f), color};
 }
 
@@ -80,7 +81,7 @@ platform::MeshPart Barrel(float radius, float length, float tip, float y, const 
 std::shared_ptr<platform::Mesh> BuildModelMesh(const WeaponLook& look, int tier, glm::vec3& muzzle) {
     const glm::vec4 accent = Opaque(look.accent);
     const auto box = [](const glm::vec3& size, float radius = 0.04f) {
-        return platform::Mesh::RoundedCube(size, radius, 2);
+        return platform::SharedMeshes::RoundedCube(size, radius, 2);
     };
     std::vector<platform::MeshPart> parts;
     // Every gun has a grip and a trigger guard below its body.
@@ -96,7 +97,7 @@ std::shared_ptr<platform::Mesh> BuildModelMesh(const WeaponLook& look, int tier,
                 {box({0.17f, 0.04f, 0.3f}, 0.015f), Place({0.0f, 0.11f, 0.08f}, glm::vec3(1.0f)), accent});
             parts.push_back(Barrel(0.045f, 0.2f, 0.42f, 0.04f, kMetalMid));
             if (tier == 0)  // the revolver's cylinder
-                parts.push_back({platform::Mesh::Cylinder(0.1f, 0.14f, 12),
+                parts.push_back({platform::SharedMeshes::Cylinder(0.1f, 0.14f, 12),
                                  Place({0.0f, 0.0f, 0.02f}, glm::vec3(1.0f), 90.0f), accent});
             if (tier == 2)  // the wing pistol's fins
                 for (float side : {-1.0f, 1.0f})
@@ -147,10 +148,10 @@ std::shared_ptr<platform::Mesh> BuildModelMesh(const WeaponLook& look, int tier,
                 {box({0.13f, 0.2f, 0.34f}), Place({0.0f, -0.02f, -0.36f}, glm::vec3(1.0f)), accent});
             parts.push_back(Barrel(0.035f, 0.55f, 1.25f, 0.04f, kMetalMid));
             // Scope with accent rings.
-            parts.push_back({platform::Mesh::Cylinder(0.06f, 0.42f, 16),
+            parts.push_back({platform::SharedMeshes::Cylinder(0.06f, 0.42f, 16),
                              Place({0.0f, 0.2f, 0.2f}, glm::vec3(1.0f), 90.0f), kMetalDark});
             for (float z : {0.0f, 0.4f})
-                parts.push_back({platform::Mesh::Cylinder(0.075f, 0.05f, 16),
+                parts.push_back({platform::SharedMeshes::Cylinder(0.075f, 0.05f, 16),
                                  Place({0.0f, 0.2f, z}, glm::vec3(1.0f), 90.0f), accent});
             muzzle = {0.0f, 0.04f, 1.27f};
             break;
@@ -158,16 +159,16 @@ std::shared_ptr<platform::Mesh> BuildModelMesh(const WeaponLook& look, int tier,
             // The hand bomber: a fat drum and a short wide tube.
             parts.push_back(
                 {box({0.18f, 0.18f, 0.5f}), Place({0.0f, 0.02f, 0.1f}, glm::vec3(1.0f)), kMetalDark});
-            parts.push_back({platform::Mesh::Cylinder(0.17f, 0.22f, 16),
+            parts.push_back({platform::SharedMeshes::Cylinder(0.17f, 0.22f, 16),
                              Place({0.0f, 0.0f, 0.12f}, glm::vec3(1.0f), 90.0f), accent});
             parts.push_back(Barrel(0.09f, 0.35f, 0.6f, 0.05f, kMetalMid));
             muzzle = {0.0f, 0.05f, 0.62f};
             break;
         case Shape::Rocket:
-            parts.push_back({platform::Mesh::Cylinder(0.14f, 1.3f, 20),
+            parts.push_back({platform::SharedMeshes::Cylinder(0.14f, 1.3f, 20),
                              Place({0.0f, 0.12f, 0.25f}, glm::vec3(1.0f), 90.0f), kMetalDark});
             for (float z : {-0.35f, 0.85f})
-                parts.push_back({platform::Mesh::Cylinder(0.17f, 0.12f, 20),
+                parts.push_back({platform::SharedMeshes::Cylinder(0.17f, 0.12f, 20),
                                  Place({0.0f, 0.12f, z}, glm::vec3(1.0f), 90.0f), accent});
             parts.push_back({box({0.1f, 0.14f, 0.2f}), Place({0.0f, 0.3f, 0.2f}, glm::vec3(1.0f)), accent});
             muzzle = {0.0f, 0.12f, 0.95f};
@@ -221,10 +222,16 @@ void BuildBullet(platform::GameObject& root, const WeaponLook& look) {
     const glm::vec4 accent = Opaque(look.accent);
     platform::GameObject& slug = scene.CreateGameObject("Slug", &root.transform());
     if (look.shape == Shape::Rocket) {
-        std::vector<platform::MeshPart> parts = {
-            {platform::Mesh::Cylinder(0.5f, 2.0f, 12), Place({0, 0, 0}, {1, 1, 1}, 90.0f), kMetalMid},
-            {platform::Mesh::Cone(0.5f, 0.8f, 12), Place({0, 0, 1.4f}, {1, 1, 1}, 90.0f), accent}};
-        slug.AddComponent<platform::MeshRenderer>(platform::Mesh::Merge(parts));
+        // Every bullet of the weapon shares one model.
+        slug.AddComponent<platform::MeshRenderer>(
+            platform::SharedMeshes::Named(std::string("Slug_") + look.name, [&] {
+                return platform::Mesh::Merge({
+                    {platform::SharedMeshes::Cylinder(0.5f, 2.0f, 12), Place({0, 0, 0}, {1, 1, 1}, 90.0f),
+                     kMetalMid},
+                    {platform::SharedMeshes::Cone(0.5f, 0.8f, 12), Place({0, 0, 1.4f}, {1, 1, 1}, 90.0f),
+                     accent},
+                });
+            }));
         slug.transform().SetLocalScale(glm::vec3(look.bulletSize * 0.5f));
     } else {
         auto& r = slug.AddComponent<platform::MeshRenderer>(

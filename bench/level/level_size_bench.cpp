@@ -1,8 +1,11 @@
 // A level of many objects from its file: building it (the scene load and its first frame), a second
 // of play with the runner running through it, and clearing it (the next scene load).
 // Each phase should cost in proportion to the level's size. Second argument: 0 packed, 1 spaced.
+// BM_LevelBlocksBuild builds a level of shootable blocks only and reports the process's peak memory
+// (run it on its own for the growth to be its own: --benchmark_filter=BM_LevelBlocksBuild).
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -22,12 +25,13 @@ constexpr int kGameScene = 1;
 constexpr int kBootScene = 0;
 constexpr float kFrame = 1.0f / 60.0f;
 
-enum class Layout { Packed, Spaced };
+enum class Layout { Packed, Spaced, Blocks };
 
 // Packed: rows of five across the track, 2 m apart, whatever the object, so that pads and
 // obstacles overlap the coins and blocks beside them (the worst case for contacts).
 // Spaced: as a designer lays out a long level: coins and blocks in rows of five, and each pad or
 // obstacle alone in its row, clear of its neighbours.
+// Blocks: shootable blocks only, packed.
 fs::path WriteLevel(int count, Layout layout) {
     const fs::path dir = fs::temp_directory_path() / fmt::format("runshot_level_bench_{}_{}_{}", ::getpid(),
                                                                  count, static_cast<int>(layout));
@@ -48,8 +52,8 @@ fs::path WriteLevel(int count, Layout layout) {
     float z = 10.0f;
     int inRow = 0;
     for (int i = 0; i < count; ++i) {
-        const char* kind = kinds[i % 10];
-        if (layout == Layout::Packed) {
+        const char* kind = layout == Layout::Blocks ? "LevelBlock" : kinds[i % 10];
+        if (layout != Layout::Spaced) {
             place(kind, -3.0f + 1.5f * static_cast<float>(i % 5), 10.0f + 2.0f * static_cast<float>(i / 5));
             continue;
         }
@@ -67,7 +71,7 @@ fs::path WriteLevel(int count, Layout layout) {
             inRow = 0;
         }
     }
-    const float end = layout == Layout::Packed ? 20.0f + 2.0f * static_cast<float>(count / 5) : z + 10.0f;
+    const float end = layout != Layout::Spaced ? 20.0f + 2.0f * static_cast<float>(count / 5) : z + 10.0f;
     place("Finish", 0.0f, end);
     std::ofstream(dir / "Level 0.json") << nlohmann::json{{"levelObjects", objects}}.dump();
     return dir;
@@ -108,6 +112,28 @@ void SetCounters(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(state.range(0));
     state.SetLabel(state.range(1) == 0 ? "packed" : "spaced");
 }
+
+// The process's peak resident memory so far, in MB.
+double PeakRssMb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_LevelBlocksBuild(benchmark::State& state) {
+    const double before = PeakRssMb();
+    LevelRun run(static_cast<int>(state.range(0)), Layout::Blocks);
+    for (auto _ : state) {
+        run.Build();
+        state.PauseTiming();
+        run.Clear();
+        state.ResumeTiming();
+    }
+    state.counters["objects"] = static_cast<double>(state.range(0));
+    state.counters["peakRSS_MB"] = PeakRssMb();
+    state.counters["peakRSS_growth_MB"] = PeakRssMb() - before;
+}
+BENCHMARK(BM_LevelBlocksBuild)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_LevelBuild(benchmark::State& state) {
     LevelRun run(static_cast<int>(state.range(0)), static_cast<Layout>(state.range(1)));

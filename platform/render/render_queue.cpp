@@ -28,6 +28,11 @@ bool Drawn(uint32_t cullingMask, int layer) {
     return (cullingMask & (1u << layer)) != 0;
 }
 
+// Along the view, larger is further.
+float DepthOf(const glm::vec3& point, const RenderView& view) {
+    return glm::dot(point - view.position, view.forward);
+}
+
 }  // namespace
 
 // How a material's shader name is drawn.
@@ -89,21 +94,27 @@ void RenderQueue::Build(const RenderView& view, const RenderRegistry& registry,
     quadVertices_.clear();
     quadIndices_.clear();
 
+    texts_.clear();
+    particleGroups_.clear();
+
     const Frustum frustum(view.viewProjection);
     for (const RendererComponent* rc : registry.renderers) {
         if (!rc->isVisible()) continue;
         if (!Drawn(view.cullingMask, rc->gameObject().layer())) continue;
         if (const auto* text = dynamic_cast<const TextMesh*>(rc)) {
-            if (frustum.Visible(text->bounds())) AddText(*text, view);
+            if (frustum.Visible(text->bounds()) && !text->glyphs().empty())
+                texts_.push_back({text, DepthOf(text->transform().position(), view), text->sortingOrder});
             continue;
         }
         AddMeshRenderer(static_cast<const MeshRenderer&>(*rc), view, frustum, time);
     }
     AddShadows(frustum, settings);
+    AddTextBatches();
     for (const ParticleGroup& group : particles.groups) {
         if (group.spriteCount == 0 || !Drawn(view.cullingMask, group.layer)) continue;
-        AddParticles(particles, group, view);
+        particleGroups_.push_back({&group, DepthOf(group.origin, view), 0});
     }
+    AddParticleBatches(particles, view);
     SortAndBatch();
     ChooseLight(registry);
 }
@@ -155,7 +166,7 @@ void RenderQueue::AddMeshRenderer(const MeshRenderer& mr, const RenderView& view
             opaqueAll = false;
             TransparentDraw item;
             item.order = mr.sortingOrder;
-            item.depth = glm::dot(b.center - view.position, view.forward);
+            item.depth = DepthOf(b.center, view);
             item.mesh = std::move(d);
             transparent_.push_back(std::move(item));
         }
@@ -171,12 +182,10 @@ void RenderQueue::AddQuad(const glm::vec3 corners[4], const glm::vec2 uvs[4], co
     quadIndices_.insert(quadIndices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
-void RenderQueue::AddText(const TextMesh& text, const RenderView& view) {
+void RenderQueue::AddText(const TextMesh& text) {
     const auto& glyphs = text.glyphs();
-    if (glyphs.empty()) return;
     const glm::mat4& m = text.transform().localToWorldMatrix();
     const glm::vec3 normal = glm::normalize(glm::vec3(m * glm::vec4(0, 0, -1, 0)));
-    const uint32_t first = static_cast<uint32_t>(quadIndices_.size());
     auto emit = [&](glm::vec2 offset, const glm::vec4& color) {
         for (const TextMesh::Glyph& g : glyphs) {
             const glm::vec2 lo = g.min + offset, hi = g.max + offset;
@@ -196,18 +205,10 @@ void RenderQueue::AddText(const TextMesh& text, const RenderView& view) {
         }
     }
     emit({0, 0}, text.color);
-    TransparentDraw item;
-    item.isQuads = true;
-    item.order = text.sortingOrder;
-    item.depth = glm::dot(text.transform().position() - view.position, view.forward);
-    item.quads = {first, static_cast<uint32_t>(quadIndices_.size()) - first, QuadImage::FontAtlas, nullptr,
-                  BlendMode::Alpha};
-    transparent_.push_back(std::move(item));
 }
 
-void RenderQueue::AddParticles(const ParticleList& particles, const ParticleGroup& group,
-                               const RenderView& view) {
-    const uint32_t first = static_cast<uint32_t>(quadIndices_.size());
+void RenderQueue::AddSprites(const ParticleList& particles, const ParticleGroup& group,
+                             const RenderView& view) {
     const glm::vec3 normal = -view.forward;
     const glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (uint32_t i = 0; i < group.spriteCount; ++i) {
@@ -220,13 +221,68 @@ void RenderQueue::AddParticles(const ParticleList& particles, const ParticleGrou
                                 p.position - r + u};
         AddQuad(c, uv, p.color, normal);
     }
-    TransparentDraw item;
-    item.isQuads = true;
-    item.depth = glm::dot(group.origin - view.position, view.forward);
-    item.quads = {first, static_cast<uint32_t>(quadIndices_.size()) - first, QuadImage::Texture,
-                  group.texture ? group.texture : particleDot_,
-                  group.additive ? BlendMode::Additive : BlendMode::Alpha};
-    transparent_.push_back(std::move(item));
+}
+
+namespace {
+
+// Back to front within each sorting order, the order kept among equals.
+template <typename T>
+void SortBackToFront(std::vector<T>& list) {
+    std::stable_sort(list.begin(), list.end(), [](const T& a, const T& b) {
+        if (a.order != b.order) return a.order < b.order;
+        return a.depth > b.depth;
+    });
+}
+
+}  // namespace
+
+// All visible text in one draw per sorting order (one font atlas), its quads back to front so that
+// nearer text covers farther text; the batch goes over the transparent meshes of its order.
+void RenderQueue::AddTextBatches() {
+    SortBackToFront(texts_);
+    for (size_t i = 0; i < texts_.size();) {
+        const uint32_t first = static_cast<uint32_t>(quadIndices_.size());
+        size_t j = i;
+        for (; j < texts_.size() && texts_[j].order == texts_[i].order; ++j)
+            AddText(*texts_[j].item);
+        TransparentDraw item;
+        item.isQuads = true;
+        item.stage = TransparentStage::Text;
+        item.order = texts_[i].order;
+        item.depth = texts_[j - 1].depth;
+        item.quads = {first, static_cast<uint32_t>(quadIndices_.size()) - first, QuadImage::FontAtlas,
+                      nullptr, BlendMode::Alpha};
+        transparent_.push_back(std::move(item));
+        i = j;
+    }
+}
+
+// The particles in one draw per look (image and blend), each look's systems back to front; the
+// looks are drawn in the order of their nearest system, over the meshes and the text.
+void RenderQueue::AddParticleBatches(const ParticleList& particles, const RenderView& view) {
+    SortBackToFront(particleGroups_);
+    std::vector<bool> done(particleGroups_.size(), false);
+    for (size_t i = 0; i < particleGroups_.size(); ++i) {
+        if (done[i]) continue;
+        const ParticleGroup& lead = *particleGroups_[i].item;
+        const uint32_t first = static_cast<uint32_t>(quadIndices_.size());
+        float nearest = particleGroups_[i].depth;
+        for (size_t j = i; j < particleGroups_.size(); ++j) {
+            const ParticleGroup& g = *particleGroups_[j].item;
+            if (done[j] || g.texture != lead.texture || g.additive != lead.additive) continue;
+            done[j] = true;
+            nearest = particleGroups_[j].depth;
+            AddSprites(particles, g, view);
+        }
+        TransparentDraw item;
+        item.isQuads = true;
+        item.stage = TransparentStage::Particles;
+        item.depth = nearest;
+        item.quads = {first, static_cast<uint32_t>(quadIndices_.size()) - first, QuadImage::Texture,
+                      lead.texture ? lead.texture : particleDot_,
+                      lead.additive ? BlendMode::Additive : BlendMode::Alpha};
+        transparent_.push_back(std::move(item));
+    }
 }
 
 // A soft dark disc on the highest receiving surface under each caster, fading as the caster rises.
@@ -272,6 +328,7 @@ void RenderQueue::SortAndBatch() {
     std::stable_sort(transparent_.begin(), transparent_.end(),
                      [](const TransparentDraw& a, const TransparentDraw& b) {
                          if (a.order != b.order) return a.order < b.order;
+                         if (a.stage != b.stage) return a.stage < b.stage;
                          return a.depth > b.depth;
                      });
     // Only neighbours join: a run of equal mesh draws with nothing between them.

@@ -3,8 +3,9 @@
 // the renderers it can see (culled against its frustum and its layers), opaque draws ordered by
 // their draw state so equal ones sit together, transparent draws back to front, runs of equal
 // draws gathered into instanced batches, blob shadows under the shadow casters, and the quads of
-// world text and particles built on the CPU. A backend uploads the lists and issues one call per
-// batch, in order:
+// world text and particles built on the CPU: all text in one batch per sorting order (there is one
+// font atlas) and the particles in one batch per image and blend. A backend uploads the lists and
+// issues one call per batch, in order:
 //
 //   opaque batches, the shadow batch, then transparent batches (mesh batches and quad draws)
 //
@@ -92,9 +93,14 @@ struct QuadDraw {
     BlendMode blend = BlendMode::Alpha;
 };
 
-// A transparent draw, sorted by `order` and then back to front by `depth`.
+// Within a sorting order, transparent meshes go first, then the world text over them (one batch
+// per font atlas), then the particles (one batch per image and blend) over both.
+enum class TransparentStage : uint8_t { Meshes, Text, Particles };
+
+// A transparent draw, sorted by `order`, then by `stage`, then back to front by `depth`.
 struct TransparentDraw {
-    int order = 0;       // the renderer's sortingOrder: higher draws later
+    int order = 0;  // the renderer's sortingOrder: higher draws later
+    TransparentStage stage = TransparentStage::Meshes;
     float depth = 0.0f;  // along the view, larger is further
     bool isQuads = false;
     MeshDraw mesh;   // when !isQuads
@@ -148,8 +154,10 @@ class RenderQueue {
     Look LookOf(const Material& material);
     void AddMeshRenderer(const MeshRenderer& renderer, const RenderView& view, const Frustum& frustum,
                          double time);
-    void AddText(const TextMesh& text, const RenderView& view);
-    void AddParticles(const ParticleList& particles, const ParticleGroup& group, const RenderView& view);
+    void AddText(const TextMesh& text);
+    void AddSprites(const ParticleList& particles, const ParticleGroup& group, const RenderView& view);
+    void AddTextBatches();
+    void AddParticleBatches(const ParticleList& particles, const RenderView& view);
     void AddShadows(const Frustum& frustum, const RenderSettings& settings);
     void AddQuad(const glm::vec3 corners[4], const glm::vec2 uvs[4], const glm::vec4& color,
                  const glm::vec3& normal);
@@ -169,6 +177,16 @@ class RenderQueue {
     std::vector<QuadVertex> quadVertices_;
     std::vector<uint32_t> quadIndices_;
     MainLight light_;
+
+    // What the quad batches gather this frame, with where each sorts.
+    template <typename T>
+    struct Sorted {
+        const T* item = nullptr;
+        float depth = 0.0f;
+        int order = 0;
+    };
+    std::vector<Sorted<TextMesh>> texts_;
+    std::vector<Sorted<ParticleGroup>> particleGroups_;
 
     std::shared_ptr<Texture> particleDot_;
     std::vector<std::string> warnedShaders_;

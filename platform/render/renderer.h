@@ -1,6 +1,7 @@
 #pragma once
 // Draws a scene: every enabled camera in depth order (sky, opaque meshes instanced by shared mesh
-// and material, blob shadows, then transparent meshes, world text and particles back to front),
+// and material, blob shadows, then transparent meshes back to front, all world text in one batch and
+// the particles in one batch per look),
 // then the scene's UI draw list on top. The backend (OpenGL) implements it; game code never
 // calls it, the loop does.
 //
@@ -27,7 +28,8 @@ class Scene;
 class Texture;
 
 struct RenderStats {
-    int drawCalls = 0;
+    int drawCalls = 0;         // every call of the frame, the screen-space overlay's included
+    int overlayDrawCalls = 0;  // of which the overlay's (the UI and debug lists)
     int triangles = 0;
     int instances = 0;  // mesh instances drawn (several per instanced draw call)
     int cameras = 0;

@@ -8,10 +8,12 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -86,7 +88,7 @@ struct ColliderProxy {
     glm::vec3 builtScale{0.0f};
     bool trigger = false;
     bool changed = true;                              // shape or trigger flag to rebuild
-    std::unique_ptr<btCollisionShape> shape;          // null: collides with nothing (a hull of no points)
+    std::shared_ptr<btCollisionShape> shape;          // null: collides with nothing (a hull of no points)
     btTransform offset = btTransform::getIdentity();  // collider frame in its object's frame
     btTransform inBody = btTransform::getIdentity();  // collider frame in its body object's frame
     std::unique_ptr<btCollisionObject> object;        // static colliders and triggers of bodies
@@ -191,7 +193,10 @@ struct BulletWorld::Impl {
     std::vector<ColliderProxy*> colliderVisit;
     std::unordered_map<const Transform*, BodyProxy*> bodyAt;
     // Shapes no longer in use, kept until no compound or pair can still point at them.
-    std::vector<std::unique_ptr<btCollisionShape>> retired;
+    std::vector<std::shared_ptr<btCollisionShape>> retired;
+    // Boxes shared by every collider of one size and kind (half extents, solid or trigger), kept
+    // for the world's life: a level of many equal blocks holds one shape.
+    std::map<std::array<float, 4>, std::shared_ptr<btBoxShape>> boxShapes;
     std::vector<BodyProxy*> writeOrder;
 
     Impl();
@@ -216,6 +221,7 @@ struct BulletWorld::Impl {
     BodyProxy* FindOwner(const ColliderProxy& c) const;
     void Detach(ColliderProxy& c);
     void BuildShape(ColliderProxy& c);
+    std::shared_ptr<btBoxShape> BoxShape(const btVector3& half, bool trigger);
     void ComputeInBody(ColliderProxy& c);
     void MakeObject(ColliderProxy& c, bullet::ObjectKind kind);
     void Attach(ColliderProxy& c);

@@ -80,11 +80,7 @@ void BulletWorld::Impl::BuildShape(ColliderProxy& c) {
     c.offset = btTransform(btQuaternion::getIdentity(), ToBt(s.center * scale));
     switch (s.kind) {
         case ColliderShape::Kind::Box: {
-            const btVector3 half = ToBt(glm::max(glm::abs(s.size) * a * 0.5f, glm::vec3(kMinExtent)));
-            auto box = std::make_unique<btBoxShape>(half);
-            box->setMargin(std::min(kMaxBoxMargin, 0.2f * half[half.minAxis()]));
-            if (!c.trigger) box->initializePolyhedralFeatures();  // face contacts against hulls
-            c.shape = std::move(box);
+            c.shape = BoxShape(ToBt(glm::max(glm::abs(s.size) * a * 0.5f, glm::vec3(kMinExtent))), c.trigger);
             break;
         }
         case ColliderShape::Kind::Sphere: {
@@ -119,6 +115,16 @@ void BulletWorld::Impl::BuildShape(ColliderProxy& c) {
             break;
         }
     }
+}
+
+std::shared_ptr<btBoxShape> BulletWorld::Impl::BoxShape(const btVector3& half, bool trigger) {
+    auto& box = boxShapes[{half.x(), half.y(), half.z(), trigger ? 1.0f : 0.0f}];
+    if (!box) {
+        box = std::make_shared<btBoxShape>(half);
+        box->setMargin(std::min(kMaxBoxMargin, 0.2f * half[half.minAxis()]));
+        if (!trigger) box->initializePolyhedralFeatures();  // face contacts against hulls
+    }
+    return box;
 }
 
 void BulletWorld::Impl::ComputeInBody(ColliderProxy& c) {

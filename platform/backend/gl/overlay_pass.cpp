@@ -46,6 +46,7 @@ void GlRenderer::Impl::DrawList2D(const DrawList& list) {
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<size_t>(cmd.firstIndex) * sizeof(uint32_t)));
         stats->drawCalls++;
+        stats->overlayDrawCalls++;
         stats->triangles += static_cast<int>(cmd.indexCount / 3);
     }
     glDisable(GL_SCISSOR_TEST);

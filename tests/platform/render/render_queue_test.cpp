@@ -99,16 +99,69 @@ TEST_F(RenderQueueFixture, TransparentDrawsGoBackToFrontWithinTheirSortingOrder)
     ASSERT_EQ(q.opaque().size(), 1u);
 }
 
-TEST_F(RenderQueueFixture, WorldTextSortsByItsDistanceFromTheCameraLikeEverythingElse) {
-    camera->transform().SetPosition({0, 0, -10});
+TEST_F(RenderQueueFixture, AllWorldTextIsOneBatchBackToFrontOverTheTransparentMeshes) {
     Add(Mesh::Builtin(PrimitiveType::Quad), {0, 0, 3}, Material("Transparent", glm::vec4(1, 0, 0, 0.5f)));
-    scene.CreateGameObject("Far").AddComponent<TextMesh>("9").transform().SetPosition({0, 0, 5});
+    // Added near first: the batch must still hold the far text's quads before the near one's.
+    scene.CreateGameObject("Near").AddComponent<TextMesh>("1").transform().SetPosition({0, 0, 2});
+    scene.CreateGameObject("Far").AddComponent<TextMesh>("22").transform().SetPosition({0, 0, 9});
+    auto& later = scene.CreateGameObject("Later").AddComponent<TextMesh>("3");
+    later.sortingOrder = 1;
+    later.transform().SetPosition({0, 0, 12});
+
     const RenderQueue& q = Build();
-    ASSERT_EQ(q.transparent().size(), 2u);
-    // Back to front: the text 15 away before the panel 13 away.
-    EXPECT_TRUE(q.transparent()[0].isQuads);
-    EXPECT_NEAR(q.transparent()[0].depth, 15.0f, 1e-4f);
-    EXPECT_NEAR(q.transparent()[1].depth, 13.0f, 1e-4f);
+    ASSERT_EQ(q.transparent().size(), 3u);
+    // The panel first although text lies behind it, then one batch of the two texts of order 0,
+    // then the text of the higher order however far it is.
+    EXPECT_FALSE(q.transparent()[0].isQuads);
+    const TransparentDraw& words = q.transparent()[1];
+    ASSERT_TRUE(words.isQuads);
+    EXPECT_EQ(words.quads.image, QuadImage::FontAtlas);
+    EXPECT_EQ(words.quads.indexCount, 3u * 6);  // "22" and "1"
+    EXPECT_NEAR(q.quadVertices()[q.quadIndices()[words.quads.firstIndex]].position.z, 9.0f, 1e-4f);
+    EXPECT_NEAR(q.quadVertices()[q.quadIndices()[words.quads.firstIndex + 2 * 6]].position.z, 2.0f, 1e-4f);
+    ASSERT_TRUE(q.transparent()[2].isQuads);
+    EXPECT_EQ(q.transparent()[2].order, 1);
+    EXPECT_EQ(q.transparentBatches().size(), 3u);
+}
+
+TEST_F(RenderQueueFixture, ParticlesAreOneBatchPerLookOverTheText) {
+    struct System {
+        float z;
+        bool additive;
+    };
+    // Two looks interleaved in depth: each look is one batch, its systems back to front.
+    const System systems[] = {{4, true}, {8, false}, {6, true}, {10, false}, {5, true}};
+    for (const System& s : systems) {
+        GameObject& go = scene.CreateGameObject("Burst");
+        go.transform().SetPosition({0, 0, s.z});
+        go.SetActive(false);
+        auto& ps = go.AddComponent<ParticleSystem>();
+        ps.playOnAwake = false;
+        ps.startSpeed = {0.0f, 0.0f};
+        ps.additive = s.additive;
+        go.SetActive(true);
+        ps.Emit(2);
+    }
+    scene.CreateGameObject("Label").AddComponent<TextMesh>("7").transform().SetPosition({0, 0, 1});
+
+    const RenderQueue& q = Build();
+    ASSERT_EQ(q.transparent().size(), 3u);
+    EXPECT_EQ(q.transparent()[0].quads.image, QuadImage::FontAtlas);  // the text, nearest of all, first
+    // The alpha look's nearest system (8) is further than the additive look's (4): drawn first.
+    const QuadDraw& soft = q.transparent()[1].quads;
+    const QuadDraw& glow = q.transparent()[2].quads;
+    EXPECT_EQ(soft.blend, BlendMode::Alpha);
+    EXPECT_EQ(glow.blend, BlendMode::Additive);
+    ASSERT_EQ(soft.indexCount, 2u * 2 * 6);
+    ASSERT_EQ(glow.indexCount, 3u * 2 * 6);
+    auto zOf = [&](const QuadDraw& d, int sprite) {
+        return q.quadVertices()[q.quadIndices()[d.firstIndex + static_cast<uint32_t>(sprite) * 6]].position.z;
+    };
+    EXPECT_NEAR(zOf(soft, 0), 10.0f, 1e-4f);
+    EXPECT_NEAR(zOf(soft, 2), 8.0f, 1e-4f);
+    EXPECT_NEAR(zOf(glow, 0), 6.0f, 1e-4f);
+    EXPECT_NEAR(zOf(glow, 2), 5.0f, 1e-4f);
+    EXPECT_NEAR(zOf(glow, 4), 4.0f, 1e-4f);
 }
 
 TEST_F(RenderQueueFixture, EqualMeshAndMaterialShareOneBatchOfInstances) {
@@ -177,7 +230,7 @@ TEST_F(RenderQueueFixture, WorldTextAndParticlesBecomeQuads) {
 
     const RenderQueue& q = Build();
     ASSERT_EQ(q.transparent().size(), 2u);
-    // The text is further: drawn first, from the font atlas; the outline is the glyphs eight times more.
+    // The text first, from the font atlas; the outline is the glyphs eight times more.
     const TransparentDraw& words = q.transparent()[0];
     ASSERT_TRUE(words.isQuads);
     EXPECT_EQ(words.quads.image, QuadImage::FontAtlas);
