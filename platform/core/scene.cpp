@@ -34,6 +34,7 @@ GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
 void Scene::OnObjectCreated(GameObject&) {}
 
 void Scene::OnComponentAttached(Component& component) {
+    ForgetTypesOf(component);
     if (auto* b = dynamic_cast<Behaviour*>(&component)) {
         b->updateIndex_ = behaviours_.size();
         behaviours_.push_back(b);
@@ -207,6 +208,7 @@ void Scene::Unlink(GameObject& object) {
                 behavioursDirty_ = true;
             }
         }
+        ForgetTypesOf(*c);
         c->MarkDestroyed();
     }
     object.transform().MarkDestroyed();
@@ -229,6 +231,7 @@ void Scene::DestroyComponentNow(Component& component) {
             behavioursDirty_ = true;
         }
     }
+    ForgetTypesOf(component);
     component.MarkDestroyed();
     auto& list = owner.components_;
     for (auto it = list.begin(); it != list.end(); ++it) {
@@ -238,6 +241,24 @@ void Scene::DestroyComponentNow(Component& component) {
             break;
         }
     }
+}
+
+const std::vector<Scene::TypeHit>& Scene::HitsOf(std::type_index type, TypeTest test) const {
+    TypeHits& entry = typeHits_.try_emplace(type, TypeHits{test}).first->second;
+    if (entry.valid) return entry.hits;
+    entry.hits.clear();
+    for (const auto& o : objects_) {
+        if (!o) continue;
+        for (const auto& c : o->components_)
+            if (void* typed = test(*c)) entry.hits.push_back({o.get(), c.get(), typed});
+    }
+    entry.valid = true;
+    return entry.hits;
+}
+
+void Scene::ForgetTypesOf(Component& component) {
+    for (auto& [type, entry] : typeHits_)
+        if (entry.valid && entry.test(component)) entry.valid = false;
 }
 
 GameObject* Scene::Find(const std::string& name) const {
