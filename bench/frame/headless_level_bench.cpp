@@ -1,5 +1,6 @@
 // A headless frame of packaged level 1 as `runshot --headless --fresh --level 1 --autoplay` runs it:
-// the built-in player's input, the scene's frame and the loop's end check, start-up excluded.
+// the built-in player's input, the scene's frame and the loop's end check; building the level
+// (start-up) is not timed.
 // perFrame is the cost of one frame; at 60 frames a second, 16.7 µs is a thousand times real time.
 #include <benchmark/benchmark.h>
 
@@ -38,11 +39,14 @@ struct HeadlessLevel {
             if (engine.scenes().activeBuildIndex() == kGameScene) ++levelsEnded;
         };
     }
-    // Builds the level and plays it to its end; returns the frames played.
-    int Play() {
-        levelsEnded = 0;
+    void Build() {
+        engine.scenes().LoadSceneNow(0);
         engine.scenes().LoadSceneNow(kGameScene);
         autoplay.OnGameSceneStart(engine.scene());
+        levelsEnded = 0;
+    }
+    // Plays the built level to its end; returns the frames played.
+    int Play() {
         return engine.RunHeadless(
             kFrame, kMaxSeconds, [this] { return content::QuitRequested(engine) || levelsEnded > 0; },
             [this] { autoplay.BeforeFrame(engine); });
@@ -54,7 +58,7 @@ void BM_HeadlessLevelOne(benchmark::State& state) {
     double frames = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
-        run.engine.scenes().LoadSceneNow(0);
+        run.Build();
         state.ResumeTiming();
         frames += run.Play();
     }

@@ -35,6 +35,7 @@ void Scene::OnObjectCreated(GameObject&) {}
 
 void Scene::OnComponentAttached(Component& component) {
     ForgetTypesOf(component);
+    NoteHierarchyChange();
     if (auto* b = dynamic_cast<Behaviour*>(&component)) {
         b->updateIndex_ = behaviours_.size();
         behaviours_.push_back(b);
@@ -209,10 +210,12 @@ void Scene::Unlink(GameObject& object) {
             }
         }
         ForgetTypesOf(*c);
+        NoteHierarchyChange();
         c->MarkDestroyed();
     }
     object.transform().MarkDestroyed();
     object.MarkDestroyed();
+    NoteHierarchyChange();
     const size_t i = object.sceneIndex_;
     if (i < objects_.size() && objects_[i].get() == &object) graveyard_.push_back(std::move(objects_[i]));
 }
@@ -232,6 +235,7 @@ void Scene::DestroyComponentNow(Component& component) {
         }
     }
     ForgetTypesOf(component);
+    NoteHierarchyChange();
     component.MarkDestroyed();
     auto& list = owner.components_;
     for (auto it = list.begin(); it != list.end(); ++it) {
