@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <thread>
+#include <vector>
 
 #include "app/autoplay.h"
 #include "app/options.h"
@@ -15,6 +17,7 @@
 #include "app/window_placement.h"
 #include "content/game_content.h"
 #include "content/level_map.h"
+#include "content/sounds.h"
 #include "platform/backend/sdl/audio_device.h"
 #include "platform/backend/sdl/haptics.h"
 #include "platform/backend/sdl/windowed_loop.h"
@@ -133,6 +136,18 @@ int main(int argc, char** argv) {
     // A fresh run skips the tutorial unless it was asked for.
     if (options.fresh) game.tutorialFinished = !options.tutorial;
     content::RegisterGameContent(engine, game);
+    // Sounds are made the first time they are heard; with a device that plays them, they are
+    // made beside the start-up instead, so that the first coin does not wait for its sound.
+    std::jthread soundMaker;
+    if (engine.audioDevice().IsAudible()) {
+        std::vector<platform::AudioClipPtr> clips;
+        for (const std::string& name : content::SoundLibrary::Names())
+            if (platform::AudioClipPtr clip = engine.audio().FindClip(name)) clips.push_back(clip);
+        soundMaker = std::jthread([clips] {
+            for (const platform::AudioClipPtr& clip : clips)
+                clip->samples();
+        });
+    }
 
     app::RunFacts facts;
     app::Autoplay autoplay(options);
