@@ -2,10 +2,11 @@
 # in P/share/runshot/assets (where the installed program looks first), a desktop entry and an icon;
 # `cpack --config build/CPackConfig.cmake` makes a .deb (depending on the Debian runtime libraries
 # it links, found by dpkg-shlibdeps) and a .tar.gz. The installed programs carry no debug
-# information: it is split into debug/ in the build folder (cmake/split_debug.cmake).
+# information: it is kept in debug/ in the build folder, by build id (cmake/split_debug.cmake).
 include(GNUInstallDirs)
 install(TARGETS runshot runshot_levelcheck RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(CODE "set(RUNSHOT_OBJCOPY \"${CMAKE_OBJCOPY}\")
+set(RUNSHOT_READELF \"${CMAKE_READELF}\")
 set(RUNSHOT_DEBUG_DIR \"${CMAKE_BINARY_DIR}/debug\")
 set(RUNSHOT_BIN_DIR \"${CMAKE_INSTALL_BINDIR}\")
 set(RUNSHOT_PROGRAMS runshot runshot_levelcheck)")
