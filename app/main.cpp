@@ -149,6 +149,9 @@ int main(int argc, char** argv) {
         });
     }
 
+    platform::FrameStats frameStats;
+    if (options.stats) engine.SetFrameStats(&frameStats);
+
     app::RunFacts facts;
     app::Autoplay autoplay(options);
     engine.scenes().onSceneCreated = [&](platform::Scene& scene) {
@@ -257,8 +260,10 @@ int main(int argc, char** argv) {
     facts.taps = autoplay.taps();
     facts.script = autoplay.fired();
     // With --until reload the report tells of the level that ended, not of the one just built.
-    const nlohmann::ordered_json report =
+    nlohmann::ordered_json report =
         facts.endedLevelReport ? *facts.endedLevelReport : app::BuildReport(engine, facts);
+    // Every frame the run played, also with --until reload.
+    if (options.stats) report["stats"] = app::StatsJson(frameStats);
     if (options.report && !WriteReport(*options.report, report) && exitCode == kExitOk)
         exitCode = kExitDataFile;
     platform::Log::SetFile("");
