@@ -26,12 +26,25 @@ GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
     GameObject& ref = *object;
     ref.sceneIndex_ = objects_.size();
     objects_.push_back(std::move(object));
+    byName_[ref.name()].push_back(&ref);
     if (building()) unwoken_.push_back(&ref);
     if (parent) ref.transform().SetParent(parent, false);
     return ref;
 }
 
 void Scene::OnObjectCreated(GameObject&) {}
+
+void Scene::OnRenamed(GameObject& object, const std::string& oldName) {
+    if (auto it = byName_.find(oldName); it != byName_.end()) {
+        std::erase(it->second, &object);
+        if (it->second.empty()) byName_.erase(it);
+    }
+    std::vector<GameObject*>& named = byName_[object.name()];
+    const auto at =
+        std::upper_bound(named.begin(), named.end(), object.sceneIndex_,
+                         [](size_t index, const GameObject* o) { return index < o->sceneIndex_; });
+    named.insert(at, &object);
+}
 
 void Scene::OnComponentAttached(Component& component) {
     ForgetTypesOf(component);
@@ -215,6 +228,10 @@ void Scene::Unlink(GameObject& object) {
     }
     object.transform().MarkDestroyed();
     object.MarkDestroyed();
+    if (auto it = byName_.find(object.name()); it != byName_.end()) {
+        std::erase(it->second, &object);
+        if (it->second.empty()) byName_.erase(it);
+    }
     NoteHierarchyChange();
     const size_t i = object.sceneIndex_;
     if (i < objects_.size() && objects_[i].get() == &object) graveyard_.push_back(std::move(objects_[i]));
@@ -266,8 +283,10 @@ void Scene::ForgetTypesOf(Component& component) {
 }
 
 GameObject* Scene::Find(const std::string& name) const {
-    for (const auto& o : objects_)
-        if (o && !o->IsDestroyed() && o->activeInHierarchy() && o->name() == name) return o.get();
+    const auto it = byName_.find(name);
+    if (it == byName_.end()) return nullptr;
+    for (GameObject* o : it->second)
+        if (!o->IsDestroyed() && o->activeInHierarchy()) return o;
     return nullptr;
 }
 

@@ -128,6 +128,7 @@ class Scene {
 
     // Called by GameObject/Behaviour; not for game code.
     void OnObjectCreated(GameObject& object);
+    void OnRenamed(GameObject& object, const std::string& oldName);
     void OnComponentAttached(Component& component);
     void Wake(Component& component);
     void QueueStart(Behaviour& behaviour);
@@ -204,6 +205,8 @@ class Scene {
     mutable std::unordered_map<std::type_index, TypeHits> typeHits_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
+    // Live objects by name, each list in object order: what Find looks through.
+    std::unordered_map<std::string, std::vector<GameObject*>> byName_;
     std::vector<Behaviour*> behaviours_;  // creation order; null once gone
     std::vector<Ref<Behaviour>> startQueue_;
     std::vector<GameObject*> unwoken_;  // created during a template build

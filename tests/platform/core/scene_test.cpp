@@ -323,6 +323,30 @@ TEST_F(SceneFixture, TypeLookUpsFollowComponentsComingAndGoing) {
     EXPECT_TRUE(names().empty());
 }
 
+// Find keeps an index of names: renames, deactivation and destruction must show at once, and of
+// several objects of a name the earliest made that is active is found.
+TEST_F(SceneFixture, FindByNameFollowsRenamesAndDestruction) {
+    GameObject& first = scene->CreateGameObject("Panel");
+    GameObject& second = scene->CreateGameObject("Other");
+    GameObject& third = scene->CreateGameObject("Panel");
+    EXPECT_EQ(scene->Find("Panel"), &first);
+    first.SetActive(false);
+    EXPECT_EQ(scene->Find("Panel"), &third);
+    second.SetName("Panel");  // made before the third: found first
+    EXPECT_EQ(scene->Find("Panel"), &second);
+    EXPECT_EQ(scene->Find("Other"), nullptr);
+    scene->DestroyImmediate(second);
+    EXPECT_EQ(scene->Find("Panel"), &third);
+    third.SetName("Gone");
+    EXPECT_EQ(scene->Find("Panel"), nullptr);
+    EXPECT_EQ(scene->Find("Gone"), &third);
+    first.SetActive(true);
+    EXPECT_EQ(scene->Find("Panel"), &first);
+    scene->Destroy(first);
+    scene->Frame(kFrame);
+    EXPECT_EQ(scene->Find("Panel"), nullptr);
+}
+
 TEST_F(SceneFixture, InstantiatePlacement) {
     templates.Register("Thing", [](GameObject& root) { root.transform().SetLocalPosition({1, 2, 3}); });
     GameObject& parent = scene->CreateGameObject("Parent");
