@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <thread>
+#include <vector>
 
 #include "app/autoplay.h"
 #include "app/options.h"
@@ -15,6 +17,7 @@
 #include "app/window_placement.h"
 #include "content/game_content.h"
 #include "content/level_map.h"
+#include "content/sounds.h"
 #include "platform/backend/sdl/audio_device.h"
 #include "platform/backend/sdl/haptics.h"
 #include "platform/backend/sdl/windowed_loop.h"
@@ -133,6 +136,24 @@ int main(int argc, char** argv) {
     // A fresh run skips the tutorial unless it was asked for.
     if (options.fresh) game.tutorialFinished = !options.tutorial;
     content::RegisterGameContent(engine, game);
+    // Sounds are made the first time they are heard; with a device that plays them, they are
+    // made beside the start-up instead, so that the first coin does not wait for its sound. The
+    // browser build has no threads: there they are made on first use.
+    std::jthread soundMaker;
+#ifndef __EMSCRIPTEN__
+    if (engine.audioDevice().IsAudible()) {
+        std::vector<platform::AudioClipPtr> clips;
+        for (const std::string& name : content::SoundLibrary::Names())
+            if (platform::AudioClipPtr clip = engine.audio().FindClip(name)) clips.push_back(clip);
+        soundMaker = std::jthread([clips] {
+            for (const platform::AudioClipPtr& clip : clips)
+                clip->samples();
+        });
+    }
+#endif
+
+    platform::FrameStats frameStats;
+    if (options.stats) engine.SetFrameStats(&frameStats);
 
     app::RunFacts facts;
     app::Autoplay autoplay(options);
@@ -242,8 +263,10 @@ int main(int argc, char** argv) {
     facts.taps = autoplay.taps();
     facts.script = autoplay.fired();
     // With --until reload the report tells of the level that ended, not of the one just built.
-    const nlohmann::ordered_json report =
+    nlohmann::ordered_json report =
         facts.endedLevelReport ? *facts.endedLevelReport : app::BuildReport(engine, facts);
+    // Every frame the run played, also with --until reload.
+    if (options.stats) report["stats"] = app::StatsJson(frameStats);
     if (options.report && !WriteReport(*options.report, report) && exitCode == kExitOk)
         exitCode = kExitDataFile;
     platform::Log::SetFile("");

@@ -33,6 +33,7 @@ struct Options {
     int width = 540;
     int height = 960;
     bool sizeGiven = false;  // --width or --height was on the command line
+    bool stats = false;      // measure every frame; the report gains `stats`
 };
 
 struct ParseResult {

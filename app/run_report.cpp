@@ -11,6 +11,7 @@
 #include "economy/upgrade_button.h"
 #include "level/level_editor.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/frame_stats.h"
 #include "player/player_controller_sm.h"
 #include "player/stop.h"
 
@@ -201,6 +202,19 @@ Json BuildReport(platform::Engine& engine, const RunFacts& facts) {
     r["runs"] = std::move(runs);
     r["analytics"] = AnalyticsJson(engine.analytics());
     return r;
+}
+
+Json StatsJson(const platform::FrameStats& stats) {
+    auto times = [](const platform::FrameTimeSummary& s) {
+        return Json{{"mean", s.mean}, {"p50", s.p50}, {"p99", s.p99}};
+    };
+    Json j;
+    j["frames"] = stats.frames();
+    j["frameMicros"] = times(stats.frameMicros());
+    j["logicMicros"] = times(stats.logicMicros());
+    const auto draws = stats.drawCalls();
+    j["drawCalls"] = draws ? Json{{"mean", draws->mean}, {"max", draws->max}} : Json(nullptr);
+    return j;
 }
 
 }  // namespace app

@@ -9,7 +9,8 @@
 
 namespace platform {
 class Engine;
-}
+class FrameStats;
+}  // namespace platform
 
 namespace app {
 
@@ -48,5 +49,9 @@ void RecordLevelEnd(platform::Engine& engine, RunFacts& facts);
 bool PlayerHasStopped(bool tallied);
 
 nlohmann::ordered_json BuildReport(platform::Engine& engine, const RunFacts& facts);
+
+// The report's `stats` (--stats): {frames, frameMicros, logicMicros: {mean, p50, p99}, drawCalls:
+// {mean, max}, null when no frame was rendered}.
+nlohmann::ordered_json StatsJson(const platform::FrameStats& stats);
 
 }  // namespace app

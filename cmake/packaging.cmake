@@ -1,9 +1,16 @@
 # Installing and packaging: `cmake --install build --prefix P` puts the program in P/bin, its assets
 # in P/share/runshot/assets (where the installed program looks first), a desktop entry and an icon;
 # `cpack --config build/CPackConfig.cmake` makes a .deb (depending on the Debian runtime libraries
-# it links, found by dpkg-shlibdeps) and a .tar.gz.
+# it links, found by dpkg-shlibdeps) and a .tar.gz. The installed programs carry no debug
+# information: it is kept in debug/ in the build folder, by build id (cmake/split_debug.cmake).
 include(GNUInstallDirs)
 install(TARGETS runshot runshot_levelcheck RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(CODE "set(RUNSHOT_OBJCOPY \"${CMAKE_OBJCOPY}\")
+set(RUNSHOT_READELF \"${CMAKE_READELF}\")
+set(RUNSHOT_DEBUG_DIR \"${CMAKE_BINARY_DIR}/debug\")
+set(RUNSHOT_BIN_DIR \"${CMAKE_INSTALL_BINDIR}\")
+set(RUNSHOT_PROGRAMS runshot runshot_levelcheck)")
+install(SCRIPT ${RUNSHOT_ROOT}/cmake/split_debug.cmake)
 install(DIRECTORY ${RUNSHOT_ROOT}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/runshot/assets)
 install(FILES ${RUNSHOT_ROOT}/packaging/runshot.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${RUNSHOT_ROOT}/assets/Icon.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps

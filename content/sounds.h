@@ -1,7 +1,7 @@
 #pragma once
-// The game's sounds, synthesised once at start-up: short, soft-edged (no clicks at either end)
-// and peaking well below full scale so several can sound at once. The same sample rate always
-// gives the same samples.
+// The game's sounds, each synthesised the first time it is heard (a headless run, whose device is
+// silent, makes none): short, soft-edged (no clicks at either end) and peaking well below full
+// scale so several can sound at once. The same sample rate always gives the same samples.
 //
 //   SoundLibrary sounds(audio.sampleRate());
 //   sounds.AddTo(audio);                        // effects then find "Coin", "Hit", ... by name

@@ -26,7 +26,11 @@ double Glide(double from, double to, double u) {
 }  // namespace
 
 ClipBuilder::ClipBuilder(int sampleRate, double seconds, uint32_t seed)
-    : rate_(sampleRate), samples_(static_cast<size_t>(std::ceil(seconds * sampleRate)), 0.0), noise_(seed) {}
+    : rate_(sampleRate), samples_(static_cast<size_t>(SampleCount(sampleRate, seconds)), 0.0), noise_(seed) {}
+
+int ClipBuilder::SampleCount(int sampleRate, double seconds) {
+    return static_cast<int>(std::ceil(seconds * sampleRate));
+}
 
 void ClipBuilder::Add(const SynthTone& tone) {
     const size_t first = Index(tone.start);
@@ -71,6 +75,10 @@ void ClipBuilder::Add(const SynthNoise& noise) {
 }
 
 AudioClipPtr ClipBuilder::Finish(std::string name, float peak) {
+    return std::make_shared<AudioClip>(std::move(name), FinishSamples(peak), rate_);
+}
+
+std::vector<float> ClipBuilder::FinishSamples(float peak) {
     const size_t n = samples_.size();
     const size_t fade = std::min<size_t>(n / 4, static_cast<size_t>(rate_ * 0.003));
     for (size_t i = 0; i < fade; ++i) {
@@ -84,7 +92,7 @@ AudioClipPtr ClipBuilder::Finish(std::string name, float peak) {
     std::vector<float> out(n);
     for (size_t i = 0; i < n; ++i)
         out[i] = static_cast<float>(samples_[i] * scale);
-    return std::make_shared<AudioClip>(std::move(name), std::move(out), rate_);
+    return out;
 }
 
 size_t ClipBuilder::Index(double seconds) const {

@@ -46,12 +46,16 @@ struct SynthNoise {
 class ClipBuilder {
   public:
     ClipBuilder(int sampleRate, double seconds, uint32_t seed);
+    // The length in samples of a clip of `seconds` at this rate, as the builder makes it.
+    static int SampleCount(int sampleRate, double seconds);
 
     void Add(const SynthTone& tone);
     void Add(const SynthNoise& noise);
 
     // Pins both ends to silence (no click), then scales the loudest sample to `peak`.
     AudioClipPtr Finish(std::string name, float peak);
+    // The same, as bare samples (for a clip made on first use).
+    std::vector<float> FinishSamples(float peak);
 
   private:
     size_t Index(double seconds) const;

@@ -1,6 +1,7 @@
 #include "platform/core/game_object.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/behaviour.h"
 #include "platform/core/scene.h"
@@ -11,6 +12,12 @@ GameObject::GameObject(Scene& scene, std::string name)
     : scene_(&scene), name_(std::move(name)), awake_(!scene.building()), transform_(*this) {}
 
 GameObject::~GameObject() = default;
+
+void GameObject::SetName(std::string name) {
+    if (name == name_) return;
+    std::string old = std::exchange(name_, std::move(name));
+    if (!IsDestroyed()) scene_->OnRenamed(*this, old);
+}
 
 void GameObject::SetLayer(int layer) {
     layer_ = std::clamp(layer, 0, 31);

@@ -17,7 +17,7 @@ class GameObject : public Object {
     ~GameObject() override;
 
     const std::string& name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    void SetName(std::string name);
     const std::string& tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(const std::string& t) const { return tag_ == t; }

@@ -26,6 +26,7 @@ GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
     GameObject& ref = *object;
     ref.sceneIndex_ = objects_.size();
     objects_.push_back(std::move(object));
+    byName_[ref.name()].push_back(&ref);
     if (building()) unwoken_.push_back(&ref);
     if (parent) ref.transform().SetParent(parent, false);
     return ref;
@@ -33,7 +34,21 @@ GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
 
 void Scene::OnObjectCreated(GameObject&) {}
 
+void Scene::OnRenamed(GameObject& object, const std::string& oldName) {
+    if (auto it = byName_.find(oldName); it != byName_.end()) {
+        std::erase(it->second, &object);
+        if (it->second.empty()) byName_.erase(it);
+    }
+    std::vector<GameObject*>& named = byName_[object.name()];
+    const auto at =
+        std::upper_bound(named.begin(), named.end(), object.sceneIndex_,
+                         [](size_t index, const GameObject* o) { return index < o->sceneIndex_; });
+    named.insert(at, &object);
+}
+
 void Scene::OnComponentAttached(Component& component) {
+    ForgetTypesOf(component);
+    NoteHierarchyChange();
     if (auto* b = dynamic_cast<Behaviour*>(&component)) {
         b->updateIndex_ = behaviours_.size();
         behaviours_.push_back(b);
@@ -207,10 +222,17 @@ void Scene::Unlink(GameObject& object) {
                 behavioursDirty_ = true;
             }
         }
+        ForgetTypesOf(*c);
+        NoteHierarchyChange();
         c->MarkDestroyed();
     }
     object.transform().MarkDestroyed();
     object.MarkDestroyed();
+    if (auto it = byName_.find(object.name()); it != byName_.end()) {
+        std::erase(it->second, &object);
+        if (it->second.empty()) byName_.erase(it);
+    }
+    NoteHierarchyChange();
     const size_t i = object.sceneIndex_;
     if (i < objects_.size() && objects_[i].get() == &object) graveyard_.push_back(std::move(objects_[i]));
 }
@@ -229,6 +251,8 @@ void Scene::DestroyComponentNow(Component& component) {
             behavioursDirty_ = true;
         }
     }
+    ForgetTypesOf(component);
+    NoteHierarchyChange();
     component.MarkDestroyed();
     auto& list = owner.components_;
     for (auto it = list.begin(); it != list.end(); ++it) {
@@ -240,9 +264,29 @@ void Scene::DestroyComponentNow(Component& component) {
     }
 }
 
+const std::vector<Scene::TypeHit>& Scene::HitsOf(std::type_index type, TypeTest test) const {
+    TypeHits& entry = typeHits_.try_emplace(type, TypeHits{test}).first->second;
+    if (entry.valid) return entry.hits;
+    entry.hits.clear();
+    for (const auto& o : objects_) {
+        if (!o) continue;
+        for (const auto& c : o->components_)
+            if (void* typed = test(*c)) entry.hits.push_back({o.get(), c.get(), typed});
+    }
+    entry.valid = true;
+    return entry.hits;
+}
+
+void Scene::ForgetTypesOf(Component& component) {
+    for (auto& [type, entry] : typeHits_)
+        if (entry.valid && entry.test(component)) entry.valid = false;
+}
+
 GameObject* Scene::Find(const std::string& name) const {
-    for (const auto& o : objects_)
-        if (o && o->name() == name && !o->IsDestroyed() && o->activeInHierarchy()) return o.get();
+    const auto it = byName_.find(name);
+    if (it == byName_.end()) return nullptr;
+    for (GameObject* o : it->second)
+        if (!o->IsDestroyed() && o->activeInHierarchy()) return o;
     return nullptr;
 }
 

@@ -71,18 +71,15 @@ class Scene {
     template <typename T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (const auto& o : objects_) {
-            if (!o || o->IsDestroyed() || !o->awake_) continue;
-            if (!includeInactive && !o->activeInHierarchy()) continue;
-            for (const auto& c : o->components())
-                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
-        }
+        for (const TypeHit& hit : HitsOf(typeid(T), &IsA<T>))
+            if (Counts(hit, includeInactive)) out.push_back(static_cast<T*>(hit.typed));
         return out;
     }
     template <typename T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        auto all = FindObjectsOfType<T>(includeInactive);
-        return all.empty() ? nullptr : all.front();
+        for (const TypeHit& hit : HitsOf(typeid(T), &IsA<T>))
+            if (Counts(hit, includeInactive)) return static_cast<T*>(hit.typed);
+        return nullptr;
     }
     // First active object with this name.
     GameObject* Find(const std::string& name) const;
@@ -131,10 +128,15 @@ class Scene {
 
     // Called by GameObject/Behaviour; not for game code.
     void OnObjectCreated(GameObject& object);
+    void OnRenamed(GameObject& object, const std::string& oldName);
     void OnComponentAttached(Component& component);
     void Wake(Component& component);
     void QueueStart(Behaviour& behaviour);
     bool building() const { return buildDepth_ > 0; }
+    // Counts changes of the object tree: a parent or a sibling order changed, a component came or
+    // went. A module that keeps a plan of part of the tree (the UI's layout) rebuilds it when this moves.
+    uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+    void NoteHierarchyChange() { ++hierarchyVersion_; }
 
     // Delayed calls, advanced in the routine phase.
     void ScheduleInvoke(Behaviour& owner, const std::string& methodName, float seconds, float repeatRate);
@@ -142,6 +144,32 @@ class Scene {
     bool IsInvoking(const Behaviour& owner, const std::string& methodName) const;
 
   private:
+    // The components of one type in object order, then component order: what FindObjectsOfType
+    // walks. Kept per queried type and rebuilt only after a component of that type comes or goes,
+    // so a query each frame costs the matches, not a cast of every component in the scene.
+    struct TypeHit {
+        GameObject* object;
+        Component* component;
+        void* typed;  // the component as the queried type
+    };
+    using TypeTest = void* (*)(Component&);
+    struct TypeHits {
+        TypeTest test;
+        bool valid = false;
+        std::vector<TypeHit> hits;
+    };
+    template <typename T>
+    static void* IsA(Component& c) {
+        return dynamic_cast<T*>(&c);
+    }
+    static bool Counts(const TypeHit& hit, bool includeInactive) {
+        if (hit.object->IsDestroyed() || !hit.object->awake_ || hit.component->IsDestroyed()) return false;
+        return includeInactive || hit.object->activeInHierarchy();
+    }
+    const std::vector<TypeHit>& HitsOf(std::type_index type, TypeTest test) const;
+    // A component of these types came or went: their lists are rebuilt at the next query.
+    void ForgetTypesOf(Component& component);
+
     struct PendingInvoke {
         Ref<Behaviour> owner;
         const Behaviour* ownerKey;
@@ -174,8 +202,11 @@ class Scene {
     std::unique_ptr<ObjectPool> pool_;
     std::vector<std::unique_ptr<SceneModule>> modules_;
     std::unordered_map<std::type_index, SceneModule*> moduleIndex_;
+    mutable std::unordered_map<std::type_index, TypeHits> typeHits_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
+    // Live objects by name, each list in object order: what Find looks through.
+    std::unordered_map<std::string, std::vector<GameObject*>> byName_;
     std::vector<Behaviour*> behaviours_;  // creation order; null once gone
     std::vector<Ref<Behaviour>> startQueue_;
     std::vector<GameObject*> unwoken_;  // created during a template build
@@ -186,6 +217,7 @@ class Scene {
     // behaviour that destroys itself can still return from its call.
     std::vector<std::unique_ptr<Object>> graveyard_;
     int buildDepth_ = 0;
+    uint64_t hierarchyVersion_ = 0;
     bool behavioursDirty_ = false;
     double fixedAccumulator_ = 0.0;
 };

@@ -6,6 +6,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
+#include "platform/core/scene.h"
 
 namespace platform {
 
@@ -175,6 +176,7 @@ void Transform::LookAt(const Transform& target, const glm::vec3& worldUp) {
 
 void Transform::DetachFromParent() {
     if (!parent_) return;
+    gameObject().scene().NoteHierarchyChange();
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
@@ -192,6 +194,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
     DetachFromParent();
     parent_ = newParent;
     if (newParent) newParent->children_.push_back(this);
+    gameObject().scene().NoteHierarchyChange();
 
     if (keepWorldPose) {
         if (newParent) {
@@ -224,6 +227,7 @@ int Transform::GetSiblingIndex() const {
 
 void Transform::SetSiblingIndex(int index) {
     if (!parent_) return;
+    gameObject().scene().NoteHierarchyChange();
     auto& s = parent_->children_;
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
     index = std::clamp(index, 0, static_cast<int>(s.size()));

@@ -56,11 +56,15 @@ int Engine::RunHeadless(float frameSeconds, double maxSeconds, const std::functi
     // Game time decides; a cap on real time ends a run that is paused for good.
     while (scene().time().time - start < maxSeconds - 1e-9 &&
            scene().time().unscaledTime - startReal < realLimit && frames < frameLimit) {
+        const double frameStart = frameStats_ ? ThreadCpuMicros() : 0.0;
         // Events injected before the roll-over are this frame's.
         if (beforeFrame) beforeFrame();
         input_.BeginFrame();
+        const double logicStart = frameStats_ ? ThreadCpuMicros() : 0.0;
         scenes_->Frame(frameSeconds);
+        const double logicEnd = frameStats_ ? ThreadCpuMicros() : 0.0;
         audioDevice_->Update(frameSeconds);
+        if (frameStats_) frameStats_->Add(ThreadCpuMicros() - frameStart, logicEnd - logicStart);
         ++frames;
         if (stop && stop()) break;
     }

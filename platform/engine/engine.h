@@ -12,6 +12,7 @@
 #include "platform/audio/system.h"
 #include "platform/core/scene_manager.h"
 #include "platform/core/templates.h"
+#include "platform/engine/frame_stats.h"
 #include "platform/input/haptics.h"
 #include "platform/input/input.h"
 #include "platform/io/analytics.h"
@@ -54,6 +55,9 @@ class Engine {
     SceneManager& scenes() { return *scenes_; }
     Scene& scene() { return scenes_->scene(); }
     Services services();
+    // Where the loops record what each frame cost (--stats); null: nothing is measured.
+    void SetFrameStats(FrameStats* stats) { frameStats_ = stats; }
+    FrameStats* frameStats() const { return frameStats_; }
 
     // Runs frames of `frameSeconds` of real time each until `stop` says so or `maxSeconds` of game
     // time have passed (a paused game ends after four times that in real time). Returns the frames.
@@ -74,6 +78,7 @@ class Engine {
     std::unique_ptr<AudioDevice> audioDevice_;
     TemplateLibrary templates_;
     std::unique_ptr<SceneManager> scenes_;
+    FrameStats* frameStats_ = nullptr;
 };
 
 }  // namespace platform

@@ -37,12 +37,14 @@ Input* UiSystem::input() const {
 }
 
 void UiSystem::Register(Canvas& canvas) {
+    planValid_ = false;
     for (const Ref<Canvas>& c : canvases_)
         if (c.get() == &canvas) return;
     canvases_.emplace_back(canvas);
 }
 
 void UiSystem::Unregister(Canvas& canvas) {
+    planValid_ = false;
     std::erase_if(canvases_, [&](const Ref<Canvas>& c) { return !c || c.get() == &canvas; });
 }
 
@@ -68,24 +70,56 @@ std::vector<Canvas*> UiSystem::RootCanvases() {
 // --- layout ---
 
 void UiSystem::Layout() {
+    drawListStale_ = true;
     const glm::vec2 screen = screenSize();
-    for (Canvas* canvas : RootCanvases()) {
+    const std::vector<Canvas*> roots = RootCanvases();
+    if (!planValid_ || plannedVersion_ != scene_.hierarchyVersion() || roots != plannedRoots_)
+        PlanLayout(roots);
+    layoutRects_.resize(layoutNodes_.size());
+    size_t node = 0;
+    for (size_t r = 0; r < roots.size(); ++r) {
+        Canvas* canvas = roots[r];
         canvas->LayoutRoot(screen);
-        LayoutChildren(canvas->transform(), canvas->rectTransform().rect());
+        const UiRect canvasRect = canvas->rectTransform().rect();
+        for (const size_t end = static_cast<size_t>(rootNodeEnds_[r]); node < end; ++node) {
+            const LayoutNode& n = layoutNodes_[node];
+            const UiRect& parentRect =
+                n.parent < 0 ? canvasRect : layoutRects_[static_cast<size_t>(n.parent)];
+            // Inactive elements are laid out too, so they are in place the frame they appear.
+            layoutRects_[node] = n.rect ? n.rect->Layout(parentRect) : UiRect{0, 0, 0, 0};
+            if (n.selectableCount > 0 && n.object->activeInHierarchy())
+                for (int i = 0; i < n.selectableCount; ++i)
+                    layoutSelectables_[static_cast<size_t>(n.firstSelectable + i)]->ApplyTint();
+        }
     }
 }
 
-void UiSystem::LayoutChildren(Transform& parent, const UiRect& parentRect) {
+void UiSystem::PlanLayout(const std::vector<Canvas*>& roots) {
+    layoutNodes_.clear();
+    layoutSelectables_.clear();
+    rootNodeEnds_.clear();
+    for (Canvas* canvas : roots) {
+        PlanChildren(canvas->transform(), -1);
+        rootNodeEnds_.push_back(static_cast<int>(layoutNodes_.size()));
+    }
+    plannedRoots_ = roots;
+    plannedVersion_ = scene_.hierarchyVersion();
+    planValid_ = true;
+}
+
+void UiSystem::PlanChildren(Transform& parent, int parentNode) {
     for (Transform* child : parent.children()) {
         GameObject& go = child->gameObject();
         if (go.IsDestroyed()) continue;
-        // Inactive elements are laid out too, so they are in place the frame they appear.
-        UiRect rect{0, 0, 0, 0};
-        if (auto* rt = go.GetComponent<RectTransform>()) rect = rt->Layout(parentRect);
-        if (go.activeInHierarchy())
-            for (Selectable* s : go.GetComponents<Selectable>())
-                s->ApplyTint();
-        LayoutChildren(*child, rect);
+        LayoutNode n{&go, go.GetComponent<RectTransform>(), parentNode,
+                     static_cast<int>(layoutSelectables_.size()), 0};
+        for (Selectable* s : go.GetComponents<Selectable>()) {
+            layoutSelectables_.push_back(s);
+            ++n.selectableCount;
+        }
+        const int index = static_cast<int>(layoutNodes_.size());
+        layoutNodes_.push_back(n);
+        PlanChildren(*child, index);
     }
 }
 
@@ -227,7 +261,13 @@ void UiSystem::DispatchPointers() {
 
 // --- drawing ---
 
+const DrawList& UiSystem::drawList() {
+    if (drawListStale_) BuildDrawList();
+    return drawList_;
+}
+
 void UiSystem::BuildDrawList() {
+    drawListStale_ = false;
     drawList_.Clear();
     for (Canvas* canvas : RootCanvases())
         DrawTree(canvas->transform(), 1.0f);
@@ -263,17 +303,20 @@ void UiSystem::UpdateFrame() {
     const int frame = scene_.time().frameCount;
     if (frame == updatedFrame_) return;
     updatedFrame_ = frame;
-    Layout();
+    // Hit tests lay the UI out for themselves; handlers may then move, show or hide elements.
     DispatchPointers();
-    // Handlers may have moved, shown or hidden elements: lay out again before drawing.
     Layout();
-    BuildDrawList();
 }
 
 void UiSystem::Shutdown(Scene&) {
     pointers_.clear();
     canvases_.clear();
     drawList_.Clear();
+    drawListStale_ = false;
+    layoutNodes_.clear();
+    layoutSelectables_.clear();
+    plannedRoots_.clear();
+    planValid_ = false;
 }
 
 }  // namespace platform

@@ -1,7 +1,8 @@
 #pragma once
-// The UI toolkit's scene module: each frame, after LateUpdate, it lays the canvases out for the
-// screen, hands this frame's pointer presses, drags and releases to buttons, toggles and
-// joysticks, and builds the draw list the renderer paints over the 3D scene.
+// The UI toolkit's scene module: each frame, after LateUpdate, it hands this frame's pointer
+// presses, drags and releases to buttons, toggles and joysticks and lays the canvases out for the
+// screen; the draw list the renderer paints over the 3D scene is built when it is asked for, so a
+// run that draws nothing (headless) builds none.
 //
 //   auto& ui = UiSystem::Of(scene);     // created on first use (a Canvas creates it too)
 //   ui.SetScreenSize(1080, 1920);       // else the Input's screen size
@@ -50,8 +51,8 @@ class UiSystem : public SceneModule, public PointerOverUi {
     void SetScreenSize(int width, int height);
     glm::ivec2 screenSize() const;
 
-    // The frame's UI triangles, rebuilt at every FrameEnd.
-    const DrawList& drawList() const { return drawList_; }
+    // The UI triangles of the last layout, built on the first request after it.
+    const DrawList& drawList();
 
     // Elements under a screen point (pixels, bottom-left origin), topmost first: graphics with
     // raycastTarget on enabled components of active objects, not under a canvas group that lets
@@ -63,12 +64,13 @@ class UiSystem : public SceneModule, public PointerOverUi {
     // The selectable a press at this point would go to (null: none).
     Selectable* PressTargetAt(glm::vec2 screenPoint);
 
-    // Lays out, dispatches and builds the draw list once per scene frame: FrameEnd calls it, and a
-    // module whose FrameEnd runs before this one's (a renderer added first) may call it to draw
-    // this frame's UI rather than the previous frame's.
+    // Dispatches and lays out once per scene frame: FrameEnd calls it, and a module whose FrameEnd
+    // runs before this one's (a renderer added first) may call it to draw this frame's UI rather
+    // than the previous frame's.
     void UpdateFrame();
 
-    // The frame's steps, in the order UpdateFrame runs them (public for tools and tests).
+    // The frame's steps (public for tools and tests). A press or a release lays the UI out for its
+    // hit test; the frame's layout follows the handlers, so that what they moved is in place.
     void Layout();
     void DispatchPointers();
     void BuildDrawList();
@@ -92,8 +94,18 @@ class UiSystem : public SceneModule, public PointerOverUi {
         bool down, held, up;
     };
 
+    // One element of the layout plan: the canvases' trees in layout order, parents first.
+    struct LayoutNode {
+        GameObject* object;
+        RectTransform* rect;  // null: an element without one lays its children out in an empty rect
+        int parent;           // index of the parent's node; -1: the canvas itself
+        int firstSelectable, selectableCount;  // in layoutSelectables_
+    };
+
     std::vector<Canvas*> RootCanvases();
-    void LayoutChildren(Transform& parent, const UiRect& parentRect);
+    // The plan follows the tree: it is rebuilt when the scene's hierarchy or the canvases change.
+    void PlanLayout(const std::vector<Canvas*>& roots);
+    void PlanChildren(Transform& parent, int parentNode);
     void CollectHits(Transform& t, Canvas& canvas, glm::vec2 point, std::vector<UiRaycastResult>& hits,
                      int& depth);
     void DrawTree(Transform& t, float alpha);
@@ -104,6 +116,14 @@ class UiSystem : public SceneModule, public PointerOverUi {
     std::vector<Ref<Canvas>> canvases_;  // in registration order
     std::unordered_map<int64_t, PointerState> pointers_;
     DrawList drawList_;
+    bool drawListStale_ = true;  // laid out since the draw list was built
+    std::vector<Canvas*> plannedRoots_;
+    std::vector<int> rootNodeEnds_;  // per planned root: one past its last node
+    std::vector<LayoutNode> layoutNodes_;
+    std::vector<Selectable*> layoutSelectables_;
+    std::vector<UiRect> layoutRects_;
+    uint64_t plannedVersion_ = 0;
+    bool planValid_ = false;
     glm::ivec2 screenSize_{0, 0};
     bool screenSizeSet_ = false;
     int updatedFrame_ = -1;

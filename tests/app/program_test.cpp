@@ -69,6 +69,30 @@ TEST(Program, ReportsTheContractKeys) {
     EXPECT_TRUE(run.report["upgrades"]["Range"]["value"].is_null());
 }
 
+// --stats: what the frames cost, in the report; without it the report has no such member.
+TEST(Program, StatsReportWhatTheFramesCost) {
+    const ProgramRun run = RunProgram("--fresh --autoplay --max-seconds 2 --stats");
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    const nlohmann::json& stats = run.report["stats"];
+    EXPECT_EQ(stats["frames"], run.report["frames"]);
+    EXPECT_EQ(stats["frames"], 120);
+    for (const char* part : {"frameMicros", "logicMicros"}) {
+        SCOPED_TRACE(part);
+        const nlohmann::json& t = stats[part];
+        ASSERT_TRUE(t["mean"].is_number() && t["p50"].is_number() && t["p99"].is_number()) << t;
+        EXPECT_GT(t["p50"].get<double>(), 0.0);
+        EXPECT_LE(t["p50"].get<double>(), t["p99"].get<double>());
+        EXPECT_GT(t["mean"].get<double>(), 0.0);
+        EXPECT_LE(t["mean"].get<double>(), t["p99"].get<double>());
+    }
+    // Each frame's logic is part of it, so each order statistic is too.
+    for (const char* key : {"mean", "p50", "p99"})
+        EXPECT_LE(stats["logicMicros"][key].get<double>(), stats["frameMicros"][key].get<double>()) << key;
+    EXPECT_TRUE(stats["drawCalls"].is_null()) << "nothing is rendered headless";
+
+    EXPECT_FALSE(RunProgram("--fresh --max-seconds 0.5").report.contains("stats"));
+}
+
 TEST(Program, SteeringPressesStartAndPlaysTheChosenLevel) {
     const fs::path steer = fs::temp_directory_path() / "runshot_program_steer.txt";
     std::ofstream(steer) << "0 0\n";

@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/backend/gl/renderer.h"
 #include "platform/backend/imgui/console.h"
@@ -160,6 +161,8 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
         dt = options.fixedFrameSeconds > 0.0f ? options.fixedFrameSeconds
                                               : std::clamp(dt, 0.0f, options.maxFrameSeconds);
 
+        FrameStats* stats = engine.frameStats();
+        const double frameStart = stats ? ThreadCpuMicros() : 0.0;
         size = window->drawableSize();
         scale = window->pixelScale();
         ShareScreenSize(engine.scene(), input, size, scale);
@@ -168,15 +171,20 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
         console.HandleInput(input);
 
         const int loads = engine.scenes().loadCount();
+        const double logicStart = stats ? ThreadCpuMicros() : 0.0;
         engine.scenes().Frame(dt);
+        const double logicEnd = stats ? ThreadCpuMicros() : 0.0;
         ++frames;
         // A scene loaded at the end of this frame has not run yet: keep showing the last picture.
+        std::optional<int> drawCalls;
         if (engine.scenes().loadCount() == loads) {
             renderer->Render(engine.scene(), size.x, size.y);
+            drawCalls = renderer->stats().drawCalls;
             renderer->Present(size.x, size.y);
             imgui.Draw(console);
             window->Swap();
         }
+        if (stats) stats->Add(ThreadCpuMicros() - frameStart, logicEnd - logicStart, drawCalls);
 
         if (options.stop && options.stop()) break;
         if (options.maxSeconds && engine.scene().time().time - startTime >= *options.maxSeconds - 1e-9) break;

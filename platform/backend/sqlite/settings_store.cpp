@@ -48,6 +48,9 @@ void PersistWrite(bool persistent) {
 #endif
 }
 
+// The files SQLite keeps beside a database: a rollback journal, or a write-ahead log and its index.
+constexpr const char* kSideSuffixes[] = {"-journal", "-wal", "-shm"};
+
 bool PathExists(const std::filesystem::path& path) {
     std::error_code ec;
     return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
@@ -68,7 +71,7 @@ std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file
     }
     // A hot journal left beside a bad file would otherwise be replayed into the
     // fresh store; it belongs with the file it came from.
-    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+    for (const char* suffix : kSideSuffixes) {
         std::filesystem::path side = file.string() + suffix;
         if (PathExists(side)) {
             std::filesystem::rename(side, target.string() + suffix, ec);
@@ -78,6 +81,68 @@ std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file
         }
     }
     return target;
+}
+
+// Asks for a journal mode; returns the one in force afterwards ("" when the question fails).
+std::string JournalMode(sqlite3* db, const char* wanted) {
+    sqlite3_stmt* statement = nullptr;
+    const std::string sql = std::string("PRAGMA journal_mode=") + wanted;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) return "";
+    std::string mode;
+    if (sqlite3_step(statement) == SQLITE_ROW)
+        if (const unsigned char* text = sqlite3_column_text(statement, 0))
+            mode = reinterpret_cast<const char*>(text);
+    sqlite3_finalize(statement);
+    return mode;
+}
+
+bool LogBeside(const std::filesystem::path& file) {
+    return PathExists(file.string() + "-wal") || PathExists(file.string() + "-shm");
+}
+
+// Runs SQLite's quick check; "" when it passes, else the verdict or why it could not run.
+std::string QuickCheck(sqlite3* db, int& code) {
+    sqlite3_stmt* check = nullptr;
+    code = SQLITE_OK;
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) {
+        code = sqlite3_errcode(db) & 0xff;
+        return std::string("cannot read: ") + sqlite3_errmsg(db);
+    }
+    std::string verdict;
+    int rc;
+    while ((rc = sqlite3_step(check)) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(check, 0);
+        if (!verdict.empty()) verdict += "; ";
+        verdict += text ? reinterpret_cast<const char*>(text) : "";
+    }
+    sqlite3_finalize(check);
+    if (rc != SQLITE_DONE) {
+        code = sqlite3_errcode(db) & 0xff;
+        return std::string("cannot read: ") + sqlite3_errmsg(db);
+    }
+    if (verdict == "ok") return "";
+    code = SQLITE_CORRUPT;
+    return "integrity check failed: " + verdict;
+}
+
+// The file alone, read-only, as immutable: SQLite neither opens nor (at close) deletes a log
+// beside it. Closing a file it could not read would otherwise drop the log that belongs with it.
+// The primary result code of the fault, SQLITE_OK when the file passes or cannot be opened so.
+int CheckWithoutLog(const std::filesystem::path& file, std::string& fault) {
+    std::string uri = "file:";
+    for (const char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#')
+            uri += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+        else
+            uri += c;
+    }
+    uri += "?immutable=1";
+    sqlite3* db = nullptr;
+    int code = SQLITE_OK;
+    if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK)
+        fault = QuickCheck(db, code);
+    sqlite3_close(db);
+    return code == SQLITE_NOTADB || code == SQLITE_CORRUPT ? code : SQLITE_OK;
 }
 
 void BindKey(sqlite3_stmt* statement, const std::string& key) {
@@ -129,26 +194,22 @@ SqliteSettingsStore::OpenResult SqliteSettingsStore::TryOpen(const std::string& 
     sqlite3_busy_timeout(db_, 2000);
 
     // Reading the header and the pages is where a foreign or damaged file shows.
-    sqlite3_stmt* check = nullptr;
-    if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK)
-        return fail("cannot read");
-    std::string verdict;
-    int rc;
-    while ((rc = sqlite3_step(check)) == SQLITE_ROW) {
-        const unsigned char* text = sqlite3_column_text(check, 0);
-        if (!verdict.empty()) verdict += "; ";
-        verdict += text ? reinterpret_cast<const char*>(text) : "";
-    }
-    sqlite3_finalize(check);
-    if (rc != SQLITE_DONE) return fail("cannot read");
-    if (verdict != "ok") {
+    int code = SQLITE_OK;
+    if (std::string fault = QuickCheck(db_, code); !fault.empty()) {
         Close();
-        result.code = SQLITE_CORRUPT;
-        result.fault = "integrity check failed: " + verdict;
+        result.code = code;
+        result.fault = std::move(fault);
         return result;
     }
 
-    if (sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
+    // Write-ahead logging with synchronous=NORMAL: a commit appends to settings.db-wal and
+    // returns without waiting for the disk, and only checkpoints sync. Every commit that
+    // returned survives the process being killed (the log is in the operating system's hands);
+    // only a crash of the system itself can lose the last few. A file that cannot take a
+    // write-ahead log (a read-only one) keeps the rollback journal with synchronous=FULL.
+    const char* sync = "PRAGMA synchronous=FULL";
+    if (location != ":memory:" && JournalMode(db_, "WAL") == "wal") sync = "PRAGMA synchronous=NORMAL";
+    if (sqlite3_exec(db_, sync, nullptr, nullptr, nullptr) != SQLITE_OK)
         return fail("cannot set synchronous writes");
     if (sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK)
         return fail("cannot create the settings table");
@@ -187,7 +248,9 @@ void SqliteSettingsStore::Open(const std::filesystem::path& file) {
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
 
-    OpenResult result = TryOpen(file.string());
+    OpenResult result;
+    if (LogBeside(file)) result.code = CheckWithoutLog(file, result.fault);
+    if (result.code == SQLITE_OK) result = TryOpen(file.string());
     if (result.ok) {
         persistent_ = true;
         return;

@@ -1,7 +1,8 @@
 #pragma once
 // Settings store in a SQLite file (settings.db in the data folder).
-// Every write is its own committed transaction with synchronous=FULL, so a write
-// that returned survives the process being killed. A file SQLite finds is not a
+// Every write is its own committed transaction in a write-ahead log (settings.db-wal,
+// with settings.db-shm beside it) with synchronous=NORMAL: a write that returned survives
+// the process being killed, and no write waits for the disk. A file SQLite finds is not a
 // database, or is malformed, is moved aside (never deleted) and a fresh store started
 // in its place; one that cannot be opened at all is left untouched.
 #include <filesystem>

@@ -1,11 +1,13 @@
 // The mixer, audio sources and the silent device.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/clip.h"
@@ -192,6 +194,48 @@ TEST(Mixer, FindsClipsByName) {
     audio.AddClip(clip);
     EXPECT_EQ(audio.FindClip("Coin"), clip);
     EXPECT_EQ(audio.FindClip("Nope"), nullptr);
+}
+
+// A clip from a recipe: its length is known at once, a silent device plays it through without
+// making it, and the first use from any thread makes it exactly once, at its stated length.
+TEST(Mixer, ClipFromARecipeIsMadeOnceOnFirstUseAndNeverByASilentDevice) {
+    struct Case {
+        const char* name;
+        std::vector<float> made;  // what the recipe returns for a clip of 4 samples
+        std::vector<float> expected;
+    };
+    const std::vector<Case> cases = {
+        {"exact", {0.1f, 0.2f, 0.3f, 0.4f}, {0.1f, 0.2f, 0.3f, 0.4f}},
+        {"short: padded with silence", {0.5f}, {0.5f, 0.0f, 0.0f, 0.0f}},
+        {"long: cut", {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<int> calls = 0;
+        const auto clip = std::make_shared<AudioClip>("Lazy", 4, kRate, [&] {
+            ++calls;
+            return c.made;
+        });
+        EXPECT_EQ(clip->sampleCount(), 4);
+        EXPECT_FLOAT_EQ(clip->length(), 4.0f / kRate);
+
+        AudioSystem audio(kRate);
+        platform::SilentAudioDevice device(audio);
+        const auto voice = audio.Play(clip);
+        EXPECT_NE(voice, 0u);
+        device.Update(1.0f);
+        EXPECT_FALSE(audio.IsPlaying(voice)) << "played through by its length";
+        EXPECT_EQ(calls, 0);
+        EXPECT_FALSE(clip->made());
+
+        std::vector<std::thread> users;
+        for (int i = 0; i < 4; ++i)
+            users.emplace_back([&] { EXPECT_EQ(clip->samples(), c.expected); });
+        for (std::thread& t : users)
+            t.join();
+        EXPECT_EQ(calls, 1);
+        EXPECT_TRUE(clip->made());
+    }
 }
 
 // --- audio source --------------------------------------------------------------------

@@ -288,6 +288,65 @@ TEST_F(SceneFixture, ComponentLookups) {
     EXPECT_EQ(root.GetComponent<Transform>(), &root.transform());
 }
 
+// Type look-ups are remembered between queries: every change of the scene's components must show
+// in the next one, in object order and then component order, whoever queried in between.
+TEST_F(SceneFixture, TypeLookUpsFollowComponentsComingAndGoing) {
+    struct Base : Behaviour {};
+    struct Derived : Base {};
+    struct Other : Behaviour {};
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (Base* b : scene->FindObjectsOfType<Base>(true))
+            out.push_back(b->gameObject().name() + (dynamic_cast<Derived*>(b) ? "+" : ""));
+        return out;
+    };
+    GameObject& a = scene->CreateGameObject("A");
+    GameObject& b = scene->CreateGameObject("B");
+    b.AddComponent<Base>();
+    EXPECT_EQ(names(), (std::vector<std::string>{"B"}));
+    auto& late = a.AddComponent<Derived>();  // on an earlier object: listed first
+    EXPECT_EQ(names(), (std::vector<std::string>{"A+", "B"}));
+    EXPECT_EQ(scene->FindObjectOfType<Base>(), &late);
+    a.AddComponent<Other>();
+    GameObject& c = scene->CreateGameObject("C");
+    c.AddComponent<Base>();
+    EXPECT_EQ(names(), (std::vector<std::string>{"A+", "B", "C"}));
+    scene->DestroyImmediate(late);
+    EXPECT_EQ(names(), (std::vector<std::string>{"B", "C"}));
+    scene->Destroy(b);
+    scene->Frame(kFrame);
+    EXPECT_EQ(names(), (std::vector<std::string>{"C"}));
+    c.SetActive(false);
+    EXPECT_EQ(scene->FindObjectOfType<Base>(), nullptr);
+    EXPECT_EQ(scene->FindObjectsOfType<Other>().size(), 1u);
+    scene->Clear();
+    EXPECT_TRUE(names().empty());
+}
+
+// Find keeps an index of names: renames, deactivation and destruction must show at once, and of
+// several objects of a name the earliest made that is active is found.
+TEST_F(SceneFixture, FindByNameFollowsRenamesAndDestruction) {
+    GameObject& first = scene->CreateGameObject("Panel");
+    GameObject& second = scene->CreateGameObject("Other");
+    GameObject& third = scene->CreateGameObject("Panel");
+    EXPECT_EQ(scene->Find("Panel"), &first);
+    first.SetActive(false);
+    EXPECT_EQ(scene->Find("Panel"), &third);
+    second.SetName("Panel");  // made before the third: found first
+    EXPECT_EQ(scene->Find("Panel"), &second);
+    EXPECT_EQ(scene->Find("Other"), nullptr);
+    scene->DestroyImmediate(second);
+    EXPECT_EQ(scene->Find("Panel"), &third);
+    third.SetName("Gone");
+    EXPECT_EQ(scene->Find("Panel"), nullptr);
+    EXPECT_EQ(scene->Find("Gone"), &third);
+    first.SetActive(true);
+    EXPECT_EQ(scene->Find("Panel"), &first);
+    scene->Destroy(first);
+    scene->Frame(kFrame);
+    EXPECT_EQ(scene->Find("Panel"), nullptr);
+}
+
 TEST_F(SceneFixture, InstantiatePlacement) {
     templates.Register("Thing", [](GameObject& root) { root.transform().SetLocalPosition({1, 2, 3}); });
     GameObject& parent = scene->CreateGameObject("Parent");

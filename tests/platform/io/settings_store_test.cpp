@@ -273,6 +273,14 @@ TEST(SqliteSettingsStoreTest, UnusableFileIsMovedAsideAndAFreshStoreWorks) {
          [](const fs::path& file, const fs::path& folder) {
              WriteBytes(file, MakeRealDatabase(folder).substr(0, 60));
          }},
+        // The store keeps a write-ahead log beside the file: a bad file's log goes with it,
+        // rather than being replayed into the fresh store.
+        {"garbage with a write-ahead log beside it",
+         [](const fs::path& file, const fs::path&) {
+             WriteBytes(file, std::string(4096, '\x7f'));
+             WriteBytes(file.string() + "-wal", "log of the damaged file");
+             WriteBytes(file.string() + "-shm", "index of the damaged file");
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -280,6 +288,10 @@ TEST(SqliteSettingsStoreTest, UnusableFileIsMovedAsideAndAFreshStoreWorks) {
         const fs::path file = temp.path / "settings.db";
         c.damage(file, temp.path);
         const std::string original = ReadBytes(file);
+        std::vector<std::pair<std::string, std::string>> sides;
+        for (const char* suffix : {"-wal", "-shm"})
+            if (fs::exists(file.string() + suffix))
+                sides.emplace_back(suffix, ReadBytes(file.string() + suffix));
 
         std::optional<fs::path> moved;
         {
@@ -298,6 +310,8 @@ TEST(SqliteSettingsStoreTest, UnusableFileIsMovedAsideAndAFreshStoreWorks) {
             store.SetInt("Money", 77);
         }
         EXPECT_EQ(ReadBytes(*moved), original);
+        for (const auto& [suffix, bytes] : sides)
+            EXPECT_EQ(ReadBytes(moved->string() + suffix), bytes) << suffix << " went with the file";
 
         LogCapture log;
         SqliteSettingsStore reopened(file);

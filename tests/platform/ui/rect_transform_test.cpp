@@ -115,3 +115,34 @@ TEST(RectTransformTest, NestedElementsScaleAndResizeWithTheirParent) {
 }
 
 }  // namespace
+
+namespace {
+
+// The layout keeps a plan of the canvas's tree: elements moved to another parent, reordered,
+// added or given a rectangle later must be laid out where they now belong.
+TEST(RectTransformTest, LayoutFollowsTheTreeAsItChanges) {
+    UiScene ui;
+    RectTransform& left = ui.Element("Left", {-300, 0}, {200, 200});
+    RectTransform& right = ui.Element("Right", {300, 0}, {200, 200});
+    RectTransform& item = ui.Element("Item", {0, 50}, {50, 50}, &left.transform());
+    ui.Frame();
+    EXPECT_EQ(item.transform().position().x, 540.0f - 300.0f);
+    item.transform().SetParent(&right.transform(), false);
+    ui.Frame();
+    EXPECT_EQ(item.transform().position().x, 540.0f + 300.0f);
+    EXPECT_EQ(item.transform().position().y, 960.0f + 50.0f);
+
+    GameObject& late = ui.scene.CreateGameObject("Late", &right.transform());
+    ui.Frame();
+    RectTransform& lateRect = late.AddComponent<RectTransform>();
+    lateRect.anchoredPosition = {10, 0};
+    ui.Frame();
+    EXPECT_EQ(late.transform().position().x, 540.0f + 300.0f + 10.0f);
+
+    ui.scene.DestroyImmediate(right.gameObject());
+    left.anchoredPosition = {-100, 0};
+    ui.Frame();
+    EXPECT_EQ(left.transform().position().x, 540.0f - 100.0f) << "what is left is still laid out";
+}
+
+}  // namespace

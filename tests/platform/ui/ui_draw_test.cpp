@@ -122,6 +122,26 @@ TEST(UiDrawTest, RoundedCornersTrimTheCornersOnly) {
     EXPECT_NEAR(cov.hi.x - cov.lo.x, 400.0f, 0.01f);
 }
 
+// A graphic that counts how often it is turned into triangles.
+class CountingGraphic : public Graphic {
+  public:
+    int populated = 0;
+    void Populate(UiDrawContext&, const UiRect&) override { ++populated; }
+};
+
+TEST(UiDrawTest, DrawListIsBuiltOnlyWhenAskedForAndOncePerLayout) {
+    UiScene ui;
+    auto& g = ui.Element("Counted", {0, 0}, {100, 100}).gameObject().AddComponent<CountingGraphic>();
+    ui.Frames(3);
+    EXPECT_EQ(g.populated, 0) << "frames that nobody draws build no draw list";
+    ui.ui().drawList();
+    ui.ui().drawList();
+    EXPECT_EQ(g.populated, 1) << "asked twice after one layout: built once";
+    ui.Frame();
+    ui.ui().drawList();
+    EXPECT_EQ(g.populated, 2) << "a new frame's layout makes it stale";
+}
+
 TEST(UiDrawTest, HierarchyOrderAndCanvasGroupAlpha) {
     UiScene ui;
     Image& back = ui.Panel("Back", {0, 0}, {500, 500});
@@ -131,23 +151,26 @@ TEST(UiDrawTest, HierarchyOrderAndCanvasGroupAlpha) {
     Image& later = ui.Panel("Later", {0, 0}, {50, 50});
     later.color = {0, 0, 1, 1};
     ui.Frame();
-    const DrawList& list = ui.ui().drawList();
-    ASSERT_EQ(list.vertices.size(), 12u) << "a quad each";
-    EXPECT_EQ(list.vertices[0].color, back.color) << "parent first";
-    EXPECT_EQ(list.vertices[4].color, child.color) << "then its child";
-    EXPECT_EQ(list.vertices[8].color, later.color) << "later sibling last, on top";
+    // The draw list is built when asked for, as the renderer asks once a frame.
+    const DrawList* list = &ui.ui().drawList();
+    ASSERT_EQ(list->vertices.size(), 12u) << "a quad each";
+    EXPECT_EQ(list->vertices[0].color, back.color) << "parent first";
+    EXPECT_EQ(list->vertices[4].color, child.color) << "then its child";
+    EXPECT_EQ(list->vertices[8].color, later.color) << "later sibling last, on top";
 
     auto& group = back.gameObject().AddComponent<CanvasGroup>();
     group.alpha = 0.5f;
     ui.Frame();
-    EXPECT_FLOAT_EQ(list.vertices[0].color.w, 0.5f);
-    EXPECT_FLOAT_EQ(list.vertices[4].color.w, 0.5f) << "children take the group's alpha";
-    EXPECT_FLOAT_EQ(list.vertices[8].color.w, 1.0f);
+    list = &ui.ui().drawList();
+    EXPECT_FLOAT_EQ(list->vertices[0].color.w, 0.5f);
+    EXPECT_FLOAT_EQ(list->vertices[4].color.w, 0.5f) << "children take the group's alpha";
+    EXPECT_FLOAT_EQ(list->vertices[8].color.w, 1.0f);
 
     group.alpha = 0.0f;
     later.gameObject().SetActive(false);
     ui.Frame();
-    EXPECT_TRUE(list.vertices.empty()) << "invisible and inactive elements draw nothing";
+    list = &ui.ui().drawList();
+    EXPECT_TRUE(list->vertices.empty()) << "invisible and inactive elements draw nothing";
 }
 
 TEST(UiDrawTest, TextDrawsFromTheAtlasAlignedInItsRectangleWithAnOutline) {
@@ -157,11 +180,11 @@ TEST(UiDrawTest, TextDrawsFromTheAtlasAlignedInItsRectangleWithAnOutline) {
     text.SetText("1250");
     text.fontSize = 100;
     ui.Frame();
-    const DrawList& list = ui.ui().drawList();
-    ASSERT_EQ(list.commands.size(), 1u);
-    EXPECT_EQ(list.commands[0].source, DrawSource::FontAtlas);
-    EXPECT_EQ(list.vertices.size(), 16u) << "one quad per digit";
-    Coverage cov = Measure(list);
+    const DrawList* list = &ui.ui().drawList();
+    ASSERT_EQ(list->commands.size(), 1u);
+    EXPECT_EQ(list->commands[0].source, DrawSource::FontAtlas);
+    EXPECT_EQ(list->vertices.size(), 16u) << "one quad per digit";
+    Coverage cov = Measure(*list);
     // Centred: the ink's middle at the rectangle's, the line box (size 100) centred vertically, so
     // the digits stand on a baseline an ascent below its top.
     const float baseline = 960.0f + 50.0f - Font::Default().Ascent(100);
@@ -171,7 +194,8 @@ TEST(UiDrawTest, TextDrawsFromTheAtlasAlignedInItsRectangleWithAnOutline) {
 
     text.alignment = TextAnchor::UpperLeft;
     ui.Frame();
-    cov = Measure(list);
+    list = &ui.ui().drawList();
+    cov = Measure(*list);
     EXPECT_NEAR(cov.lo.x, 140.0f, 10.0f);
     EXPECT_LE(cov.hi.y, 1060.0f);
     EXPECT_GT(cov.hi.y, 1060.0f - 30.0f);
@@ -179,9 +203,10 @@ TEST(UiDrawTest, TextDrawsFromTheAtlasAlignedInItsRectangleWithAnOutline) {
     text.outline = true;
     text.outlineColor = {0.1f, 0.1f, 0.1f, 1};
     ui.Frame();
-    EXPECT_EQ(list.vertices.size(), 16u * 9) << "eight outline copies under the text";
-    EXPECT_EQ(list.vertices.back().color, text.color) << "the text itself is drawn last, on top";
-    EXPECT_EQ(list.vertices.front().color, text.outlineColor);
+    list = &ui.ui().drawList();
+    EXPECT_EQ(list->vertices.size(), 16u * 9) << "eight outline copies under the text";
+    EXPECT_EQ(list->vertices.back().color, text.color) << "the text itself is drawn last, on top";
+    EXPECT_EQ(list->vertices.front().color, text.outlineColor);
 }
 
 TEST(UiDrawTest, BestFitShrinksTextIntoItsRectangle) {
