@@ -8,7 +8,9 @@
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#ifndef __EMSCRIPTEN__
 #include <thread>
+#endif
 #include <vector>
 
 #include "app/autoplay.h"
@@ -139,8 +141,8 @@ int main(int argc, char** argv) {
     // Sounds are made the first time they are heard; with a device that plays them, they are
     // made beside the start-up instead, so that the first coin does not wait for its sound. The
     // browser build has no threads: there they are made on first use.
-    std::jthread soundMaker;
 #ifndef __EMSCRIPTEN__
+    std::jthread soundMaker;
     if (engine.audioDevice().IsAudible()) {
         std::vector<platform::AudioClipPtr> clips;
         for (const std::string& name : content::SoundLibrary::Names())
