@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+
+#include "platform/ui/ui_atlas.h"
 
 namespace platform {
 namespace {
@@ -121,17 +124,23 @@ std::vector<std::vector<glm::vec2>> Image::BuildPolygons(const UiRect& rect) con
 void Image::Populate(UiDrawContext& context, const UiRect& rect) {
     const glm::vec4 c = DrawColor(context.alpha);
     if (c.w <= 0.0f) return;
-    const DrawSource source = sprite ? DrawSource::Texture : DrawSource::White;
+    // A part of a texture comes from the atlas; one that tiles (uvs past its edges) needs its own.
+    const bool withinTexture = std::min(uvRect.x, uvRect.y) >= 0.0f && uvRect.x + uvRect.z <= 1.0f &&
+                               uvRect.y + uvRect.w <= 1.0f && uvRect.z >= 0.0f && uvRect.w >= 0.0f;
+    std::optional<UiAtlasPlace> place;
+    if (context.atlas && (!sprite || withinTexture)) place = context.atlas->Find(sprite);
+    const DrawSource source = place || sprite ? DrawSource::Texture : DrawSource::White;
+    const std::shared_ptr<Texture>& texture = place ? place->page : sprite;
     DrawList& list = context.list;
     for (const Polygon& poly : BuildPolygons(rect)) {
         const uint32_t base = static_cast<uint32_t>(list.vertices.size());
         for (const glm::vec2& p : poly) {
             const glm::vec2 t = (p - rect.min()) / rect.size();
             const glm::vec2 uv = glm::vec2(uvRect.x, uvRect.y) + t * glm::vec2(uvRect.z, uvRect.w);
-            list.vertices.push_back({context.ToScreen(p), uv, c});
+            list.vertices.push_back({context.ToScreen(p), place ? place->Map(uv) : uv, c});
         }
         for (uint32_t i = 1; i + 1 < poly.size(); ++i)
-            list.AddIndices({base, base + i, base + i + 1}, source, sprite);
+            list.AddIndices({base, base + i, base + i + 1}, source, texture);
     }
 }
 

@@ -107,7 +107,11 @@ TEST(UiDrawTest, FilledImagesCoverTheirFraction) {
         EXPECT_NEAR(cov.lo.y, c.bounds.y, 0.01f);
         EXPECT_NEAR(cov.hi.x, c.bounds.x + c.bounds.width, 0.01f);
         EXPECT_NEAR(cov.hi.y, c.bounds.y + c.bounds.height, 0.01f);
-        EXPECT_EQ(ui.ui().drawList().commands.front().source, DrawSource::White);
+        const DrawList& list = ui.ui().drawList();
+        ASSERT_EQ(list.commands.size(), 1u);
+        ASSERT_TRUE(list.commands.front().texture);
+        for (const DrawVertex& v : list.vertices)
+            EXPECT_EQ(list.commands.front().texture->Sample(v.uv), glm::vec4(1.0f)) << "solid colour: white texels";
     }
 }
 
@@ -182,7 +186,8 @@ TEST(UiDrawTest, TextDrawsFromTheAtlasAlignedInItsRectangleWithAnOutline) {
     ui.Frame();
     const DrawList* list = &ui.ui().drawList();
     ASSERT_EQ(list->commands.size(), 1u);
-    EXPECT_EQ(list->commands[0].source, DrawSource::FontAtlas);
+    ASSERT_FALSE(ui.ui().atlas().pages().empty());
+    EXPECT_EQ(list->commands[0].texture, ui.ui().atlas().pages()[0]) << "glyphs from the UI atlas";
     EXPECT_EQ(list->vertices.size(), 16u) << "one quad per digit";
     Coverage cov = Measure(*list);
     // Centred: the ink's middle at the rectangle's, the line box (size 100) centred vertically, so
