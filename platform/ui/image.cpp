@@ -125,8 +125,9 @@ void Image::Populate(UiDrawContext& context, const UiRect& rect) {
     const glm::vec4 c = DrawColor(context.alpha);
     if (c.w <= 0.0f) return;
     // A part of a texture comes from the atlas; one that tiles (uvs past its edges) needs its own.
-    const bool withinTexture = std::min(uvRect.x, uvRect.y) >= 0.0f && uvRect.x + uvRect.z <= 1.0f &&
-                               uvRect.y + uvRect.w <= 1.0f && uvRect.z >= 0.0f && uvRect.w >= 0.0f;
+    const float u0 = std::min(uvRect.x, uvRect.x + uvRect.z), u1 = std::max(uvRect.x, uvRect.x + uvRect.z);
+    const float v0 = std::min(uvRect.y, uvRect.y + uvRect.w), v1 = std::max(uvRect.y, uvRect.y + uvRect.w);
+    const bool withinTexture = u0 >= 0.0f && v0 >= 0.0f && u1 <= 1.0f && v1 <= 1.0f;
     std::optional<UiAtlasPlace> place;
     if (context.atlas && (!sprite || withinTexture)) place = context.atlas->Find(sprite);
     const DrawSource source = place || sprite ? DrawSource::Texture : DrawSource::White;

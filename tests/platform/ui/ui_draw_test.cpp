@@ -259,6 +259,18 @@ TEST(UiDrawTest, ColourTextAndIconsAreOneBatchInPaintersOrder) {
     EXPECT_EQ(list->commands[2].texture, ui.ui().atlas().pages()[0]);
     EXPECT_EQ(list->vertices[list->indices[list->commands[1].firstIndex]].color, tile.color);
     EXPECT_EQ(list->vertices[list->indices[list->commands[2].firstIndex]].color, icon.color);
+
+    // So does a texture tiled across its image (uvs past its edges), which a page cannot repeat.
+    auto stripes = Texture::Stripes({1, 1, 1, 1}, {0, 0, 0, 1});
+    tile.sprite = stripes;
+    tile.uvRect = {0, 0, 3, 1};
+    ui.Frame();
+    list = &ui.ui().drawList();
+    ASSERT_EQ(list->commands.size(), 3u);
+    EXPECT_EQ(list->commands[1].texture, stripes);
+    tile.uvRect = {1, 0, -1, 1};  // mirrored, inside the texture
+    ui.Frame();
+    EXPECT_EQ(ui.ui().drawList().commands.size(), 1u);
 }
 
 TEST(UiDrawTest, BestFitShrinksTextIntoItsRectangle) {
