@@ -11,6 +11,7 @@
 namespace platform {
 
 class Font;
+class UiAtlas;
 
 // What a graphic needs to emit its triangles.
 struct UiDrawContext {
@@ -19,6 +20,9 @@ struct UiDrawContext {
     float alpha = 1.0f;      // canvas groups' alpha, multiplied down the hierarchy
     float canvasScale = 1.0f;
     Font* font = nullptr;
+    // Where textures, glyphs and solid colour are drawn from so that they batch (null: their own
+    // textures).
+    UiAtlas* atlas = nullptr;
 
     glm::vec2 ToScreen(glm::vec2 local) const { return glm::vec2(matrix * glm::vec4(local, 0.0f, 1.0f)); }
 };

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+
+#include "platform/ui/ui_atlas.h"
 
 namespace platform {
 namespace {
@@ -121,17 +124,24 @@ std::vector<std::vector<glm::vec2>> Image::BuildPolygons(const UiRect& rect) con
 void Image::Populate(UiDrawContext& context, const UiRect& rect) {
     const glm::vec4 c = DrawColor(context.alpha);
     if (c.w <= 0.0f) return;
-    const DrawSource source = sprite ? DrawSource::Texture : DrawSource::White;
+    // A part of a texture comes from the atlas; one that tiles (uvs past its edges) needs its own.
+    const float u0 = std::min(uvRect.x, uvRect.x + uvRect.z), u1 = std::max(uvRect.x, uvRect.x + uvRect.z);
+    const float v0 = std::min(uvRect.y, uvRect.y + uvRect.w), v1 = std::max(uvRect.y, uvRect.y + uvRect.w);
+    const bool withinTexture = u0 >= 0.0f && v0 >= 0.0f && u1 <= 1.0f && v1 <= 1.0f;
+    std::optional<UiAtlasPlace> place;
+    if (context.atlas && (!sprite || withinTexture)) place = context.atlas->Find(sprite);
+    const DrawSource source = place || sprite ? DrawSource::Texture : DrawSource::White;
+    const std::shared_ptr<Texture>& texture = place ? place->page : sprite;
     DrawList& list = context.list;
     for (const Polygon& poly : BuildPolygons(rect)) {
         const uint32_t base = static_cast<uint32_t>(list.vertices.size());
         for (const glm::vec2& p : poly) {
             const glm::vec2 t = (p - rect.min()) / rect.size();
             const glm::vec2 uv = glm::vec2(uvRect.x, uvRect.y) + t * glm::vec2(uvRect.z, uvRect.w);
-            list.vertices.push_back({context.ToScreen(p), uv, c});
+            list.vertices.push_back({context.ToScreen(p), place ? place->Map(uv) : uv, c});
         }
         for (uint32_t i = 1; i + 1 < poly.size(); ++i)
-            list.AddIndices({base, base + i, base + i + 1}, source, sprite);
+            list.AddIndices({base, base + i, base + i + 1}, source, texture);
     }
 }
 

@@ -268,9 +268,18 @@ const DrawList& UiSystem::drawList() {
 
 void UiSystem::BuildDrawList() {
     drawListStale_ = false;
+    const std::vector<Canvas*> roots = RootCanvases();
     drawList_.Clear();
-    for (Canvas* canvas : RootCanvases())
+    for (Canvas* canvas : roots)
         DrawTree(canvas->transform(), 1.0f);
+    // The atlas filled up with textures that are gone, or a font outgrew its place: lay it out
+    // anew with what this frame draws, and draw again.
+    if (atlas_.TakeRepackRequest()) {
+        atlas_.Clear();
+        drawList_.Clear();
+        for (Canvas* canvas : roots)
+            DrawTree(canvas->transform(), 1.0f);
+    }
 }
 
 void UiSystem::DrawTree(Transform& t, float alpha) {
@@ -285,7 +294,7 @@ void UiSystem::DrawTree(Transform& t, float alpha) {
         const auto graphics = go.GetComponents<Graphic>();
         if (!graphics.empty()) {
             const UiRect rect = rt->rect();
-            UiDrawContext context{drawList_, t.localToWorldMatrix(), alpha, 1.0f, &Font::Default()};
+            UiDrawContext context{drawList_, t.localToWorldMatrix(), alpha, 1.0f, &Font::Default(), &atlas_};
             context.canvasScale = glm::length(glm::vec3(context.matrix[0]));
             for (Graphic* g : graphics)
                 if (g->isActiveAndEnabled()) g->Populate(context, rect);
@@ -312,6 +321,7 @@ void UiSystem::Shutdown(Scene&) {
     pointers_.clear();
     canvases_.clear();
     drawList_.Clear();
+    atlas_.Clear();
     drawListStale_ = false;
     layoutNodes_.clear();
     layoutSelectables_.clear();

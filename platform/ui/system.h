@@ -20,6 +20,7 @@
 #include "platform/input/pointer_over_ui.h"
 #include "platform/render/draw_list.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_atlas.h"
 
 namespace platform {
 
@@ -51,8 +52,10 @@ class UiSystem : public SceneModule, public PointerOverUi {
     void SetScreenSize(int width, int height);
     glm::ivec2 screenSize() const;
 
-    // The UI triangles of the last layout, built on the first request after it.
+    // The UI triangles of the last layout, built on the first request after it. They draw from the
+    // atlas's pages, so a UI whose textures all fit is one batch.
     const DrawList& drawList();
+    UiAtlas& atlas() { return atlas_; }
 
     // Elements under a screen point (pixels, bottom-left origin), topmost first: graphics with
     // raycastTarget on enabled components of active objects, not under a canvas group that lets
@@ -116,6 +119,7 @@ class UiSystem : public SceneModule, public PointerOverUi {
     std::vector<Ref<Canvas>> canvases_;  // in registration order
     std::unordered_map<int64_t, PointerState> pointers_;
     DrawList drawList_;
+    UiAtlas atlas_;
     bool drawListStale_ = true;  // laid out since the draw list was built
     std::vector<Canvas*> plannedRoots_;
     std::vector<int> rootNodeEnds_;  // per planned root: one past its last node

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+
+#include "platform/ui/ui_atlas.h"
 
 namespace platform {
 namespace {
@@ -111,6 +114,12 @@ void Text::Populate(UiDrawContext& context, const UiRect& rect) {
     if (c.w <= 0.0f) return;
     const std::vector<GlyphQuad>& quads = LayoutIn(rect);
     DrawList& list = context.list;
+    // Read after the layout, which may have baked glyphs into the font's atlas.
+    const std::optional<UiAtlasPlace> place =
+        context.atlas ? context.atlas->FindFont(UsedFont()) : std::optional<UiAtlasPlace>();
+    const DrawSource source = place ? DrawSource::Texture : DrawSource::FontAtlas;
+    const std::shared_ptr<Texture> texture = place ? place->page : nullptr;
+    const auto map = [&](glm::vec2 uv) { return place ? place->Map(uv) : uv; };
 
     auto emit = [&](glm::vec2 offset, const glm::vec4& colour) {
         for (const GlyphQuad& q : quads) {
@@ -118,11 +127,9 @@ void Text::Populate(UiDrawContext& context, const UiRect& rect) {
                                           context.ToScreen(glm::vec2(q.max.x, q.min.y) + offset),
                                           context.ToScreen(glm::vec2(q.max.x, q.max.y) + offset),
                                           context.ToScreen(glm::vec2(q.min.x, q.max.y) + offset)};
-            const glm::vec2 uvs[4] = {{q.uvMin.x, q.uvMin.y},
-                                      {q.uvMax.x, q.uvMin.y},
-                                      {q.uvMax.x, q.uvMax.y},
-                                      {q.uvMin.x, q.uvMax.y}};
-            list.AddQuad(corners, uvs, colour, DrawSource::FontAtlas);
+            const glm::vec2 uvs[4] = {map({q.uvMin.x, q.uvMin.y}), map({q.uvMax.x, q.uvMin.y}),
+                                      map({q.uvMax.x, q.uvMax.y}), map({q.uvMin.x, q.uvMax.y})};
+            list.AddQuad(corners, uvs, colour, source, texture);
         }
     };
 

@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "fixtures/ui_fixture.h"
+#include "platform/render/texture.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/icons.h"
 #include "platform/ui/text.h"
 
 namespace {
@@ -107,7 +109,12 @@ TEST(UiDrawTest, FilledImagesCoverTheirFraction) {
         EXPECT_NEAR(cov.lo.y, c.bounds.y, 0.01f);
         EXPECT_NEAR(cov.hi.x, c.bounds.x + c.bounds.width, 0.01f);
         EXPECT_NEAR(cov.hi.y, c.bounds.y + c.bounds.height, 0.01f);
-        EXPECT_EQ(ui.ui().drawList().commands.front().source, DrawSource::White);
+        const DrawList& list = ui.ui().drawList();
+        ASSERT_EQ(list.commands.size(), 1u);
+        ASSERT_TRUE(list.commands.front().texture);
+        for (const DrawVertex& v : list.vertices)
+            EXPECT_EQ(list.commands.front().texture->Sample(v.uv), glm::vec4(1.0f))
+                << "solid colour: white texels";
     }
 }
 
@@ -182,7 +189,8 @@ TEST(UiDrawTest, TextDrawsFromTheAtlasAlignedInItsRectangleWithAnOutline) {
     ui.Frame();
     const DrawList* list = &ui.ui().drawList();
     ASSERT_EQ(list->commands.size(), 1u);
-    EXPECT_EQ(list->commands[0].source, DrawSource::FontAtlas);
+    ASSERT_FALSE(ui.ui().atlas().pages().empty());
+    EXPECT_EQ(list->commands[0].texture, ui.ui().atlas().pages()[0]) << "glyphs from the UI atlas";
     EXPECT_EQ(list->vertices.size(), 16u) << "one quad per digit";
     Coverage cov = Measure(*list);
     // Centred: the ink's middle at the rectangle's, the line box (size 100) centred vertically, so
@@ -207,6 +215,62 @@ TEST(UiDrawTest, TextDrawsFromTheAtlasAlignedInItsRectangleWithAnOutline) {
     EXPECT_EQ(list->vertices.size(), 16u * 9) << "eight outline copies under the text";
     EXPECT_EQ(list->vertices.back().color, text.color) << "the text itself is drawn last, on top";
     EXPECT_EQ(list->vertices.front().color, text.outlineColor);
+}
+
+TEST(UiDrawTest, ColourTextAndIconsAreOneBatchInPaintersOrder) {
+    UiScene ui;
+    Image& panel = ui.Panel("Panel", {0, 0}, {600, 300});
+    panel.color = {0.2f, 0.3f, 0.4f, 1};
+    RectTransform& label = ui.Element("Label", {0, 50}, {500, 100}, &panel.transform());
+    Text& text = label.gameObject().AddComponent<Text>();
+    text.SetText("OK");
+    text.color = {1, 1, 0, 1};
+    Image& icon = ui.Panel("Icon", {0, -80}, {80, 80}, &panel.transform());
+    icon.sprite = UiIcons::Get(UiIcon::Coin);
+    icon.color = {1, 1, 1, 0.9f};
+    ui.Frame();
+    const DrawList* list = &ui.ui().drawList();
+    ASSERT_EQ(list->commands.size(), 1u);
+    EXPECT_EQ(list->commands[0].texture, ui.ui().atlas().pages()[0]);
+    EXPECT_EQ(list->commands[0].indexCount, list->indices.size());
+    // Drawn in the hierarchy's order: panel, the two glyphs, the icon.
+    ASSERT_EQ(list->vertices.size(), 16u);
+    EXPECT_EQ(list->vertices[0].color, panel.color);
+    EXPECT_EQ(list->vertices[4].color, text.color);
+    EXPECT_EQ(list->vertices[8].color, text.color);
+    EXPECT_EQ(list->vertices[12].color, icon.color);
+    // The icon's corners read the coin's corners.
+    const Texture& page = *list->commands[0].texture;
+    const Texture& coin = *icon.sprite;
+    const glm::vec2 texel = 1.0f / glm::vec2(page.width(), page.height());
+    EXPECT_EQ(page.Sample(list->vertices[14].uv - texel * 0.5f),
+              coin.Sample({1 - 0.5f / coin.width(), 1 - 0.5f / coin.height()}));
+
+    // A texture the atlas does not take draws on its own, in its place between the others.
+    auto blocky = std::make_shared<Texture>(4, 4, glm::vec4(1, 0, 0, 1));
+    blocky->filter = TextureFilter::Nearest;
+    Image& tile = ui.Panel("Tile", {0, 0}, {50, 50}, &label.transform());
+    tile.sprite = blocky;
+    ui.Frame();
+    list = &ui.ui().drawList();
+    ASSERT_EQ(list->commands.size(), 3u);
+    EXPECT_EQ(list->commands[0].texture, ui.ui().atlas().pages()[0]);
+    EXPECT_EQ(list->commands[1].texture, blocky);
+    EXPECT_EQ(list->commands[2].texture, ui.ui().atlas().pages()[0]);
+    EXPECT_EQ(list->vertices[list->indices[list->commands[1].firstIndex]].color, tile.color);
+    EXPECT_EQ(list->vertices[list->indices[list->commands[2].firstIndex]].color, icon.color);
+
+    // So does a texture tiled across its image (uvs past its edges), which a page cannot repeat.
+    auto stripes = Texture::Stripes({1, 1, 1, 1}, {0, 0, 0, 1});
+    tile.sprite = stripes;
+    tile.uvRect = {0, 0, 3, 1};
+    ui.Frame();
+    list = &ui.ui().drawList();
+    ASSERT_EQ(list->commands.size(), 3u);
+    EXPECT_EQ(list->commands[1].texture, stripes);
+    tile.uvRect = {1, 0, -1, 1};  // mirrored, inside the texture
+    ui.Frame();
+    EXPECT_EQ(ui.ui().drawList().commands.size(), 1u);
 }
 
 TEST(UiDrawTest, BestFitShrinksTextIntoItsRectangle) {
