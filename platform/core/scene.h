@@ -129,6 +129,7 @@ class Scene {
     // Called by GameObject/Behaviour; not for game code.
     void OnObjectCreated(GameObject& object);
     void OnRenamed(GameObject& object, const std::string& oldName);
+    void OnRetagged(GameObject& object, const std::string& oldTag);
     void OnComponentAttached(Component& component);
     void Wake(Component& component);
     void QueueStart(Behaviour& behaviour);
@@ -194,6 +195,11 @@ class Scene {
     void DestroyComponentNow(Component& component);
     void Unlink(GameObject& object);
     void CompactLists();
+    void ForgetBehaviour(Behaviour& behaviour);
+    using ObjectIndex = std::unordered_map<std::string, std::vector<GameObject*>>;
+    static void Unlist(ObjectIndex& index, const std::string& key, GameObject& object);
+    // Into the key's list at the object's place in object order.
+    static void List(ObjectIndex& index, const std::string& key, GameObject& object);
 
     Services services_;
     Time time_;
@@ -206,8 +212,13 @@ class Scene {
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     // Live objects by name, each list in object order: what Find looks through.
-    std::unordered_map<std::string, std::vector<GameObject*>> byName_;
-    std::vector<Behaviour*> behaviours_;  // creation order; null once gone
+    ObjectIndex byName_;
+    // Live tagged objects by tag, the same way (untagged ones are not listed).
+    ObjectIndex byTag_;
+    // The behaviours taking each per-frame call, in creation order; null once gone.
+    std::vector<Behaviour*> fixedUpdaters_;
+    std::vector<Behaviour*> updaters_;
+    std::vector<Behaviour*> lateUpdaters_;
     std::vector<Ref<Behaviour>> startQueue_;
     std::vector<GameObject*> unwoken_;  // created during a template build
     std::vector<Ref<Object>> destroyQueue_;
@@ -219,6 +230,7 @@ class Scene {
     int buildDepth_ = 0;
     uint64_t hierarchyVersion_ = 0;
     bool behavioursDirty_ = false;
+    bool objectsDirty_ = false;  // an object left the list: its slot is null
     double fixedAccumulator_ = 0.0;
 };
 
