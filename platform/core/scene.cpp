@@ -59,7 +59,7 @@ void Scene::OnRetagged(GameObject& object, const std::string& oldTag) {
 }
 
 void Scene::OnComponentAttached(Component& component) {
-    ForgetTypesOf(component);
+    NoteTypesOf(component);
     NoteHierarchyChange();
     if (auto* b = dynamic_cast<Behaviour*>(&component)) {
         auto enlist = [b](std::vector<Behaviour*>& list, bool takes, size_t& slot) {
@@ -298,9 +298,40 @@ const std::vector<Scene::TypeHit>& Scene::HitsOf(std::type_index type, TypeTest 
     return entry.hits;
 }
 
+void Scene::NoteTypesOf(Component& component) {
+    GameObject& object = component.gameObject();
+    for (auto& [type, entry] : typeHits_) {
+        if (!entry.valid) continue;
+        void* typed = entry.test(component);
+        if (!typed) continue;
+        // The newest component of its object: after every hit of that object and those before it.
+        const auto at = std::upper_bound(
+            entry.hits.begin(), entry.hits.end(), object.sceneIndex_,
+            [](size_t index, const TypeHit& hit) { return index < hit.object->sceneIndex_; });
+        entry.hits.insert(at, {&object, &component, typed});
+    }
+}
+
 void Scene::ForgetTypesOf(Component& component) {
-    for (auto& [type, entry] : typeHits_)
-        if (entry.valid && entry.test(component)) entry.valid = false;
+    // Its hits stay, unseen by queries, until DropGoneHits sweeps them all at once.
+    for (auto& [type, entry] : typeHits_) {
+        if (entry.valid && !entry.holdsGone && entry.test(component)) {
+            entry.holdsGone = true;
+            hitsGone_ = true;
+        }
+    }
+}
+
+void Scene::DropGoneHits() {
+    if (!hitsGone_) return;
+    for (auto& [type, entry] : typeHits_) {
+        if (!entry.holdsGone) continue;
+        std::erase_if(entry.hits, [](const TypeHit& hit) {
+            return hit.object->IsDestroyed() || hit.component->IsDestroyed();
+        });
+        entry.holdsGone = false;
+    }
+    hitsGone_ = false;
 }
 
 GameObject* Scene::Find(const std::string& name) const {
@@ -340,6 +371,7 @@ void Scene::Clear() {
     timedDestroys_.clear();
     destroyQueue_.clear();
     startQueue_.clear();
+    DropGoneHits();
     graveyard_.clear();
     CompactLists();
 }
@@ -479,6 +511,7 @@ void Scene::ProcessDestroys() {
         }
     }
     destroyQueue_.clear();
+    DropGoneHits();
     graveyard_.clear();
     CompactLists();
 }

@@ -146,7 +146,7 @@ class Scene {
 
   private:
     // The components of one type in object order, then component order: what FindObjectsOfType
-    // walks. Kept per queried type and rebuilt only after a component of that type comes or goes,
+    // walks. Built per queried type at its first query, then kept as components come and go,
     // so a query each frame costs the matches, not a cast of every component in the scene.
     struct TypeHit {
         GameObject* object;
@@ -157,6 +157,7 @@ class Scene {
     struct TypeHits {
         TypeTest test;
         bool valid = false;
+        bool holdsGone = false;  // some hits are of destroyed components
         std::vector<TypeHit> hits;
     };
     template <typename T>
@@ -168,8 +169,11 @@ class Scene {
         return includeInactive || hit.object->activeInHierarchy();
     }
     const std::vector<TypeHit>& HitsOf(std::type_index type, TypeTest test) const;
-    // A component of these types came or went: their lists are rebuilt at the next query.
+    // A component came or went: the lists already built for its types gain or lose it.
+    void NoteTypesOf(Component& component);
     void ForgetTypesOf(Component& component);
+    // Before destroyed components are freed: their hits leave the lists.
+    void DropGoneHits();
 
     struct PendingInvoke {
         Ref<Behaviour> owner;
@@ -230,7 +234,9 @@ class Scene {
     int buildDepth_ = 0;
     uint64_t hierarchyVersion_ = 0;
     bool behavioursDirty_ = false;
-    bool objectsDirty_ = false;  // an object left the list: its slot is null
+    bool objectsDirty_ = false;
+    bool hitsGone_ =
+        false;  // some type list holds destroyed components  // an object left the list: its slot is null
     double fixedAccumulator_ = 0.0;
 };
 

@@ -308,10 +308,15 @@ TEST_F(SceneFixture, TypeLookUpsFollowComponentsComingAndGoing) {
     EXPECT_EQ(names(), (std::vector<std::string>{"A+", "B"}));
     EXPECT_EQ(scene->FindObjectOfType<Base>(), &late);
     a.AddComponent<Other>();
+    auto& second = a.AddComponent<Base>();  // after the object's first
     GameObject& c = scene->CreateGameObject("C");
     c.AddComponent<Base>();
-    EXPECT_EQ(names(), (std::vector<std::string>{"A+", "B", "C"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"A+", "A", "B", "C"}));
     scene->DestroyImmediate(late);
+    EXPECT_EQ(names(), (std::vector<std::string>{"A", "B", "C"}));
+    scene->Destroy(second);
+    EXPECT_EQ(names(), (std::vector<std::string>{"A", "B", "C"}));  // until the frame ends
+    scene->Frame(kFrame);
     EXPECT_EQ(names(), (std::vector<std::string>{"B", "C"}));
     scene->Destroy(b);
     scene->Frame(kFrame);
