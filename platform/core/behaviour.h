@@ -3,6 +3,7 @@
 // every fixed step, after the frame's updates, on contacts and pointer events, and at the end.
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 
 #include "platform/core/component.h"
@@ -13,6 +14,14 @@ namespace platform {
 class Collider;
 class Collider2D;
 struct Collision;
+
+// The per-frame calls a behaviour takes: the scene's update lists hold only the behaviours that
+// take each call, so one that has no Update costs nothing a frame.
+struct FrameCalls {
+    bool fixedUpdate = true;
+    bool update = true;
+    bool lateUpdate = true;
+};
 
 class Behaviour : public Component {
   public:
@@ -65,11 +74,36 @@ class Behaviour : public Component {
     // Calls a registered method now; false (with a warning) when no method has that name.
     bool CallInvokable(const std::string& methodName);
 
+    // The calls type T takes: those it (or a base between it and Behaviour) declares. A call
+    // declared where it cannot be named from here counts as taken.
+    template <typename T>
+    static constexpr FrameCalls FrameCallsOf() {
+        return {!InheritsFixedUpdate<T>(), !InheritsUpdate<T>(), !InheritsLateUpdate<T>()};
+    }
+
   protected:
     Behaviour() = default;
 
   private:
     friend class Scene;
+    friend class GameObject;
+    using Call = void (Behaviour::*)();
+    template <typename T>
+    static constexpr bool InheritsFixedUpdate() {
+        if constexpr (requires { &T::FixedUpdate; }) return std::is_same_v<decltype(&T::FixedUpdate), Call>;
+        return false;
+    }
+    template <typename T>
+    static constexpr bool InheritsUpdate() {
+        if constexpr (requires { &T::Update; }) return std::is_same_v<decltype(&T::Update), Call>;
+        return false;
+    }
+    template <typename T>
+    static constexpr bool InheritsLateUpdate() {
+        if constexpr (requires { &T::LateUpdate; }) return std::is_same_v<decltype(&T::LateUpdate), Call>;
+        return false;
+    }
+
     void InternalAwake() override;
     void InternalEnable() override;
     void InternalDisable() override;
@@ -79,7 +113,11 @@ class Behaviour : public Component {
     bool enabled_ = true;
     bool started_ = false;
     bool startQueued_ = false;
-    size_t updateIndex_ = 0;  // slot in the scene's update list
+    FrameCalls frameCalls_;  // set by AddComponent from the component's type
+    // Slots in the scene's update lists (fixed, frame, late), for the calls taken.
+    size_t fixedSlot_ = 0;
+    size_t updateSlot_ = 0;
+    size_t lateSlot_ = 0;
     std::unordered_map<std::string, std::function<void()>> invokables_;
 };
 

@@ -19,6 +19,12 @@ void GameObject::SetName(std::string name) {
     if (!IsDestroyed()) scene_->OnRenamed(*this, old);
 }
 
+void GameObject::SetTag(std::string tag) {
+    if (tag == tag_) return;
+    std::string old = std::exchange(tag_, std::move(tag));
+    if (!IsDestroyed()) scene_->OnRetagged(*this, old);
+}
+
 void GameObject::SetLayer(int layer) {
     layer_ = std::clamp(layer, 0, 31);
 }

@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/behaviour.h"
 #include "platform/core/component.h"
 #include "platform/core/transform.h"
 
@@ -14,12 +15,15 @@ class Scene;
 
 class GameObject : public Object {
   public:
+    // The tag of an object nobody tagged.
+    static constexpr const char* kUntagged = "Untagged";
+
     ~GameObject() override;
 
     const std::string& name() const { return name_; }
     void SetName(std::string name);
     const std::string& tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    void SetTag(std::string tag);
     bool CompareTag(const std::string& t) const { return tag_ == t; }
     int layer() const { return layer_; }
     // Layers are 0..31; anything else is clamped into that range.
@@ -39,6 +43,8 @@ class GameObject : public Object {
         static_assert(std::is_base_of_v<Component, T>);
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
+        if constexpr (std::is_base_of_v<Behaviour, T>)
+            static_cast<Behaviour&>(ref).frameCalls_ = Behaviour::FrameCallsOf<T>();
         Attach(std::move(component));
         return ref;
     }
@@ -109,7 +115,7 @@ class GameObject : public Object {
 
     Scene* scene_;
     std::string name_;
-    std::string tag_ = "Untagged";
+    std::string tag_{kUntagged};
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;

@@ -34,25 +34,55 @@ GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
 
 void Scene::OnObjectCreated(GameObject&) {}
 
-void Scene::OnRenamed(GameObject& object, const std::string& oldName) {
-    if (auto it = byName_.find(oldName); it != byName_.end()) {
+void Scene::Unlist(ObjectIndex& index, const std::string& key, GameObject& object) {
+    if (auto it = index.find(key); it != index.end()) {
         std::erase(it->second, &object);
-        if (it->second.empty()) byName_.erase(it);
+        if (it->second.empty()) index.erase(it);
     }
-    std::vector<GameObject*>& named = byName_[object.name()];
-    const auto at =
-        std::upper_bound(named.begin(), named.end(), object.sceneIndex_,
-                         [](size_t index, const GameObject* o) { return index < o->sceneIndex_; });
-    named.insert(at, &object);
+}
+
+void Scene::List(ObjectIndex& index, const std::string& key, GameObject& object) {
+    std::vector<GameObject*>& list = index[key];
+    const auto at = std::upper_bound(list.begin(), list.end(), object.sceneIndex_,
+                                     [](size_t i, const GameObject* o) { return i < o->sceneIndex_; });
+    list.insert(at, &object);
+}
+
+void Scene::OnRenamed(GameObject& object, const std::string& oldName) {
+    Unlist(byName_, oldName, object);
+    List(byName_, object.name(), object);
+}
+
+void Scene::OnRetagged(GameObject& object, const std::string& oldTag) {
+    if (oldTag != GameObject::kUntagged) Unlist(byTag_, oldTag, object);
+    if (object.tag() != GameObject::kUntagged) List(byTag_, object.tag(), object);
 }
 
 void Scene::OnComponentAttached(Component& component) {
-    ForgetTypesOf(component);
+    NoteTypesOf(component);
     NoteHierarchyChange();
     if (auto* b = dynamic_cast<Behaviour*>(&component)) {
-        b->updateIndex_ = behaviours_.size();
-        behaviours_.push_back(b);
+        auto enlist = [b](std::vector<Behaviour*>& list, bool takes, size_t& slot) {
+            if (!takes) return;
+            slot = list.size();
+            list.push_back(b);
+        };
+        enlist(fixedUpdaters_, b->frameCalls_.fixedUpdate, b->fixedSlot_);
+        enlist(updaters_, b->frameCalls_.update, b->updateSlot_);
+        enlist(lateUpdaters_, b->frameCalls_.lateUpdate, b->lateSlot_);
     }
+}
+
+void Scene::ForgetBehaviour(Behaviour& b) {
+    auto strike = [&](std::vector<Behaviour*>& list, bool takes, size_t slot) {
+        if (takes && slot < list.size() && list[slot] == &b) {
+            list[slot] = nullptr;
+            behavioursDirty_ = true;
+        }
+    };
+    strike(fixedUpdaters_, b.frameCalls_.fixedUpdate, b.fixedSlot_);
+    strike(updaters_, b.frameCalls_.update, b.updateSlot_);
+    strike(lateUpdaters_, b.frameCalls_.lateUpdate, b.lateSlot_);
 }
 
 void Scene::Wake(Component& c) {
@@ -216,25 +246,21 @@ void Scene::DestroyTree(GameObject& object) {
 
 void Scene::Unlink(GameObject& object) {
     for (auto& c : object.components_) {
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-            if (b->updateIndex_ < behaviours_.size() && behaviours_[b->updateIndex_] == b) {
-                behaviours_[b->updateIndex_] = nullptr;
-                behavioursDirty_ = true;
-            }
-        }
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) ForgetBehaviour(*b);
         ForgetTypesOf(*c);
         NoteHierarchyChange();
         c->MarkDestroyed();
     }
     object.transform().MarkDestroyed();
     object.MarkDestroyed();
-    if (auto it = byName_.find(object.name()); it != byName_.end()) {
-        std::erase(it->second, &object);
-        if (it->second.empty()) byName_.erase(it);
-    }
+    Unlist(byName_, object.name(), object);
+    if (object.tag() != GameObject::kUntagged) Unlist(byTag_, object.tag(), object);
     NoteHierarchyChange();
     const size_t i = object.sceneIndex_;
-    if (i < objects_.size() && objects_[i].get() == &object) graveyard_.push_back(std::move(objects_[i]));
+    if (i < objects_.size() && objects_[i].get() == &object) {
+        graveyard_.push_back(std::move(objects_[i]));
+        objectsDirty_ = true;
+    }
 }
 
 void Scene::DestroyComponentNow(Component& component) {
@@ -245,12 +271,7 @@ void Scene::DestroyComponentNow(Component& component) {
     }
     if (component.awakened_ && !component.IsDestroyed()) component.InternalDestroy();
     if (component.IsDestroyed()) return;
-    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
-        if (b->updateIndex_ < behaviours_.size() && behaviours_[b->updateIndex_] == b) {
-            behaviours_[b->updateIndex_] = nullptr;
-            behavioursDirty_ = true;
-        }
-    }
+    if (auto* b = dynamic_cast<Behaviour*>(&component)) ForgetBehaviour(*b);
     ForgetTypesOf(component);
     NoteHierarchyChange();
     component.MarkDestroyed();
@@ -277,9 +298,40 @@ const std::vector<Scene::TypeHit>& Scene::HitsOf(std::type_index type, TypeTest 
     return entry.hits;
 }
 
+void Scene::NoteTypesOf(Component& component) {
+    GameObject& object = component.gameObject();
+    for (auto& [type, entry] : typeHits_) {
+        if (!entry.valid) continue;
+        void* typed = entry.test(component);
+        if (!typed) continue;
+        // The newest component of its object: after every hit of that object and those before it.
+        const auto at = std::upper_bound(
+            entry.hits.begin(), entry.hits.end(), object.sceneIndex_,
+            [](size_t index, const TypeHit& hit) { return index < hit.object->sceneIndex_; });
+        entry.hits.insert(at, {&object, &component, typed});
+    }
+}
+
 void Scene::ForgetTypesOf(Component& component) {
-    for (auto& [type, entry] : typeHits_)
-        if (entry.valid && entry.test(component)) entry.valid = false;
+    // Its hits stay, unseen by queries, until DropGoneHits sweeps them all at once.
+    for (auto& [type, entry] : typeHits_) {
+        if (entry.valid && !entry.holdsGone && entry.test(component)) {
+            entry.holdsGone = true;
+            hitsGone_ = true;
+        }
+    }
+}
+
+void Scene::DropGoneHits() {
+    if (!hitsGone_) return;
+    for (auto& [type, entry] : typeHits_) {
+        if (!entry.holdsGone) continue;
+        std::erase_if(entry.hits, [](const TypeHit& hit) {
+            return hit.object->IsDestroyed() || hit.component->IsDestroyed();
+        });
+        entry.holdsGone = false;
+    }
+    hitsGone_ = false;
 }
 
 GameObject* Scene::Find(const std::string& name) const {
@@ -292,8 +344,15 @@ GameObject* Scene::Find(const std::string& name) const {
 
 std::vector<GameObject*> Scene::FindGameObjectsWithTag(const std::string& tag) const {
     std::vector<GameObject*> out;
-    for (const auto& o : objects_)
-        if (o && !o->IsDestroyed() && o->activeInHierarchy() && o->tag() == tag) out.push_back(o.get());
+    if (tag == GameObject::kUntagged) {
+        for (const auto& o : objects_)
+            if (o && !o->IsDestroyed() && o->activeInHierarchy() && o->tag() == tag) out.push_back(o.get());
+        return out;
+    }
+    const auto it = byTag_.find(tag);
+    if (it == byTag_.end()) return out;
+    for (GameObject* o : it->second)
+        if (!o->IsDestroyed() && o->activeInHierarchy()) out.push_back(o);
     return out;
 }
 
@@ -312,6 +371,7 @@ void Scene::Clear() {
     timedDestroys_.clear();
     destroyQueue_.clear();
     startQueue_.clear();
+    DropGoneHits();
     graveyard_.clear();
     CompactLists();
 }
@@ -370,9 +430,9 @@ void Scene::Frame(float unscaledDeltaTime) {
     RunFixedSteps();
     RunStarts();
 
-    const size_t count = behaviours_.size();
+    const size_t count = updaters_.size();
     for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = behaviours_[i];
+        Behaviour* b = updaters_[i];
         if (b && b->started_ && b->isActiveAndEnabled()) b->Update();
     }
 
@@ -382,9 +442,9 @@ void Scene::Frame(float unscaledDeltaTime) {
     for (size_t i = 0; i < modules_.size(); ++i)
         modules_[i]->Animate(*this);
 
-    const size_t lateCount = behaviours_.size();
+    const size_t lateCount = lateUpdaters_.size();
     for (size_t i = 0; i < lateCount; ++i) {
-        Behaviour* b = behaviours_[i];
+        Behaviour* b = lateUpdaters_[i];
         if (b && b->started_ && b->isActiveAndEnabled()) b->LateUpdate();
     }
 
@@ -405,9 +465,9 @@ void Scene::RunFixedSteps() {
     while (fixedAccumulator_ >= step - 1e-7) {
         fixedAccumulator_ -= step;
         time_.fixedTime += step;
-        const size_t count = behaviours_.size();
+        const size_t count = fixedUpdaters_.size();
         for (size_t i = 0; i < count; ++i) {
-            Behaviour* b = behaviours_[i];
+            Behaviour* b = fixedUpdaters_[i];
             if (b && b->started_ && b->isActiveAndEnabled()) b->FixedUpdate();
         }
         for (size_t i = 0; i < modules_.size(); ++i)
@@ -451,18 +511,27 @@ void Scene::ProcessDestroys() {
         }
     }
     destroyQueue_.clear();
+    DropGoneHits();
     graveyard_.clear();
     CompactLists();
 }
 
 void Scene::CompactLists() {
-    if (std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o; }) > 0)
+    if (objectsDirty_) {
+        std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o; });
         for (size_t i = 0; i < objects_.size(); ++i)
             objects_[i]->sceneIndex_ = i;
+        objectsDirty_ = false;
+    }
     if (behavioursDirty_) {
-        std::erase(behaviours_, nullptr);
-        for (size_t i = 0; i < behaviours_.size(); ++i)
-            behaviours_[i]->updateIndex_ = i;
+        auto compact = [](std::vector<Behaviour*>& list, size_t Behaviour::*slot) {
+            std::erase(list, nullptr);
+            for (size_t i = 0; i < list.size(); ++i)
+                list[i]->*slot = i;
+        };
+        compact(fixedUpdaters_, &Behaviour::fixedSlot_);
+        compact(updaters_, &Behaviour::updateSlot_);
+        compact(lateUpdaters_, &Behaviour::lateSlot_);
         behavioursDirty_ = false;
     }
 }

@@ -129,6 +129,7 @@ class Scene {
     // Called by GameObject/Behaviour; not for game code.
     void OnObjectCreated(GameObject& object);
     void OnRenamed(GameObject& object, const std::string& oldName);
+    void OnRetagged(GameObject& object, const std::string& oldTag);
     void OnComponentAttached(Component& component);
     void Wake(Component& component);
     void QueueStart(Behaviour& behaviour);
@@ -145,7 +146,7 @@ class Scene {
 
   private:
     // The components of one type in object order, then component order: what FindObjectsOfType
-    // walks. Kept per queried type and rebuilt only after a component of that type comes or goes,
+    // walks. Built per queried type at its first query, then kept as components come and go,
     // so a query each frame costs the matches, not a cast of every component in the scene.
     struct TypeHit {
         GameObject* object;
@@ -156,6 +157,7 @@ class Scene {
     struct TypeHits {
         TypeTest test;
         bool valid = false;
+        bool holdsGone = false;  // some hits are of destroyed components
         std::vector<TypeHit> hits;
     };
     template <typename T>
@@ -167,8 +169,11 @@ class Scene {
         return includeInactive || hit.object->activeInHierarchy();
     }
     const std::vector<TypeHit>& HitsOf(std::type_index type, TypeTest test) const;
-    // A component of these types came or went: their lists are rebuilt at the next query.
+    // A component came or went: the lists already built for its types gain or lose it.
+    void NoteTypesOf(Component& component);
     void ForgetTypesOf(Component& component);
+    // Before destroyed components are freed: their hits leave the lists.
+    void DropGoneHits();
 
     struct PendingInvoke {
         Ref<Behaviour> owner;
@@ -194,6 +199,11 @@ class Scene {
     void DestroyComponentNow(Component& component);
     void Unlink(GameObject& object);
     void CompactLists();
+    void ForgetBehaviour(Behaviour& behaviour);
+    using ObjectIndex = std::unordered_map<std::string, std::vector<GameObject*>>;
+    static void Unlist(ObjectIndex& index, const std::string& key, GameObject& object);
+    // Into the key's list at the object's place in object order.
+    static void List(ObjectIndex& index, const std::string& key, GameObject& object);
 
     Services services_;
     Time time_;
@@ -206,8 +216,13 @@ class Scene {
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     // Live objects by name, each list in object order: what Find looks through.
-    std::unordered_map<std::string, std::vector<GameObject*>> byName_;
-    std::vector<Behaviour*> behaviours_;  // creation order; null once gone
+    ObjectIndex byName_;
+    // Live tagged objects by tag, the same way (untagged ones are not listed).
+    ObjectIndex byTag_;
+    // The behaviours taking each per-frame call, in creation order; null once gone.
+    std::vector<Behaviour*> fixedUpdaters_;
+    std::vector<Behaviour*> updaters_;
+    std::vector<Behaviour*> lateUpdaters_;
     std::vector<Ref<Behaviour>> startQueue_;
     std::vector<GameObject*> unwoken_;  // created during a template build
     std::vector<Ref<Object>> destroyQueue_;
@@ -219,6 +234,9 @@ class Scene {
     int buildDepth_ = 0;
     uint64_t hierarchyVersion_ = 0;
     bool behavioursDirty_ = false;
+    bool objectsDirty_ = false;
+    bool hitsGone_ =
+        false;  // some type list holds destroyed components  // an object left the list: its slot is null
     double fixedAccumulator_ = 0.0;
 };
 

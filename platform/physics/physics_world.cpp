@@ -166,7 +166,13 @@ void PhysicsWorld::FixedStep(Scene& scene) {
     // The table is updated in place: a pair found again is marked with this step, a new one is
     // added, and what was not found ends.
     ++step_;
-    std::vector<Event> exits, enters, stays;
+    // Exits gather straight into the event list, which is empty between steps.
+    std::vector<Event>& exits = events_;
+    std::vector<Event>& enters = enters_;
+    std::vector<Event>& stays = stays_;
+    exits.clear();
+    enters.clear();
+    stays.clear();
     for (size_t i = 0; i < touches.size(); ++i) {
         const BulletWorld::Touch& t = touches[i];
         const PairKey key{t.a->GetInstanceID(), t.b->GetInstanceID()};
@@ -204,7 +210,6 @@ void PhysicsWorld::FixedStep(Scene& scene) {
     });
     pairsByColliderCurrent_ = false;
 
-    events_ = std::move(exits);
     events_.insert(events_.end(), enters.begin(), enters.end());
     events_.insert(events_.end(), stays.begin(), stays.end());
     delivering_ = true;

@@ -114,7 +114,7 @@ class PhysicsWorld : public SceneModule {
         Ref<Collider> a, b;
         Ref<Rigidbody> bodyA, bodyB;
         bool trigger = false;
-        bool entered = false;  // Enter was delivered, so Exit is owed
+        bool entered = false;   // Enter was delivered, so Exit is owed
         uint64_t seenStep = 0;  // the last step that found it touching
     };
     enum class Phase { Enter, Stay, Exit };
@@ -141,6 +141,8 @@ class PhysicsWorld : public SceneModule {
     bool pairsByColliderCurrent_ = false;
     uint64_t step_ = 0;
     std::vector<Event> events_;  // of the step being delivered
+    // The step's new and continuing pairs while its table is updated; kept to reuse their memory.
+    std::vector<Event> enters_, stays_;
     bool delivering_ = false;
     struct Touches;
     std::unique_ptr<Touches> touches_;

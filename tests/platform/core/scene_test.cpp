@@ -308,10 +308,15 @@ TEST_F(SceneFixture, TypeLookUpsFollowComponentsComingAndGoing) {
     EXPECT_EQ(names(), (std::vector<std::string>{"A+", "B"}));
     EXPECT_EQ(scene->FindObjectOfType<Base>(), &late);
     a.AddComponent<Other>();
+    auto& second = a.AddComponent<Base>();  // after the object's first
     GameObject& c = scene->CreateGameObject("C");
     c.AddComponent<Base>();
-    EXPECT_EQ(names(), (std::vector<std::string>{"A+", "B", "C"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"A+", "A", "B", "C"}));
     scene->DestroyImmediate(late);
+    EXPECT_EQ(names(), (std::vector<std::string>{"A", "B", "C"}));
+    scene->Destroy(second);
+    EXPECT_EQ(names(), (std::vector<std::string>{"A", "B", "C"}));  // until the frame ends
+    scene->Frame(kFrame);
     EXPECT_EQ(names(), (std::vector<std::string>{"B", "C"}));
     scene->Destroy(b);
     scene->Frame(kFrame);
@@ -345,6 +350,88 @@ TEST_F(SceneFixture, FindByNameFollowsRenamesAndDestruction) {
     scene->Destroy(first);
     scene->Frame(kFrame);
     EXPECT_EQ(scene->Find("Panel"), nullptr);
+}
+
+// The scene lists a behaviour only for the per-frame calls its type takes, including one
+// declared by a base between it and Behaviour; the calls keep creation order.
+struct TakesLate : Behaviour {
+    std::vector<std::string>* journal = nullptr;
+    void LateUpdate() override { journal->push_back("late.LateUpdate"); }
+};
+struct TakesUpdate : Behaviour {
+    std::vector<std::string>* journal = nullptr;
+    std::string label;
+    void Update() override { journal->push_back(label + ".Update"); }
+};
+struct InheritsUpdate : TakesUpdate {};
+struct TakesNone : Behaviour {
+    void Start() override {}
+};
+class HidesFixedUpdate : public Behaviour {
+    void FixedUpdate() override {}
+};
+
+static_assert(!Behaviour::FrameCallsOf<TakesLate>().update &&
+              Behaviour::FrameCallsOf<TakesLate>().lateUpdate);
+static_assert(Behaviour::FrameCallsOf<InheritsUpdate>().update &&
+              !Behaviour::FrameCallsOf<InheritsUpdate>().fixedUpdate);
+static_assert(!Behaviour::FrameCallsOf<TakesNone>().fixedUpdate &&
+              !Behaviour::FrameCallsOf<TakesNone>().update &&
+              !Behaviour::FrameCallsOf<TakesNone>().lateUpdate);
+// A call it declares out of reach still counts as taken.
+static_assert(Behaviour::FrameCallsOf<HidesFixedUpdate>().fixedUpdate);
+
+TEST_F(SceneFixture, FrameCallsReachEveryBehaviourThatTakesThemInCreationOrder) {
+    GameObject& go = scene->CreateGameObject("Mixed");
+    auto& first = go.AddComponent<TakesUpdate>();
+    first.journal = &journal;
+    first.label = "first";
+    go.AddComponent<TakesNone>();
+    go.AddComponent<TakesLate>().journal = &journal;
+    auto& probe = AddProbe(go, "probe");
+    auto& inherited = go.AddComponent<InheritsUpdate>();
+    inherited.journal = &journal;
+    inherited.label = "inherited";
+    Frames(1);
+    Take();
+    Frames(1);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"first.Update", "probe.Update", "inherited.Update",
+                                                "late.LateUpdate", "probe.LateUpdate"}));
+    // A behaviour gone from the middle of the lists leaves the others in order.
+    scene->DestroyImmediate(probe);
+    Take();
+    Frames(1);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"first.Update", "inherited.Update", "late.LateUpdate"}));
+}
+
+// Tags are indexed like names: retagging, deactivation and destruction show at once, in object order.
+TEST_F(SceneFixture, FindByTagFollowsTagsAndDestruction) {
+    GameObject& a = scene->CreateGameObject("A");
+    GameObject& b = scene->CreateGameObject("B");
+    GameObject& c = scene->CreateGameObject("C");
+    auto tagged = [&](const std::string& tag) {
+        std::vector<std::string> names;
+        for (GameObject* o : scene->FindGameObjectsWithTag(tag))
+            names.push_back(o->name());
+        return names;
+    };
+    c.SetTag("Coin");
+    a.SetTag("Coin");
+    EXPECT_EQ(tagged("Coin"), (std::vector<std::string>{"A", "C"}));
+    EXPECT_EQ(tagged(GameObject::kUntagged), (std::vector<std::string>{"B"}));
+    b.SetTag("Coin");
+    a.SetTag("Enemy");
+    EXPECT_EQ(tagged("Coin"), (std::vector<std::string>{"B", "C"}));
+    EXPECT_EQ(tagged("Enemy"), (std::vector<std::string>{"A"}));
+    b.SetActive(false);
+    EXPECT_EQ(tagged("Coin"), (std::vector<std::string>{"C"}));
+    b.SetActive(true);
+    scene->Destroy(c);
+    Frames(1);
+    EXPECT_EQ(tagged("Coin"), (std::vector<std::string>{"B"}));
+    b.SetTag(GameObject::kUntagged);
+    EXPECT_TRUE(tagged("Coin").empty());
+    EXPECT_EQ(tagged(GameObject::kUntagged), (std::vector<std::string>{"B"}));
 }
 
 TEST_F(SceneFixture, InstantiatePlacement) {
