@@ -223,7 +223,7 @@ void RunFrames(benchmark::State& state, SceneRun& run) {
     gl.renderer->Render(run.engine.scene(), kWidth, kHeight);  // uploads what the level shows
     gl.renderer->Finish();
     Samples logic, render;
-    double drawCalls = 0.0, overlayCalls = 0.0, maxDrawCalls = 0.0;
+    double drawCalls = 0.0, overlayCalls = 0.0, maxDrawCalls = 0.0, maxSceneCalls = 0.0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         run.Frame();
@@ -237,6 +237,8 @@ void RunFrames(benchmark::State& state, SceneRun& run) {
         drawCalls += stats.drawCalls;
         overlayCalls += stats.overlayDrawCalls;
         maxDrawCalls = std::max(maxDrawCalls, static_cast<double>(stats.drawCalls));
+        maxSceneCalls =
+            std::max(maxSceneCalls, static_cast<double>(stats.drawCalls - stats.overlayDrawCalls));
     }
     const double frames = static_cast<double>(logic.us.size());
     state.counters["logic_mean_us"] = logic.Mean();
@@ -247,6 +249,7 @@ void RunFrames(benchmark::State& state, SceneRun& run) {
     state.counters["drawCalls_max"] = maxDrawCalls;
     state.counters["overlayCalls"] = overlayCalls / frames;
     state.counters["sceneCalls"] = (drawCalls - overlayCalls) / frames;
+    state.counters["sceneCalls_max"] = maxSceneCalls;
 }
 
 // A second into the run, then ten seconds of frames; every packaged level (1 is the reference).
