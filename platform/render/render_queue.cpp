@@ -85,6 +85,7 @@ void RenderQueue::Build(const RenderView& view, const RenderRegistry& registry,
                         const RenderSettings& settings, const ParticleList& particles, double time) {
     opaque_.clear();
     opaqueBatches_.clear();
+    mergedOpaque_.clear();
     transparent_.clear();
     transparentBatches_.clear();
     shadowCasters_.clear();
@@ -115,7 +116,7 @@ void RenderQueue::Build(const RenderView& view, const RenderRegistry& registry,
         particleGroups_.push_back({&group, DepthOf(group.origin, view), 0});
     }
     AddParticleBatches(particles, view);
-    SortAndBatch();
+    SortAndBatch(settings.mergeSmallDraws);
     ChooseLight(registry);
 }
 
@@ -310,16 +311,52 @@ void RenderQueue::AddShadows(const Frustum& frustum, const RenderSettings& setti
     }
 }
 
-void RenderQueue::SortAndBatch() {
+namespace {
+
+// A run of draws with fewer vertices than this together is merged on the CPU; larger ones stay
+// instanced, so the per-frame copying stays small.
+constexpr size_t kMergedVertexLimit = 2048;
+
+// What merged draws must share: everything of the draw key but the mesh and the mirroring (the
+// merge turns mirrored triangles round).
+bool SameLook(const DrawKey& a, const DrawKey& b) {
+    return a.texture == b.texture && a.uvTransform == b.uvTransform && a.lit == b.lit && a.blend == b.blend &&
+           a.doubleSided == b.doubleSided;
+}
+
+size_t VerticesOf(const MeshDraw& d) {
+    return d.mesh->positions.size();
+}
+
+// An empty quad draw, at the end of the quad indices, with the look of `lead`.
+QuadDraw MergedDraw(const MeshDraw& lead, uint32_t firstIndex) {
+    QuadDraw draw;
+    draw.firstIndex = firstIndex;
+    draw.texture = lead.texture;
+    draw.blend = lead.key.blend;
+    draw.lit = lead.key.lit;
+    draw.doubleSided = lead.key.doubleSided;
+    draw.uvTransform = lead.key.uvTransform;
+    return draw;
+}
+
+}  // namespace
+
+void RenderQueue::SortAndBatch(bool merge) {
     instances_.push_back({glm::mat4(1.0f), glm::vec4(1.0f)});
 
     std::stable_sort(opaque_.begin(), opaque_.end(),
                      [](const MeshDraw& a, const MeshDraw& b) { return a.key < b.key; });
     for (size_t i = 0; i < opaque_.size(); ++i) {
         if (opaqueBatches_.empty() || !(opaque_[opaqueBatches_.back().item].key == opaque_[i].key))
-            opaqueBatches_.push_back({i, instances_.size(), 0});
-        instances_.push_back(opaque_[i].instance);
+            opaqueBatches_.push_back({i, 0, 0});
         opaqueBatches_.back().instanceCount++;
+    }
+    if (merge) MergeSmallOpaqueBatches();
+    for (DrawBatch& b : opaqueBatches_) {
+        b.firstInstance = instances_.size();
+        for (size_t k = b.item; k < b.item + b.instanceCount; ++k)
+            instances_.push_back(opaque_[k].instance);
     }
 
     shadowBatch_ = {0, instances_.size(), shadowInstances_.size()};
@@ -331,6 +368,7 @@ void RenderQueue::SortAndBatch() {
                          if (a.stage != b.stage) return a.stage < b.stage;
                          return a.depth > b.depth;
                      });
+    if (merge) MergeTransparentRuns();
     // Only neighbours join: a run of equal mesh draws with nothing between them.
     for (size_t i = 0; i < transparent_.size(); ++i) {
         const TransparentDraw& t = transparent_[i];
@@ -345,6 +383,105 @@ void RenderQueue::SortAndBatch() {
         instances_.push_back(t.mesh.instance);
         transparentBatches_.back().instanceCount++;
     }
+}
+
+// Every small batch of a look goes into one merged draw; the looks come in the order of their
+// first small batch (opaque: the order only settles exact ties in depth). The batches kept keep
+// their order.
+void RenderQueue::MergeSmallOpaqueBatches() {
+    auto small = [&](const DrawBatch& b) {
+        return VerticesOf(opaque_[b.item]) * b.instanceCount < kMergedVertexLimit;
+    };
+    std::vector<DrawBatch> kept;
+    std::vector<bool> merged(opaqueBatches_.size(), false);
+    for (size_t i = 0; i < opaqueBatches_.size(); ++i) {
+        if (merged[i]) continue;
+        if (!small(opaqueBatches_[i])) {
+            kept.push_back(opaqueBatches_[i]);
+            continue;
+        }
+        const MeshDraw& lead = opaque_[opaqueBatches_[i].item];
+        QuadDraw draw = MergedDraw(lead, static_cast<uint32_t>(quadIndices_.size()));
+        for (size_t j = i; j < opaqueBatches_.size(); ++j) {
+            const DrawBatch& b = opaqueBatches_[j];
+            if (merged[j] || !small(b) || !SameLook(opaque_[b.item].key, lead.key)) continue;
+            merged[j] = true;
+            for (size_t k = b.item; k < b.item + b.instanceCount; ++k)
+                AppendWorldSpace(opaque_[k], draw);
+        }
+        mergedOpaque_.push_back(std::move(draw));
+    }
+    opaqueBatches_ = std::move(kept);
+}
+
+// Transparent draws keep their back-to-front order, so only neighbours merge: a small run of mesh
+// draws of one look becomes one draw when it holds more than one mesh (a run of equal draws is
+// one instanced batch already). Its vertices go in drawing order, which the GPU keeps.
+void RenderQueue::MergeTransparentRuns() {
+    auto joins = [](const TransparentDraw& t, const TransparentDraw& lead) {
+        return !t.isQuads && SameLook(t.mesh.key, lead.mesh.key);
+    };
+    std::vector<TransparentDraw> out;
+    out.reserve(transparent_.size());
+    for (size_t i = 0; i < transparent_.size();) {
+        const TransparentDraw& lead = transparent_[i];
+        size_t end = i + 1;
+        bool severalMeshes = false;
+        if (!lead.isQuads) {
+            size_t vertices = VerticesOf(lead.mesh);
+            for (; end < transparent_.size() && joins(transparent_[end], lead); ++end) {
+                const MeshDraw& d = transparent_[end].mesh;
+                if (vertices + VerticesOf(d) >= kMergedVertexLimit) break;
+                vertices += VerticesOf(d);
+                severalMeshes = severalMeshes || !(d.key == transparent_[end - 1].mesh.key);
+            }
+        }
+        if (!severalMeshes) {
+            for (; i < end; ++i)
+                out.push_back(std::move(transparent_[i]));
+            continue;
+        }
+        TransparentDraw merged;
+        merged.order = lead.order;
+        merged.stage = lead.stage;
+        merged.depth = lead.depth;
+        merged.isQuads = true;
+        merged.quads = MergedDraw(lead.mesh, static_cast<uint32_t>(quadIndices_.size()));
+        for (; i < end; ++i)
+            AppendWorldSpace(transparent_[i].mesh, merged.quads);
+        out.push_back(std::move(merged));
+    }
+    transparent_ = std::move(out);
+}
+
+// The draw's sub-mesh in world space, as the surface program would place it, added to `into` (which
+// ends at the end of the quad indices): normals through the inverse scale, the tint folded into the
+// vertex colours, mirrored triangles turned round. All the mesh's vertices are copied (the
+// sub-mesh indexes into them).
+void RenderQueue::AppendWorldSpace(const MeshDraw& d, QuadDraw& into) {
+    const Mesh& mesh = *d.mesh;
+    const glm::mat4& model = d.instance.model;
+    const glm::mat3 m(model);
+    const glm::vec3 s2(glm::dot(m[0], m[0]), glm::dot(m[1], m[1]), glm::dot(m[2], m[2]));
+    const glm::vec3 inverseScale2 = 1.0f / glm::max(s2, glm::vec3(1e-12f));
+    const uint32_t base = static_cast<uint32_t>(quadVertices_.size());
+    for (size_t v = 0; v < mesh.positions.size(); ++v) {
+        QuadVertex out;
+        out.position = glm::vec3(model * glm::vec4(mesh.positions[v], 1.0f));
+        out.normal = m * ((v < mesh.normals.size() ? mesh.normals[v] : glm::vec3(0, 1, 0)) * inverseScale2);
+        out.uv = v < mesh.uvs.size() ? mesh.uvs[v] : glm::vec2(0.0f);
+        out.color = (v < mesh.colors.size() ? mesh.colors[v] : glm::vec4(1.0f)) * d.instance.color;
+        quadVertices_.push_back(out);
+    }
+    const bool flip = d.key.mirrored;
+    const uint32_t end = d.key.firstIndex + d.key.indexCount;
+    for (uint32_t i = d.key.firstIndex; i + 3 <= end; i += 3) {
+        quadIndices_.push_back(base + mesh.indices[i]);
+        quadIndices_.push_back(base + mesh.indices[i + (flip ? 2 : 1)]);
+        quadIndices_.push_back(base + mesh.indices[i + (flip ? 1 : 2)]);
+    }
+    into.indexCount = static_cast<uint32_t>(quadIndices_.size()) - into.firstIndex;
+    into.meshCount++;
 }
 
 void RenderQueue::ChooseLight(const RenderRegistry& registry) {

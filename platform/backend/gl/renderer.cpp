@@ -93,6 +93,8 @@ void GlRenderer::Impl::DrawQueue(const RenderView& view, const RenderSettings& s
 
     for (const DrawBatch& b : queue.opaqueBatches())
         DrawMeshBatch(queue.opaque()[b.item], b);
+    for (const QuadDraw& merged : queue.mergedOpaque())
+        DrawQuads(merged);
 
     if (queue.shadowBatch().instanceCount > 0) {
         // Pulled towards the camera so the discs win over the ground they lie on.
@@ -182,14 +184,15 @@ void GlRenderer::Impl::DrawQuads(const QuadDraw& d) {
     glBindVertexArray(buffers.quadVertexArray());
     buffers.PointInstances(0);  // the identity instance
     SetBlend(d.blend);
-    SetCull(true, false);
-    glUniform1f(programs.su.lit, 0.0f);
-    glUniform4f(programs.su.uvTransform, 1, 1, 0, 0);
+    SetCull(d.doubleSided, false);  // the quads are in world space: no mirroring left to undo
+    glUniform1f(programs.su.lit, d.lit ? 1.0f : 0.0f);
+    glUniform4fv(programs.su.uvTransform, 1, glm::value_ptr(d.uvTransform));
     BindSurfaceTexture(
         d.image == QuadImage::FontAtlas ? resources.FontTexture() : resources.TextureId(d.texture), d.image);
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(d.indexCount), GL_UNSIGNED_INT,
                             reinterpret_cast<void*>(static_cast<size_t>(d.firstIndex) * sizeof(uint32_t)), 1);
     stats->drawCalls++;
+    stats->instances += static_cast<int>(d.meshCount);
     stats->triangles += static_cast<int>(d.indexCount / 3);
 }
 
