@@ -35,6 +35,20 @@ float DepthOf(const glm::vec3& point, const RenderView& view) {
 
 }  // namespace
 
+ScreenRect ScreenRect::Of(const Bounds& bounds, const glm::mat4& viewProjection) {
+    ScreenRect r{glm::vec2(1e30f), glm::vec2(-1e30f)};
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 sign((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f,
+                             (corner & 4) ? 1.0f : -1.0f);
+        const glm::vec4 clip = viewProjection * glm::vec4(bounds.center + bounds.extents * sign, 1.0f);
+        if (clip.w <= 1e-4f) return ScreenRect{};
+        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        r.min = glm::min(r.min, ndc);
+        r.max = glm::max(r.max, ndc);
+    }
+    return r;
+}
+
 // How a material's shader name is drawn.
 struct RenderQueue::Look {
     bool lit = true;
@@ -168,6 +182,7 @@ void RenderQueue::AddMeshRenderer(const MeshRenderer& mr, const RenderView& view
             TransparentDraw item;
             item.order = mr.sortingOrder;
             item.depth = DepthOf(b.center, view);
+            item.screen = ScreenRect::Of(b, view.viewProjection);
             item.mesh = std::move(d);
             transparent_.push_back(std::move(item));
         }
@@ -368,7 +383,7 @@ void RenderQueue::SortAndBatch(bool merge) {
                          if (a.stage != b.stage) return a.stage < b.stage;
                          return a.depth > b.depth;
                      });
-    if (merge) MergeTransparentRuns();
+    if (merge) GroupTransparentDraws();
     // Only neighbours join: a run of equal mesh draws with nothing between them.
     for (size_t i = 0; i < transparent_.size(); ++i) {
         const TransparentDraw& t = transparent_[i];
@@ -414,40 +429,63 @@ void RenderQueue::MergeSmallOpaqueBatches() {
     opaqueBatches_ = std::move(kept);
 }
 
-// Transparent draws keep their back-to-front order, so only neighbours merge: a small run of mesh
-// draws of one look becomes one draw when it holds more than one mesh (a run of equal draws is
-// one instanced batch already). Its vertices go in drawing order, which the GPU keeps.
-void RenderQueue::MergeTransparentRuns() {
-    auto joins = [](const TransparentDraw& t, const TransparentDraw& lead) {
-        return !t.isQuads && SameLook(t.mesh.key, lead.mesh.key);
+// Transparent draws are drawn back to front, but the order matters only where they cover the same
+// pixels: a draw may go ahead of draws whose screen rectangles it does not touch, to join an
+// earlier group of its look. A group of one mesh stays an instanced batch; a small group of several
+// meshes becomes one merged draw, its vertices in drawing order (which the GPU keeps).
+void RenderQueue::GroupTransparentDraws() {
+    struct Group {
+        std::vector<size_t> members;
+        ScreenRect rect;
+        size_t vertices = 0;
+        bool severalMeshes = false;
     };
+    std::vector<Group> groups;
+    for (size_t i = 0; i < transparent_.size(); ++i) {
+        const TransparentDraw& t = transparent_[i];
+        Group* into = nullptr;
+        for (size_t g = groups.size(); !t.isQuads && g-- > 0;) {
+            Group& group = groups[g];
+            const TransparentDraw& lead = transparent_[group.members.front()];
+            if (!lead.isQuads && SameLook(lead.mesh.key, t.mesh.key)) {
+                const bool instanced = !group.severalMeshes && lead.mesh.key == t.mesh.key;
+                if (instanced || group.vertices + VerticesOf(t.mesh) < kMergedVertexLimit) {
+                    into = &group;
+                    break;
+                }
+            }
+            if (group.rect.Overlaps(t.screen)) break;
+        }
+        if (!into) {
+            groups.emplace_back();
+            into = &groups.back();
+            into->rect = t.screen;
+        } else {
+            into->rect.Add(t.screen);
+            into->severalMeshes =
+                into->severalMeshes || !(transparent_[into->members.front()].mesh.key == t.mesh.key);
+        }
+        into->members.push_back(i);
+        if (!t.isQuads) into->vertices += VerticesOf(t.mesh);
+    }
+
     std::vector<TransparentDraw> out;
     out.reserve(transparent_.size());
-    for (size_t i = 0; i < transparent_.size();) {
-        const TransparentDraw& lead = transparent_[i];
-        size_t end = i + 1;
-        bool severalMeshes = false;
-        if (!lead.isQuads) {
-            size_t vertices = VerticesOf(lead.mesh);
-            for (; end < transparent_.size() && joins(transparent_[end], lead); ++end) {
-                const MeshDraw& d = transparent_[end].mesh;
-                if (vertices + VerticesOf(d) >= kMergedVertexLimit) break;
-                vertices += VerticesOf(d);
-                severalMeshes = severalMeshes || !(d.key == transparent_[end - 1].mesh.key);
-            }
-        }
-        if (!severalMeshes) {
-            for (; i < end; ++i)
+    for (const Group& group : groups) {
+        if (!group.severalMeshes) {
+            for (size_t i : group.members)
                 out.push_back(std::move(transparent_[i]));
             continue;
         }
+        const TransparentDraw& lead = transparent_[group.members.front()];
         TransparentDraw merged;
         merged.order = lead.order;
         merged.stage = lead.stage;
         merged.depth = lead.depth;
+        merged.screen = group.rect;
         merged.isQuads = true;
         merged.quads = MergedDraw(lead.mesh, static_cast<uint32_t>(quadIndices_.size()));
-        for (; i < end; ++i)
+        for (size_t i : group.members)
             AppendWorldSpace(transparent_[i].mesh, merged.quads);
         out.push_back(std::move(merged));
     }

@@ -105,11 +105,28 @@ struct QuadDraw {
 // per font atlas), then the particles (one batch per image and blend) over both.
 enum class TransparentStage : uint8_t { Meshes, Text, Particles };
 
+// Where on screen a draw may leave pixels, in normalised device coordinates: the projected
+// corners of its bounds, or the whole plane when a corner lies behind the eye.
+struct ScreenRect {
+    glm::vec2 min{-1e30f};
+    glm::vec2 max{1e30f};
+
+    static ScreenRect Of(const Bounds& bounds, const glm::mat4& viewProjection);
+    bool Overlaps(const ScreenRect& o) const {
+        return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y;
+    }
+    void Add(const ScreenRect& o) {
+        min = glm::min(min, o.min);
+        max = glm::max(max, o.max);
+    }
+};
+
 // A transparent draw, sorted by `order`, then by `stage`, then back to front by `depth`.
 struct TransparentDraw {
     int order = 0;  // the renderer's sortingOrder: higher draws later
     TransparentStage stage = TransparentStage::Meshes;
     float depth = 0.0f;  // along the view, larger is further
+    ScreenRect screen;   // text and particles: the whole screen
     bool isQuads = false;
     MeshDraw mesh;   // when !isQuads
     QuadDraw quads;  // when isQuads
@@ -175,7 +192,7 @@ class RenderQueue {
                  const glm::vec3& normal);
     void SortAndBatch(bool merge);
     void MergeSmallOpaqueBatches();
-    void MergeTransparentRuns();
+    void GroupTransparentDraws();
     void AppendWorldSpace(const MeshDraw& draw, QuadDraw& into);
     void ChooseLight(const RenderRegistry& registry);
 

@@ -375,6 +375,36 @@ TEST_F(RenderQueueFixture, TransparentNeighboursOfOneLookMergeInDrawingOrder) {
     EXPECT_EQ(q.transparentBatches()[3].instanceCount, 2u);
 }
 
+TEST_F(RenderQueueFixture, TransparentDrawsGoAheadOnlyOfWhatTheyDoNotCover) {
+    const Material glass("Transparent", glm::vec4(1, 1, 1, 0.5f));
+    Material frosted("Transparent", glm::vec4(1, 1, 1, 0.5f));
+    frosted.mainTexture = Texture::Checker({1, 1, 1, 1}, {0, 0, 0, 1});
+    Add(Mesh::Builtin(PrimitiveType::Quad), {-1.5f, 0, 10}, glass);
+    MeshRenderer& between = Add(Mesh::Builtin(PrimitiveType::Quad), {1.5f, 0, 9}, frosted);
+    Add(Mesh::Builtin(PrimitiveType::Cube), {-1.5f, 0, 8}, glass);
+
+    // The textured quad is off to the side: the near glass goes ahead of it to join the far one.
+    const RenderQueue& q = Build();
+    ASSERT_EQ(q.transparent().size(), 2u);
+    ASSERT_TRUE(q.transparent()[0].isQuads);
+    EXPECT_EQ(q.transparent()[0].quads.meshCount, 2u);
+    const auto triangles = TrianglesOf(q, q.transparent()[0].quads);
+    EXPECT_NEAR(triangles.front().a.z, 10.0f, 1e-5f);  // still the far one first
+    EXPECT_NEAR(triangles.back().a.z, 8.0f, 0.5f + 1e-5f);
+    EXPECT_FALSE(q.transparent()[1].isQuads);
+    EXPECT_EQ(q.transparent()[1].mesh.key.texture, between.material().mainTexture.get());
+
+    // In front of the far glass, it must be drawn between the two: nothing moves.
+    between.transform().SetPosition({-1.5f, 0, 9});
+    Build();
+    ASSERT_EQ(q.transparent().size(), 3u);
+    const float depths[] = {10, 9, 8};
+    for (size_t i = 0; i < std::size(depths); ++i) {
+        EXPECT_FALSE(q.transparent()[i].isQuads) << i;
+        EXPECT_NEAR(q.transparent()[i].depth, depths[i], 1e-4f) << i;
+    }
+}
+
 TEST_F(RenderQueueFixture, WorldTextAndParticlesBecomeQuads) {
     GameObject& label = scene.CreateGameObject("Label");
     label.transform().SetPosition({0, 0, 6});
