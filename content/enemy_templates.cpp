@@ -183,7 +183,10 @@ void BuildEnemy(platform::GameObject& root) {
     auto& shade = shadow.AddComponent<platform::MeshRenderer>(
         platform::SharedMeshes::Quad({1.2f, 1.2f}),
         platform::Material("Transparent", glm::vec4(0.0f, 0.0f, 0.0f, 0.35f)));
-    shade.material().mainTexture = platform::Texture::Circle(glm::vec4(1.0f), 64, 1.0f);
+    // One disc for every enemy: equal textures let the shadows share draws.
+    static const std::shared_ptr<platform::Texture> kDisc =
+        platform::Texture::Circle(glm::vec4(1.0f), 64, 1.0f);
+    shade.material().mainTexture = kDisc;
 }
 
 }  // namespace

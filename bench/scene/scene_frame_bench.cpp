@@ -1,8 +1,8 @@
 // Whole frames of the game scene, played by the built-in player: the scene's frame (logic) and the
 // renderer's frame (offscreen GL through SDL's offscreen driver) timed apart, with the mean and the
-// 99th percentile of each and the draw calls of a frame. Two levels: packaged level 1, and a stress
-// level of 300 objects (blocks still and sliding, weapon blocks, coins, pads, gates, enemies and
-// every obstacle) run with five guns at the top fire rate.
+// 99th percentile of each and the draw calls of a frame (all of them, the UI overlay's share, and the
+// scene's: the rest). Every packaged level, and a stress level of 300 objects (blocks still and sliding,
+// weapon blocks, coins, pads, gates, enemies and every obstacle) run with five guns at the top fire rate.
 //
 //   SDL_VIDEODRIVER=offscreen build/bench/scene_frame_bench --benchmark_counters_tabular=true
 #include <benchmark/benchmark.h>
@@ -223,7 +223,7 @@ void RunFrames(benchmark::State& state, SceneRun& run) {
     gl.renderer->Render(run.engine.scene(), kWidth, kHeight);  // uploads what the level shows
     gl.renderer->Finish();
     Samples logic, render;
-    double drawCalls = 0.0, overlayCalls = 0.0, maxDrawCalls = 0.0;
+    double drawCalls = 0.0, overlayCalls = 0.0, maxDrawCalls = 0.0, maxSceneCalls = 0.0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         run.Frame();
@@ -237,6 +237,8 @@ void RunFrames(benchmark::State& state, SceneRun& run) {
         drawCalls += stats.drawCalls;
         overlayCalls += stats.overlayDrawCalls;
         maxDrawCalls = std::max(maxDrawCalls, static_cast<double>(stats.drawCalls));
+        maxSceneCalls =
+            std::max(maxSceneCalls, static_cast<double>(stats.drawCalls - stats.overlayDrawCalls));
     }
     const double frames = static_cast<double>(logic.us.size());
     state.counters["logic_mean_us"] = logic.Mean();
@@ -246,16 +248,22 @@ void RunFrames(benchmark::State& state, SceneRun& run) {
     state.counters["drawCalls"] = drawCalls / frames;
     state.counters["drawCalls_max"] = maxDrawCalls;
     state.counters["overlayCalls"] = overlayCalls / frames;
+    state.counters["sceneCalls"] = (drawCalls - overlayCalls) / frames;
+    state.counters["sceneCalls_max"] = maxSceneCalls;
 }
 
 // A second into the run, then ten seconds of frames; every packaged level (1 is the reference).
+constexpr int kPackagedLevels = 30;
 void BM_PackagedLevelFrame(benchmark::State& state) {
     SceneRun run(static_cast<int>(state.range(0)), 0);
     for (int i = 0; i < 60; ++i)
         run.Frame();
     RunFrames(state, run);
 }
-BENCHMARK(BM_PackagedLevelFrame)->DenseRange(0, 4)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PackagedLevelFrame)
+    ->DenseRange(0, kPackagedLevels - 1)
+    ->Iterations(600)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_StressLevelFrame(benchmark::State& state) {
     SceneRun run(0, static_cast<int>(state.range(0)));

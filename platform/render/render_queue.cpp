@@ -35,6 +35,20 @@ float DepthOf(const glm::vec3& point, const RenderView& view) {
 
 }  // namespace
 
+ScreenRect ScreenRect::Of(const Bounds& bounds, const glm::mat4& viewProjection) {
+    ScreenRect r{glm::vec2(1e30f), glm::vec2(-1e30f)};
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 sign((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f,
+                             (corner & 4) ? 1.0f : -1.0f);
+        const glm::vec4 clip = viewProjection * glm::vec4(bounds.center + bounds.extents * sign, 1.0f);
+        if (clip.w <= 1e-4f) return ScreenRect{};
+        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        r.min = glm::min(r.min, ndc);
+        r.max = glm::max(r.max, ndc);
+    }
+    return r;
+}
+
 // How a material's shader name is drawn.
 struct RenderQueue::Look {
     bool lit = true;
@@ -85,6 +99,7 @@ void RenderQueue::Build(const RenderView& view, const RenderRegistry& registry,
                         const RenderSettings& settings, const ParticleList& particles, double time) {
     opaque_.clear();
     opaqueBatches_.clear();
+    mergedOpaque_.clear();
     transparent_.clear();
     transparentBatches_.clear();
     shadowCasters_.clear();
@@ -115,7 +130,7 @@ void RenderQueue::Build(const RenderView& view, const RenderRegistry& registry,
         particleGroups_.push_back({&group, DepthOf(group.origin, view), 0});
     }
     AddParticleBatches(particles, view);
-    SortAndBatch();
+    SortAndBatch(settings.mergeSmallDraws);
     ChooseLight(registry);
 }
 
@@ -167,6 +182,7 @@ void RenderQueue::AddMeshRenderer(const MeshRenderer& mr, const RenderView& view
             TransparentDraw item;
             item.order = mr.sortingOrder;
             item.depth = DepthOf(b.center, view);
+            item.screen = ScreenRect::Of(b, view.viewProjection);
             item.mesh = std::move(d);
             transparent_.push_back(std::move(item));
         }
@@ -310,16 +326,52 @@ void RenderQueue::AddShadows(const Frustum& frustum, const RenderSettings& setti
     }
 }
 
-void RenderQueue::SortAndBatch() {
+namespace {
+
+// A run of draws with fewer vertices than this together is merged on the CPU; larger ones stay
+// instanced, so the per-frame copying stays small.
+constexpr size_t kMergedVertexLimit = 2048;
+
+// What merged draws must share: everything of the draw key but the mesh and the mirroring (the
+// merge turns mirrored triangles round).
+bool SameLook(const DrawKey& a, const DrawKey& b) {
+    return a.texture == b.texture && a.uvTransform == b.uvTransform && a.lit == b.lit && a.blend == b.blend &&
+           a.doubleSided == b.doubleSided;
+}
+
+size_t VerticesOf(const MeshDraw& d) {
+    return d.mesh->positions.size();
+}
+
+// An empty quad draw, at the end of the quad indices, with the look of `lead`.
+QuadDraw MergedDraw(const MeshDraw& lead, uint32_t firstIndex) {
+    QuadDraw draw;
+    draw.firstIndex = firstIndex;
+    draw.texture = lead.texture;
+    draw.blend = lead.key.blend;
+    draw.lit = lead.key.lit;
+    draw.doubleSided = lead.key.doubleSided;
+    draw.uvTransform = lead.key.uvTransform;
+    return draw;
+}
+
+}  // namespace
+
+void RenderQueue::SortAndBatch(bool merge) {
     instances_.push_back({glm::mat4(1.0f), glm::vec4(1.0f)});
 
     std::stable_sort(opaque_.begin(), opaque_.end(),
                      [](const MeshDraw& a, const MeshDraw& b) { return a.key < b.key; });
     for (size_t i = 0; i < opaque_.size(); ++i) {
         if (opaqueBatches_.empty() || !(opaque_[opaqueBatches_.back().item].key == opaque_[i].key))
-            opaqueBatches_.push_back({i, instances_.size(), 0});
-        instances_.push_back(opaque_[i].instance);
+            opaqueBatches_.push_back({i, 0, 0});
         opaqueBatches_.back().instanceCount++;
+    }
+    if (merge) MergeSmallOpaqueBatches();
+    for (DrawBatch& b : opaqueBatches_) {
+        b.firstInstance = instances_.size();
+        for (size_t k = b.item; k < b.item + b.instanceCount; ++k)
+            instances_.push_back(opaque_[k].instance);
     }
 
     shadowBatch_ = {0, instances_.size(), shadowInstances_.size()};
@@ -331,6 +383,7 @@ void RenderQueue::SortAndBatch() {
                          if (a.stage != b.stage) return a.stage < b.stage;
                          return a.depth > b.depth;
                      });
+    if (merge) GroupTransparentDraws();
     // Only neighbours join: a run of equal mesh draws with nothing between them.
     for (size_t i = 0; i < transparent_.size(); ++i) {
         const TransparentDraw& t = transparent_[i];
@@ -345,6 +398,128 @@ void RenderQueue::SortAndBatch() {
         instances_.push_back(t.mesh.instance);
         transparentBatches_.back().instanceCount++;
     }
+}
+
+// Every small batch of a look goes into one merged draw; the looks come in the order of their
+// first small batch (opaque: the order only settles exact ties in depth). The batches kept keep
+// their order.
+void RenderQueue::MergeSmallOpaqueBatches() {
+    auto small = [&](const DrawBatch& b) {
+        return VerticesOf(opaque_[b.item]) * b.instanceCount < kMergedVertexLimit;
+    };
+    std::vector<DrawBatch> kept;
+    std::vector<bool> merged(opaqueBatches_.size(), false);
+    for (size_t i = 0; i < opaqueBatches_.size(); ++i) {
+        if (merged[i]) continue;
+        if (!small(opaqueBatches_[i])) {
+            kept.push_back(opaqueBatches_[i]);
+            continue;
+        }
+        const MeshDraw& lead = opaque_[opaqueBatches_[i].item];
+        QuadDraw draw = MergedDraw(lead, static_cast<uint32_t>(quadIndices_.size()));
+        for (size_t j = i; j < opaqueBatches_.size(); ++j) {
+            const DrawBatch& b = opaqueBatches_[j];
+            if (merged[j] || !small(b) || !SameLook(opaque_[b.item].key, lead.key)) continue;
+            merged[j] = true;
+            for (size_t k = b.item; k < b.item + b.instanceCount; ++k)
+                AppendWorldSpace(opaque_[k], draw);
+        }
+        mergedOpaque_.push_back(std::move(draw));
+    }
+    opaqueBatches_ = std::move(kept);
+}
+
+// Transparent draws are drawn back to front, but the order matters only where they cover the same
+// pixels: a draw may go ahead of draws whose screen rectangles it does not touch, to join an
+// earlier group of its look. A group of one mesh stays an instanced batch; a small group of several
+// meshes becomes one merged draw, its vertices in drawing order (which the GPU keeps).
+void RenderQueue::GroupTransparentDraws() {
+    struct Group {
+        std::vector<size_t> members;
+        ScreenRect rect;
+        size_t vertices = 0;
+        bool severalMeshes = false;
+    };
+    std::vector<Group> groups;
+    for (size_t i = 0; i < transparent_.size(); ++i) {
+        const TransparentDraw& t = transparent_[i];
+        Group* into = nullptr;
+        for (size_t g = groups.size(); !t.isQuads && g-- > 0;) {
+            Group& group = groups[g];
+            const TransparentDraw& lead = transparent_[group.members.front()];
+            if (!lead.isQuads && SameLook(lead.mesh.key, t.mesh.key)) {
+                const bool instanced = !group.severalMeshes && lead.mesh.key == t.mesh.key;
+                if (instanced || group.vertices + VerticesOf(t.mesh) < kMergedVertexLimit) {
+                    into = &group;
+                    break;
+                }
+            }
+            if (group.rect.Overlaps(t.screen)) break;
+        }
+        if (!into) {
+            groups.emplace_back();
+            into = &groups.back();
+            into->rect = t.screen;
+        } else {
+            into->rect.Add(t.screen);
+            into->severalMeshes =
+                into->severalMeshes || !(transparent_[into->members.front()].mesh.key == t.mesh.key);
+        }
+        into->members.push_back(i);
+        if (!t.isQuads) into->vertices += VerticesOf(t.mesh);
+    }
+
+    std::vector<TransparentDraw> out;
+    out.reserve(transparent_.size());
+    for (const Group& group : groups) {
+        if (!group.severalMeshes) {
+            for (size_t i : group.members)
+                out.push_back(std::move(transparent_[i]));
+            continue;
+        }
+        const TransparentDraw& lead = transparent_[group.members.front()];
+        TransparentDraw merged;
+        merged.order = lead.order;
+        merged.stage = lead.stage;
+        merged.depth = lead.depth;
+        merged.screen = group.rect;
+        merged.isQuads = true;
+        merged.quads = MergedDraw(lead.mesh, static_cast<uint32_t>(quadIndices_.size()));
+        for (size_t i : group.members)
+            AppendWorldSpace(transparent_[i].mesh, merged.quads);
+        out.push_back(std::move(merged));
+    }
+    transparent_ = std::move(out);
+}
+
+// The draw's sub-mesh in world space, as the surface program would place it, added to `into` (which
+// ends at the end of the quad indices): normals through the inverse scale, the tint folded into the
+// vertex colours, mirrored triangles turned round. All the mesh's vertices are copied (the
+// sub-mesh indexes into them).
+void RenderQueue::AppendWorldSpace(const MeshDraw& d, QuadDraw& into) {
+    const Mesh& mesh = *d.mesh;
+    const glm::mat4& model = d.instance.model;
+    const glm::mat3 m(model);
+    const glm::vec3 s2(glm::dot(m[0], m[0]), glm::dot(m[1], m[1]), glm::dot(m[2], m[2]));
+    const glm::vec3 inverseScale2 = 1.0f / glm::max(s2, glm::vec3(1e-12f));
+    const uint32_t base = static_cast<uint32_t>(quadVertices_.size());
+    for (size_t v = 0; v < mesh.positions.size(); ++v) {
+        QuadVertex out;
+        out.position = glm::vec3(model * glm::vec4(mesh.positions[v], 1.0f));
+        out.normal = m * ((v < mesh.normals.size() ? mesh.normals[v] : glm::vec3(0, 1, 0)) * inverseScale2);
+        out.uv = v < mesh.uvs.size() ? mesh.uvs[v] : glm::vec2(0.0f);
+        out.color = (v < mesh.colors.size() ? mesh.colors[v] : glm::vec4(1.0f)) * d.instance.color;
+        quadVertices_.push_back(out);
+    }
+    const bool flip = d.key.mirrored;
+    const uint32_t end = d.key.firstIndex + d.key.indexCount;
+    for (uint32_t i = d.key.firstIndex; i + 3 <= end; i += 3) {
+        quadIndices_.push_back(base + mesh.indices[i]);
+        quadIndices_.push_back(base + mesh.indices[i + (flip ? 2 : 1)]);
+        quadIndices_.push_back(base + mesh.indices[i + (flip ? 1 : 2)]);
+    }
+    into.indexCount = static_cast<uint32_t>(quadIndices_.size()) - into.firstIndex;
+    into.meshCount++;
 }
 
 void RenderQueue::ChooseLight(const RenderRegistry& registry) {

@@ -4,10 +4,13 @@
 // their draw state so equal ones sit together, transparent draws back to front, runs of equal
 // draws gathered into instanced batches, blob shadows under the shadow casters, and the quads of
 // world text and particles built on the CPU: all text in one batch per sorting order (there is one
-// font atlas) and the particles in one batch per image and blend. A backend uploads the lists and
-// issues one call per batch, in order:
+// font atlas) and the particles in one batch per image and blend. Small opaque batches, and runs of
+// neighbouring transparent draws of one look, are merged on the CPU too (RenderSettings::
+// mergeSmallDraws): their triangles in world space, one draw per look. A backend uploads the lists
+// and issues one call per batch, in order:
 //
-//   opaque batches, the shadow batch, then transparent batches (mesh batches and quad draws)
+//   opaque batches, merged opaque draws, the shadow batch, then transparent batches (mesh batches
+//   and quad draws)
 //
 // Every list is plain data, valid until the next Build; instance 0 is always the identity (the
 // quads are already in world space).
@@ -71,7 +74,7 @@ struct MeshDraw {
     DrawInstance instance;
 };
 
-// World-space geometry built this frame (text, particles).
+// World-space geometry built this frame (text, particles, merged meshes).
 struct QuadVertex {
     glm::vec3 position;
     glm::vec3 normal;
@@ -89,19 +92,41 @@ struct QuadDraw {
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
     QuadImage image = QuadImage::Texture;
-    std::shared_ptr<Texture> texture;  // for QuadImage::Texture
+    std::shared_ptr<Texture> texture;  // for QuadImage::Texture (null: plain white)
     BlendMode blend = BlendMode::Alpha;
+    // Text and particles are unlit and seen from both sides; merged meshes keep their look.
+    bool lit = false;
+    bool doubleSided = true;
+    glm::vec4 uvTransform{1, 1, 0, 0};
+    uint32_t meshCount = 0;  // mesh draws merged into it (0: text, particles)
 };
 
 // Within a sorting order, transparent meshes go first, then the world text over them (one batch
 // per font atlas), then the particles (one batch per image and blend) over both.
 enum class TransparentStage : uint8_t { Meshes, Text, Particles };
 
+// Where on screen a draw may leave pixels, in normalised device coordinates: the projected
+// corners of its bounds, or the whole plane when a corner lies behind the eye.
+struct ScreenRect {
+    glm::vec2 min{-1e30f};
+    glm::vec2 max{1e30f};
+
+    static ScreenRect Of(const Bounds& bounds, const glm::mat4& viewProjection);
+    bool Overlaps(const ScreenRect& o) const {
+        return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y;
+    }
+    void Add(const ScreenRect& o) {
+        min = glm::min(min, o.min);
+        max = glm::max(max, o.max);
+    }
+};
+
 // A transparent draw, sorted by `order`, then by `stage`, then back to front by `depth`.
 struct TransparentDraw {
     int order = 0;  // the renderer's sortingOrder: higher draws later
     TransparentStage stage = TransparentStage::Meshes;
     float depth = 0.0f;  // along the view, larger is further
+    ScreenRect screen;   // text and particles: the whole screen
     bool isQuads = false;
     MeshDraw mesh;   // when !isQuads
     QuadDraw quads;  // when isQuads
@@ -134,6 +159,10 @@ class RenderQueue {
     // Opaque draws in draw order, and their batches.
     const std::vector<MeshDraw>& opaque() const { return opaque_; }
     const std::vector<DrawBatch>& opaqueBatches() const { return opaqueBatches_; }
+    // Opaque batches too small to be worth a call of their own (few instances of a small mesh),
+    // merged on the CPU into world-space geometry of the quad lists: one draw per look, after
+    // the opaque batches.
+    const std::vector<QuadDraw>& mergedOpaque() const { return mergedOpaque_; }
     // Transparent draws, back to front within each sorting order, and their batches.
     const std::vector<TransparentDraw>& transparent() const { return transparent_; }
     const std::vector<DrawBatch>& transparentBatches() const { return transparentBatches_; }
@@ -144,7 +173,7 @@ class RenderQueue {
     const std::vector<const MeshRenderer*>& shadowCasters() const { return shadowCasters_; }
     // Every batch's instances, the identity first.
     const std::vector<DrawInstance>& instances() const { return instances_; }
-    // The quads of world text and particles, indexed by the quad draws.
+    // The quads of world text and particles and the merged meshes, indexed by the quad draws.
     const std::vector<QuadVertex>& quadVertices() const { return quadVertices_; }
     const std::vector<uint32_t>& quadIndices() const { return quadIndices_; }
     const MainLight& light() const { return light_; }
@@ -161,11 +190,15 @@ class RenderQueue {
     void AddShadows(const Frustum& frustum, const RenderSettings& settings);
     void AddQuad(const glm::vec3 corners[4], const glm::vec2 uvs[4], const glm::vec4& color,
                  const glm::vec3& normal);
-    void SortAndBatch();
+    void SortAndBatch(bool merge);
+    void MergeSmallOpaqueBatches();
+    void GroupTransparentDraws();
+    void AppendWorldSpace(const MeshDraw& draw, QuadDraw& into);
     void ChooseLight(const RenderRegistry& registry);
 
     std::vector<MeshDraw> opaque_;
     std::vector<DrawBatch> opaqueBatches_;
+    std::vector<QuadDraw> mergedOpaque_;
     std::vector<TransparentDraw> transparent_;
     std::vector<DrawBatch> transparentBatches_;
     MeshDraw shadowDraw_;

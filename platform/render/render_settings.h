@@ -36,6 +36,11 @@ class RenderSettings : public SceneModule {
     // Darkness of blob shadows right under their caster (0 none, 1 black).
     float shadowStrength = 0.32f;
 
+    // Small opaque batches, and neighbouring transparent draws of one look, merged on the CPU
+    // into one draw per look: the same picture in fewer calls. Off: one instanced call for each
+    // mesh and look.
+    bool mergeSmallDraws = true;
+
     // Pixels of the screen the cameras render to. The renderer (and the window) keep it current;
     // headless runs use the portrait default.
     glm::ivec2 screenSize{540, 960};

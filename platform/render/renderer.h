@@ -1,7 +1,8 @@
 #pragma once
 // Draws a scene: every enabled camera in depth order (sky, opaque meshes instanced by shared mesh
-// and material, blob shadows, then transparent meshes back to front, all world text in one batch and
-// the particles in one batch per look),
+// and material, the small ones merged into one draw per look, blob shadows, then transparent meshes
+// back to front, neighbours of one look merged, all world text in one batch and the particles in one
+// batch per look),
 // then the scene's UI draw list on top. The backend (OpenGL) implements it; game code never
 // calls it, the loop does.
 //

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cstdio>
+#include <cstdlib>
 #include <glm/gtc/type_ptr.hpp>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "platform/fx/camera_shake.h"
 #include "platform/fx/particle_system.h"
 #include "platform/render/material.h"
+#include "platform/render/mesh.h"
 #include "platform/render/render_registry.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/texture.h"
@@ -91,8 +94,23 @@ void GlRenderer::Impl::DrawQueue(const RenderView& view, const RenderSettings& s
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
 
+    static const bool dump = std::getenv("R2_DUMP") != nullptr;
+    if (dump) {
+        std::fprintf(stderr, "FRAME\n");
+        for (const DrawBatch& b : queue.opaqueBatches()) {
+            const MeshDraw& d = queue.opaque()[b.item];
+            std::fprintf(stderr, "O mesh=%p v=%zu idx=%u n=%zu tex=%p lit=%d ds=%d mir=%d uv=%g,%g,%g,%g mat=%s\n", (void*)d.key.mesh, d.mesh->positions.size(), d.key.indexCount, b.instanceCount, (void*)d.key.texture, d.key.lit, d.key.doubleSided, d.key.mirrored, d.key.uvTransform.x, d.key.uvTransform.y, d.key.uvTransform.z, d.key.uvTransform.w, d.material ? d.material->shader.c_str() : "-");
+        }
+        for (const DrawBatch& b : queue.transparentBatches()) {
+            const TransparentDraw& t = queue.transparent()[b.item];
+            if (t.isQuads) std::fprintf(stderr, "TQ order=%d stage=%d depth=%g img=%d blend=%d\n", t.order, (int)t.stage, t.depth, (int)t.quads.image, (int)t.quads.blend);
+            else std::fprintf(stderr, "TM order=%d depth=%g mesh=%p v=%zu n=%zu tex=%p blend=%d lit=%d ds=%d a=%g\n", t.order, t.depth, (void*)t.mesh.key.mesh, t.mesh.mesh->positions.size(), b.instanceCount, (void*)t.mesh.key.texture, (int)t.mesh.key.blend, t.mesh.key.lit, t.mesh.key.doubleSided, t.mesh.instance.color.a);
+        }
+    }
     for (const DrawBatch& b : queue.opaqueBatches())
         DrawMeshBatch(queue.opaque()[b.item], b);
+    for (const QuadDraw& merged : queue.mergedOpaque())
+        DrawQuads(merged);
 
     if (queue.shadowBatch().instanceCount > 0) {
         // Pulled towards the camera so the discs win over the ground they lie on.
@@ -182,14 +200,15 @@ void GlRenderer::Impl::DrawQuads(const QuadDraw& d) {
     glBindVertexArray(buffers.quadVertexArray());
     buffers.PointInstances(0);  // the identity instance
     SetBlend(d.blend);
-    SetCull(true, false);
-    glUniform1f(programs.su.lit, 0.0f);
-    glUniform4f(programs.su.uvTransform, 1, 1, 0, 0);
+    SetCull(d.doubleSided, false);  // the quads are in world space: no mirroring left to undo
+    glUniform1f(programs.su.lit, d.lit ? 1.0f : 0.0f);
+    glUniform4fv(programs.su.uvTransform, 1, glm::value_ptr(d.uvTransform));
     BindSurfaceTexture(
         d.image == QuadImage::FontAtlas ? resources.FontTexture() : resources.TextureId(d.texture), d.image);
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(d.indexCount), GL_UNSIGNED_INT,
                             reinterpret_cast<void*>(static_cast<size_t>(d.firstIndex) * sizeof(uint32_t)), 1);
     stats->drawCalls++;
+    stats->instances += static_cast<int>(d.meshCount);
     stats->triangles += static_cast<int>(d.indexCount / 3);
 }
 

@@ -43,6 +43,8 @@ class RenderQueueFixture : public ::testing::Test {
         return queue;
     }
     static glm::vec3 PositionOf(const DrawInstance& instance) { return glm::vec3(instance.model[3]); }
+    // One instanced batch for each mesh and look, as the backend would draw without merging.
+    void KeepDrawsApart() { RenderSettings::Of(scene).mergeSmallDraws = false; }
 
     Scene scene;
     Camera* camera = nullptr;
@@ -51,6 +53,7 @@ class RenderQueueFixture : public ::testing::Test {
 };
 
 TEST_F(RenderQueueFixture, QueuesOnlyWhatTheCameraSeesOnItsLayers) {
+    KeepDrawsApart();
     AddCube({0, 0, 5});
     AddCube({0, 0, -5});    // behind the camera
     AddCube({60, 0, 5});    // far outside the side of the view
@@ -165,6 +168,7 @@ TEST_F(RenderQueueFixture, ParticlesAreOneBatchPerLookOverTheText) {
 }
 
 TEST_F(RenderQueueFixture, EqualMeshAndMaterialShareOneBatchOfInstances) {
+    KeepDrawsApart();
     const Material lit("Lit");
     MeshRenderer& a = AddCube({-1, 0, 5}, lit);
     Add(Mesh::Builtin(PrimitiveType::Sphere), {0, 0, 5}, lit);
@@ -195,6 +199,7 @@ TEST_F(RenderQueueFixture, EqualMeshAndMaterialShareOneBatchOfInstances) {
 }
 
 TEST_F(RenderQueueFixture, TransparentBatchesJoinOnlyNeighboursInDepth) {
+    KeepDrawsApart();
     const auto& quad = Mesh::Builtin(PrimitiveType::Quad);
     const Material glass("Transparent", glm::vec4(1, 1, 1, 0.5f));
     Add(quad, {0, 0, 8}, glass);
@@ -209,6 +214,195 @@ TEST_F(RenderQueueFixture, TransparentBatchesJoinOnlyNeighboursInDepth) {
     EXPECT_EQ(q.transparentBatches()[1].instanceCount, 1u);
     EXPECT_EQ(q.transparentBatches()[2].instanceCount, 1u);
     EXPECT_EQ(PositionOf(q.instances()[q.transparentBatches()[2].firstInstance]), glm::vec3(0, 0, 4));
+}
+
+// The triangles of a merged draw, in world space.
+struct WorldTriangle {
+    glm::vec3 a, b, c;
+    glm::vec3 normal;  // the first corner's vertex normal
+    glm::vec4 color;
+};
+
+std::vector<WorldTriangle> TrianglesOf(const RenderQueue& q, const QuadDraw& d) {
+    std::vector<WorldTriangle> out;
+    for (uint32_t i = d.firstIndex; i + 3 <= d.firstIndex + d.indexCount; i += 3) {
+        const QuadVertex& a = q.quadVertices()[q.quadIndices()[i]];
+        const QuadVertex& b = q.quadVertices()[q.quadIndices()[i + 1]];
+        const QuadVertex& c = q.quadVertices()[q.quadIndices()[i + 2]];
+        out.push_back({a.position, b.position, c.position, a.normal, a.color});
+    }
+    return out;
+}
+
+// Which way a triangle turns about its own normal: the same for every front face of one mesh,
+// mirrored or not, once merged.
+float Winding(const WorldTriangle& t) {
+    return glm::dot(glm::cross(t.b - t.a, t.c - t.a), t.normal);
+}
+
+TEST_F(RenderQueueFixture, SmallOpaqueBatchesMergeIntoOneDrawPerLook) {
+    const Material lit("Lit");
+    AddCube({-1, 0, 5}, lit);
+    Add(Mesh::Builtin(PrimitiveType::Sphere), {0, 0, 5}, Material("Lit", glm::vec4(1, 0, 0, 1)));
+    MeshRenderer& mirrored = AddCube({1, 0, 5}, lit);
+    mirrored.transform().SetLocalScale({-1, 2, 1});
+    Material checked("Lit");
+    checked.mainTexture = Texture::Checker({1, 1, 1, 1}, {0, 0, 0, 1});
+    AddCube({0, 1, 5}, checked);
+    AddCube({0, 2, 5}, checked).material().mainTextureScale = {2, 2};  // other tiling: other look
+    AddCube({0, -1, 5}, Material("Unlit"));
+    Material bothSides("Lit");
+    bothSides.SetFloat("_DoubleSided", 1.0f);
+    AddCube({0, -2, 5}, bothSides);
+    // A batch big enough is cheaper instanced than copied every frame: it stays a batch.
+    for (int i = 0; i < 100; ++i)
+        Add(Mesh::Builtin(PrimitiveType::Cylinder), {-2.0f + 0.04f * static_cast<float>(i), 1.5f, 8}, lit)
+            .transform()
+            .SetLocalScale(glm::vec3(0.03f));
+
+    const RenderQueue& q = Build();
+    ASSERT_EQ(q.opaqueBatches().size(), 1u);
+    EXPECT_EQ(q.opaqueBatches()[0].instanceCount, 100u);
+    // White lit (cube, sphere, mirrored cube), the two checkered tilings, unlit, double-sided.
+    ASSERT_EQ(q.mergedOpaque().size(), 5u);
+    struct Look {
+        bool textured;
+        glm::vec2 tiling;
+        bool lit;
+        bool doubleSided;
+        uint32_t meshes;
+    };
+    const Look looks[] = {{false, {1, 1}, true, false, 3},
+                          {true, {1, 1}, true, false, 1},
+                          {true, {2, 2}, true, false, 1},
+                          {false, {1, 1}, false, false, 1},
+                          {false, {1, 1}, true, true, 1}};
+    for (const Look& look : looks) {
+        int found = 0;
+        for (const QuadDraw& d : q.mergedOpaque()) {
+            if ((d.texture != nullptr) != look.textured || glm::vec2(d.uvTransform) != look.tiling ||
+                d.lit != look.lit || d.doubleSided != look.doubleSided)
+                continue;
+            ++found;
+            EXPECT_EQ(d.meshCount, look.meshes);
+            EXPECT_EQ(d.blend, BlendMode::Opaque);
+            EXPECT_EQ(d.image, QuadImage::Texture);
+        }
+        EXPECT_EQ(found, 1) << look.textured << look.tiling.x << look.lit << look.doubleSided;
+    }
+
+    // In world space as the instance would place it, the tint in the vertices, and every face of
+    // the mirrored cube turned round so that it winds as the plain cube's do.
+    const QuadDraw* white = nullptr;
+    for (const QuadDraw& d : q.mergedOpaque())
+        if (d.meshCount == 3) white = &d;
+    ASSERT_NE(white, nullptr);
+    const auto triangles = TrianglesOf(q, *white);
+    ASSERT_EQ(triangles.size(), 12u + Mesh::Builtin(PrimitiveType::Sphere)->indices.size() / 3 + 12u);
+    float plainWinding = 0.0f, mirroredWinding = 0.0f;
+    int plain = 0, mirror = 0, red = 0;
+    for (const WorldTriangle& t : triangles) {
+        if (t.color == glm::vec4(1, 0, 0, 1)) {
+            ++red;
+            EXPECT_NEAR(glm::length(t.a - glm::vec3(0, 0, 5)), 0.5f, 1e-4f);
+        } else if (t.a.x < -0.4f) {
+            ++plain;
+            EXPECT_LE(std::abs(t.a.x + 1.0f), 0.5f + 1e-5f);
+            plainWinding = Winding(t);
+            EXPECT_GT(plainWinding * Winding(triangles.front()), 0.0f);
+        } else {
+            ++mirror;
+            EXPECT_NEAR(std::abs(t.a.y), 1.0f, 1e-5f);  // twice as tall: every corner at +-1
+            // Flat faces: the vertex normal stands square on the face.
+            const glm::vec3 face = glm::normalize(glm::cross(t.b - t.a, t.c - t.a));
+            EXPECT_NEAR(std::abs(glm::dot(face, glm::normalize(t.normal))), 1.0f, 1e-5f);
+            mirroredWinding = Winding(t);
+            EXPECT_GT(mirroredWinding * plainWinding, 0.0f);
+        }
+    }
+    EXPECT_EQ(plain, 12);
+    EXPECT_EQ(mirror, 12);
+    EXPECT_EQ(red, static_cast<int>(Mesh::Builtin(PrimitiveType::Sphere)->indices.size() / 3));
+
+    // Switched off, every mesh and look is a batch of its own again.
+    KeepDrawsApart();
+    EXPECT_TRUE(Build().mergedOpaque().empty());
+    EXPECT_EQ(q.opaqueBatches().size(), 8u);
+}
+
+TEST_F(RenderQueueFixture, TransparentNeighboursOfOneLookMergeInDrawingOrder) {
+    const auto& quad = Mesh::Builtin(PrimitiveType::Quad);
+    const auto& cube = Mesh::Builtin(PrimitiveType::Cube);
+    const Material glass("Transparent", glm::vec4(1, 1, 1, 0.5f));
+    Material frosted("Transparent", glm::vec4(1, 1, 1, 0.5f));
+    frosted.mainTexture = Texture::Checker({1, 1, 1, 1}, {0, 0, 0, 1});
+    struct Placed {
+        const std::shared_ptr<Mesh>* mesh;
+        float z;
+        const Material* material;
+    };
+    const Material glow("Additive");
+    // Back to front: a run of glass of two meshes (one draw), the textured glass, an additive glow
+    // and unlit glass (other looks), then glass again: merged apart from the first run.
+    const Placed placed[] = {{&quad, 20, &glass},   {&cube, 19, &glass}, {&quad, 18, &glass},
+                             {&quad, 17, &frosted}, {&cube, 16, &glow},  {&quad, 15, &glass},
+                             {&quad, 14, &glass}};
+    for (const Placed& p : placed)
+        Add(*p.mesh, {0, 0, p.z}, *p.material);
+
+    const RenderQueue& q = Build();
+    ASSERT_EQ(q.transparent().size(), 5u);
+    const TransparentDraw& run = q.transparent()[0];
+    ASSERT_TRUE(run.isQuads);
+    EXPECT_EQ(run.quads.meshCount, 3u);
+    EXPECT_EQ(run.quads.blend, BlendMode::Alpha);
+    EXPECT_TRUE(run.quads.lit);
+    EXPECT_FALSE(run.quads.doubleSided);
+    EXPECT_NEAR(run.depth, 20.0f, 1e-4f);
+    // The triangles keep the order they were sorted in: far quad, cube, near quad.
+    const auto triangles = TrianglesOf(q, run.quads);
+    ASSERT_EQ(triangles.size(), 2u + 12u + 2u);
+    EXPECT_NEAR(triangles.front().a.z, 20.0f, 1e-5f);
+    EXPECT_NEAR(triangles[2].a.z, 19.0f, 0.5f + 1e-5f);
+    EXPECT_NEAR(triangles.back().a.z, 18.0f, 1e-5f);
+    // The textured glass and the glow are other looks; the last two are one mesh: instanced.
+    EXPECT_FALSE(q.transparent()[1].isQuads);
+    EXPECT_FALSE(q.transparent()[2].isQuads);
+    EXPECT_EQ(q.transparent()[2].mesh.key.blend, BlendMode::Additive);
+    EXPECT_FALSE(q.transparent()[3].isQuads);
+    EXPECT_FALSE(q.transparent()[4].isQuads);
+    ASSERT_EQ(q.transparentBatches().size(), 4u);
+    EXPECT_EQ(q.transparentBatches()[3].instanceCount, 2u);
+}
+
+TEST_F(RenderQueueFixture, TransparentDrawsGoAheadOnlyOfWhatTheyDoNotCover) {
+    const Material glass("Transparent", glm::vec4(1, 1, 1, 0.5f));
+    Material frosted("Transparent", glm::vec4(1, 1, 1, 0.5f));
+    frosted.mainTexture = Texture::Checker({1, 1, 1, 1}, {0, 0, 0, 1});
+    Add(Mesh::Builtin(PrimitiveType::Quad), {-1.5f, 0, 10}, glass);
+    MeshRenderer& between = Add(Mesh::Builtin(PrimitiveType::Quad), {1.5f, 0, 9}, frosted);
+    Add(Mesh::Builtin(PrimitiveType::Cube), {-1.5f, 0, 8}, glass);
+
+    // The textured quad is off to the side: the near glass goes ahead of it to join the far one.
+    const RenderQueue& q = Build();
+    ASSERT_EQ(q.transparent().size(), 2u);
+    ASSERT_TRUE(q.transparent()[0].isQuads);
+    EXPECT_EQ(q.transparent()[0].quads.meshCount, 2u);
+    const auto triangles = TrianglesOf(q, q.transparent()[0].quads);
+    EXPECT_NEAR(triangles.front().a.z, 10.0f, 1e-5f);  // still the far one first
+    EXPECT_NEAR(triangles.back().a.z, 8.0f, 0.5f + 1e-5f);
+    EXPECT_FALSE(q.transparent()[1].isQuads);
+    EXPECT_EQ(q.transparent()[1].mesh.key.texture, between.material().mainTexture.get());
+
+    // In front of the far glass, it must be drawn between the two: nothing moves.
+    between.transform().SetPosition({-1.5f, 0, 9});
+    Build();
+    ASSERT_EQ(q.transparent().size(), 3u);
+    const float depths[] = {10, 9, 8};
+    for (size_t i = 0; i < std::size(depths); ++i) {
+        EXPECT_FALSE(q.transparent()[i].isQuads) << i;
+        EXPECT_NEAR(q.transparent()[i].depth, depths[i], 1e-4f) << i;
+    }
 }
 
 TEST_F(RenderQueueFixture, WorldTextAndParticlesBecomeQuads) {

@@ -249,6 +249,49 @@ TEST_F(RenderFixture, RenderersDifferingOnlyInColourShareOneInstancedDraw) {
     EXPECT_EQ(renderer->stats().drawCalls, 3);
 }
 
+// Merging small draws on the CPU must leave the picture as it was: lit shapes turned, scaled and
+// mirrored, a textured one, and overlapping glass of two meshes in front.
+TEST_F(RenderFixture, MergedDrawsShowTheSamePictureAsSeparateOnes) {
+    Add(Mesh::Builtin(PrimitiveType::Sphere), {-1.2f, 0.8f, 6},
+        Material("Lit", glm::vec4(0.9f, 0.3f, 0.2f, 1)));
+    Add(Mesh::Builtin(PrimitiveType::Capsule), {1.2f, 0.8f, 6},
+        Material("Lit", glm::vec4(0.2f, 0.8f, 0.3f, 1)), {-0.6f, 0.8f, 0.6f})
+        .transform()
+        .SetEulerAngles({30, 40, 10});
+    Add(Mesh::Builtin(PrimitiveType::Cylinder), {0, -1.2f, 7}, Material("Lit"), {0.8f, 0.4f, 0.8f})
+        .transform()
+        .SetEulerAngles({-20, 0, 35});
+    Add(Mesh::Builtin(PrimitiveType::Cube), {0, 1.8f, 8}, Material("Unlit", glm::vec4(0.3f, 0.3f, 0.9f, 1)));
+    Material checked("Lit");
+    checked.mainTexture = Texture::Checker({1, 1, 1, 1}, {0.1f, 0.1f, 0.1f, 1}, 4);
+    checked.mainTextureScale = {2, 3};
+    Add(Mesh::Builtin(PrimitiveType::Cube), {0, 0.2f, 8}, checked, glm::vec3(1.5f))
+        .transform()
+        .SetEulerAngles({0, 30, 0});
+    Add(Mesh::Builtin(PrimitiveType::Quad), {-0.5f, 0, 5}, Material("Transparent", glm::vec4(1, 1, 0, 0.5f)),
+        glm::vec3(1.5f));
+    Add(Mesh::Builtin(PrimitiveType::Cube), {0.3f, 0.2f, 4},
+        Material("Transparent", glm::vec4(0, 1, 1, 0.4f)), glm::vec3(0.8f));
+
+    auto merged = Frame();
+    const int mergedCalls = renderer->stats().drawCalls;
+    RenderSettings::Of(scene).mergeSmallDraws = false;
+    auto apart = Frame();
+    EXPECT_LT(mergedCalls, renderer->stats().drawCalls);
+
+    int differing = 0, covered = 0;
+    const glm::vec4 sky = apart->GetPixel(kW / 2, 2);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const glm::vec4 a = merged->GetPixel(x, y), b = apart->GetPixel(x, y);
+            if (glm::length(b - sky) > 0.1f) ++covered;
+            const glm::vec4 d = glm::abs(a - b);
+            if (std::max({d.r, d.g, d.b}) > 2.0f / 255) ++differing;
+        }
+    EXPECT_GT(covered, kW * kH / 10);  // the shapes are in the picture
+    EXPECT_EQ(differing, 0);
+}
+
 TEST_F(RenderFixture, CamerasDrawInDepthOrderWithTheirLayers) {
     UseBlackBackground();
     camera->cullingMask = ~(1u << 5);
