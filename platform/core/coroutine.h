@@ -1,7 +1,7 @@
 #pragma once
-// The C++20 coroutine library under one name, platform::coro. Standard libraries that have it
-// only as the older technical specification (emscripten 3.1.6's libc++) keep it in
-// <experimental/coroutine>, namespace std::experimental; the compiler finds it there as well.
+// The C++20 coroutine library under one name, platform::coro. Older standard libraries
+// (emscripten 3.1.6's libc++) ship it only as the experimental version, in
+// <experimental/coroutine> and namespace std::experimental; the compiler finds it there as well.
 #if __has_include(<coroutine>)
 #include <coroutine>
 namespace platform::coro {
