@@ -101,8 +101,8 @@ TrackView TrackReader::Read(platform::Scene& scene, float lookAhead, double seco
         if (gate->Data.isLockedGate)
             seen.hitsToOpen = std::max(1, gate->Data.targetHitAmaount - gate->Data.totalHitAmaount);
         if (gate->Data.isRightMove || gate->Data.canMove) {
-            seen.minX = std::min(p.x, MultiplierGate::kLeftTurn);
-            seen.maxX = std::max(p.x, MultiplierGate::kRightTurn);
+            seen.minX = std::min(p.x, Corvane::Gameplay::Gate::SideSlide::kLeftTurn);
+            seen.maxX = std::max(p.x, Corvane::Gameplay::Gate::SideSlide::kRightTurn);
         }
         add(seen);
     }

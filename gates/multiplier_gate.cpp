@@ -79,17 +79,7 @@ void MultiplierGate::Update() {
     // The placed object moves, so the turning points are track positions wherever it was placed.
     platform::Transform* placed = transform().parent();
     platform::Transform& t = placed ? *placed : transform();
-    glm::vec3 p = t.localPosition();
-    float x = p.x + dt * (isMovingRight ? kSideSpeed : -kSideSpeed);
-    if (x > kRightTurn) {
-        isMovingRight = false;
-        x = kRightTurn;
-    } else if (x < kLeftTurn) {
-        isMovingRight = true;
-        x = kLeftTurn;
-    }
-    p.x = x;
-    t.SetLocalPosition(p);
+    slide.Step(t, dt);
 }
 
 void MultiplierGate::OnTriggerEnter(platform::Collider& other) {

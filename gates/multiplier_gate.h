@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "combat/bullet_target.h"
+#include "gates/side_slide.h"
 #include "level/i_level_object.h"
 #include "level/parameter_description.h"
 #include "platform/core/behaviour.h"
@@ -79,10 +80,6 @@ class MultiplierGate : public platform::Behaviour,
         platform::Material header;
     };
 
-    // Side-to-side turning points of the gate's local x; the left one lies further out.
-    static constexpr float kRightTurn = 1.55f;
-    static constexpr float kLeftTurn = -1.65f;
-    static constexpr float kSideSpeed = 2.0f;
     // Gates whose colliders lie within this radius are switched off once this one is passed.
     static constexpr float kNeighbourRadius = 6.0f;
     // A running-in on a locked gate: back along the track by this much.
@@ -107,7 +104,7 @@ class MultiplierGate : public platform::Behaviour,
     platform::Ref<platform::SplineFollower> splineFollower;
     platform::Ref<platform::ParticleSystem> particleGreen;
     platform::Ref<platform::ParticleSystem> particleRed;
-    bool isMovingRight = false;
+    SideSlide slide;
     platform::Ref<platform::GameObject> mainText;
     platform::Ref<platform::GameObject> stairAC;
     platform::Ref<platform::GameObject> lockedItems;

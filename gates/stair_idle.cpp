@@ -45,18 +45,7 @@ void Idle::OnUpdate() {
     const Corvane::Core::GameData* data = Corvane::Core::CORE::Data.get();
     const float reach = data ? data->moveDistanceController : 0.0f;
     if (!gate->Data.isRightMove || glm::distance(runner, gate->transform().position()) > reach) return;
-    platform::Transform& t = gate->transform();
-    glm::vec3 p = t.localPosition();
-    float x = p.x + gate->scene().time().deltaTime * (isMovingRight ? 2.0f : -2.0f);
-    if (x > 1.55f) {
-        isMovingRight = false;
-        x = 1.55f;
-    } else if (x < -1.65f) {
-        isMovingRight = true;
-        x = -1.65f;
-    }
-    p.x = x;
-    t.SetLocalPosition(p);
+    slide.Step(gate->transform(), gate->scene().time().deltaTime);
 }
 
 }  // namespace Corvane::Stair

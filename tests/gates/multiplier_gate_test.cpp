@@ -20,6 +20,7 @@ namespace {
 
 using Corvane::PowerType;
 using Corvane::Gameplay::Gate::MultiplierGate;
+using Corvane::Gameplay::Gate::SideSlide;
 namespace Palette = content::Palette;
 
 struct Gates : RunFixture {
@@ -218,14 +219,14 @@ TEST_F(Gates, SideToSideTurnsAtTheTrackBoundsOnlyWithTheRunnerNear) {
     platform::Transform& placed = *near.transform().parent();
     // Where it stands on each frame it turns round.
     std::vector<float> leftTurns, rightTurns;
-    bool wasMovingRight = near.isMovingRight;
+    bool wasMovingRight = near.slide.movingRight();
     for (int i = 0; i < 400; ++i) {
         Frames(1);
-        if (near.isMovingRight != wasMovingRight)
-            (near.isMovingRight ? leftTurns : rightTurns).push_back(placed.localPosition().x);
-        wasMovingRight = near.isMovingRight;
-        EXPECT_GE(placed.localPosition().x, MultiplierGate::kLeftTurn);
-        EXPECT_LE(placed.localPosition().x, MultiplierGate::kRightTurn);
+        if (near.slide.movingRight() != wasMovingRight)
+            (near.slide.movingRight() ? leftTurns : rightTurns).push_back(placed.localPosition().x);
+        wasMovingRight = near.slide.movingRight();
+        EXPECT_GE(placed.localPosition().x, SideSlide::kLeftTurn);
+        EXPECT_LE(placed.localPosition().x, SideSlide::kRightTurn);
     }
     ASSERT_GE(leftTurns.size(), 2u);
     ASSERT_GE(rightTurns.size(), 2u);
