@@ -29,6 +29,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/frame_stats.h"
 #include "player/player_controller_sm.h"
 
 namespace {
@@ -128,24 +129,9 @@ fs::path WriteStressLevel(int count) {
     return dir;
 }
 
-// Sorted samples in microseconds.
-struct Samples {
-    std::vector<double> us;
-    void Add(std::chrono::steady_clock::duration d) {
-        us.push_back(std::chrono::duration<double, std::micro>(d).count());
-    }
-    double Mean() const {
-        double sum = 0.0;
-        for (double v : us)
-            sum += v;
-        return us.empty() ? 0.0 : sum / static_cast<double>(us.size());
-    }
-    double P99() {
-        if (us.empty()) return 0.0;
-        std::sort(us.begin(), us.end());
-        return us[std::min(us.size() - 1, static_cast<size_t>(0.99 * static_cast<double>(us.size())))];
-    }
-};
+double Micros(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count();
+}
 
 struct SceneRun {
     fs::path stressDir;
@@ -222,7 +208,7 @@ void RunFrames(benchmark::State& state, SceneRun& run) {
     }
     gl.renderer->Render(run.engine.scene(), kWidth, kHeight);  // uploads what the level shows
     gl.renderer->Finish();
-    Samples logic, render;
+    std::vector<double> logic, render;
     double drawCalls = 0.0, overlayCalls = 0.0, maxDrawCalls = 0.0, maxSceneCalls = 0.0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
@@ -231,8 +217,8 @@ void RunFrames(benchmark::State& state, SceneRun& run) {
         gl.renderer->Render(run.engine.scene(), kWidth, kHeight);
         gl.renderer->Finish();
         auto t2 = std::chrono::steady_clock::now();
-        logic.Add(t1 - t0);
-        render.Add(t2 - t1);
+        logic.push_back(Micros(t1 - t0));
+        render.push_back(Micros(t2 - t1));
         const platform::RenderStats& stats = gl.renderer->stats();
         drawCalls += stats.drawCalls;
         overlayCalls += stats.overlayDrawCalls;
@@ -240,11 +226,13 @@ void RunFrames(benchmark::State& state, SceneRun& run) {
         maxSceneCalls =
             std::max(maxSceneCalls, static_cast<double>(stats.drawCalls - stats.overlayDrawCalls));
     }
-    const double frames = static_cast<double>(logic.us.size());
-    state.counters["logic_mean_us"] = logic.Mean();
-    state.counters["logic_p99_us"] = logic.P99();
-    state.counters["render_mean_us"] = render.Mean();
-    state.counters["render_p99_us"] = render.P99();
+    const double frames = static_cast<double>(logic.size());
+    const platform::FrameTimeSummary logicSummary = platform::FrameStats::Summarise(logic);
+    const platform::FrameTimeSummary renderSummary = platform::FrameStats::Summarise(render);
+    state.counters["logic_mean_us"] = logicSummary.mean;
+    state.counters["logic_p99_us"] = logicSummary.p99;
+    state.counters["render_mean_us"] = renderSummary.mean;
+    state.counters["render_p99_us"] = renderSummary.p99;
     state.counters["drawCalls"] = drawCalls / frames;
     state.counters["drawCalls_max"] = maxDrawCalls;
     state.counters["overlayCalls"] = overlayCalls / frames;

@@ -234,9 +234,10 @@ class Scene {
     int buildDepth_ = 0;
     uint64_t hierarchyVersion_ = 0;
     bool behavioursDirty_ = false;
+    // An object left objects_: its slot is null until the list is compacted.
     bool objectsDirty_ = false;
-    bool hitsGone_ =
-        false;  // some type list holds destroyed components  // an object left the list: its slot is null
+    // Some type list holds destroyed components.
+    bool hitsGone_ = false;
     double fixedAccumulator_ = 0.0;
 };
 
