@@ -1,16 +1,21 @@
 // Plays every level of a folder with the autoplay player, several seeds each, and writes what
 // happened as a table (Markdown and CSV) and a picture of the difficulty curve. See --help.
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "level/level_folder.h"
 #include "platform/render/texture.h"
@@ -21,11 +26,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Quoted(const std::string& s) {
-    std::string out = "'";
-    for (char c : s)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
+// Runs `args` (the program first) without a shell, its output thrown away; its exit status, or -1
+// when it could not be started or did not exit by itself.
+int Run(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int started = posix_spawnp(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    if (started != 0) return -1;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // One level, one seed: the program played headless from a fresh store, stopped where the runner
@@ -33,12 +52,10 @@ std::string Quoted(const std::string& s) {
 tools::LevelResult Play(const std::string& program, const fs::path& levels, int level,
                         unsigned long long seed, double maxSeconds, const fs::path& scratch) {
     const fs::path report = scratch / fmt::format("level{}_seed{}.json", level, seed);
-    const std::string command = fmt::format(
-        "{} --headless --fresh --autoplay --until stop --levels {} --level {} --seed {} --max-seconds {} "
-        "--report {} >/dev/null 2>&1",
-        Quoted(program), Quoted(levels.string()), level, seed, maxSeconds, Quoted(report.string()));
-    const int status = std::system(command.c_str());
-    const int exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const int exitCode =
+        Run({program, "--headless", "--fresh", "--autoplay", "--until", "stop", "--levels", levels.string(),
+             "--level", std::to_string(level), "--seed", std::to_string(seed), "--max-seconds",
+             fmt::format("{}", maxSeconds), "--report", report.string()});
     nlohmann::json parsed;
     if (std::ifstream in(report); in) parsed = nlohmann::json::parse(in, nullptr, false);
     if (parsed.is_discarded()) parsed = nullptr;
