@@ -79,6 +79,57 @@ void BulletWorld::Impl::Unwatch(Transform& t, const BodyProxy* body, const Colli
     watched.erase(it);
 }
 
+// --- Impl: resting objects ---
+
+namespace {
+
+btCollisionObject& ObjectOf(ObjectTag& tag) {
+    if (tag.kind == ObjectKind::BodyCompound) return *tag.body->body;
+    return *tag.collider->object;
+}
+
+bool IsDynamicBody(const ObjectTag& tag) {
+    return tag.kind == ObjectKind::BodyCompound && !tag.body->kinematic;
+}
+
+}  // namespace
+
+void BulletWorld::Impl::Wake(ObjectTag& tag) {
+    if (IsDynamicBody(tag)) return;
+    tag.movedAtStep = dispatcher->step + 1;
+    if (tag.awakeSlot != ObjectTag::kNotAwake) return;
+    tag.awakeSlot = awake.size();
+    awake.push_back(&tag);
+    ObjectOf(tag).forceActivationState(DISABLE_DEACTIVATION);
+}
+
+void BulletWorld::Impl::Unlist(ObjectTag& tag) {
+    if (tag.awakeSlot == ObjectTag::kNotAwake) return;
+    awake[tag.awakeSlot] = nullptr;
+    tag.awakeSlot = ObjectTag::kNotAwake;
+}
+
+void BulletWorld::Impl::LetStillObjectsRest() {
+    const uint64_t step = dispatcher->step;
+    size_t kept = 0;
+    for (ObjectTag* tag : awake) {
+        if (!tag) continue;
+        if (IsDynamicBody(*tag)) {  // turned dynamic since it moved: always awake
+            tag->awakeSlot = ObjectTag::kNotAwake;
+            continue;
+        }
+        const uint64_t stepsAwake = tag->kind == ObjectKind::BodyCompound ? 2 : 1;
+        if (step >= tag->movedAtStep + stepsAwake) {
+            ObjectOf(*tag).forceActivationState(ISLAND_SLEEPING);
+            tag->awakeSlot = ObjectTag::kNotAwake;
+            continue;
+        }
+        tag->awakeSlot = kept;
+        awake[kept++] = tag;
+    }
+    awake.resize(kept);
+}
+
 // --- Impl: stepping ---
 
 void BulletWorld::Impl::ApplyPending(BodyProxy& b, float dt) {
@@ -90,6 +141,7 @@ void BulletWorld::Impl::ApplyPending(BodyProxy& b, float dt) {
             const glm::quat q = rb.moveRotation_.value_or(b.transform->rotation());
             body.setWorldTransform(btTransform(ToBt(q), ToBt(p)) * b.principal);
             b.moving = true;
+            Wake(b.tag);
         }
         b.stepVelocity = rb.velocity_;
     } else {
@@ -176,6 +228,7 @@ void BulletWorld::Impl::WriteBack() {
             c->seenVersion = c->transform->version();
             c->object->setWorldTransform(PoseOf(*b.transform) * c->inBody);
             world->updateSingleAabb(c->object.get());
+            Wake(c->tag);
         }
     }
 }
@@ -185,6 +238,7 @@ void BulletWorld::Impl::Step(float dt) {
     for (auto& bp : bodies)
         if (bp->inWorld) ApplyPending(*bp, dt);
     ++dispatcher->step;
+    LetStillObjectsRest();
     world->stepSimulation(dt, 0, dt);
     WriteBack();
 }
@@ -264,8 +318,10 @@ void BulletWorld::AddBody(Rigidbody& rb) {
 void BulletWorld::RemoveBody(Rigidbody& rb) {
     BodyProxy* b = rb.proxy_;
     if (!b) return;
+    impl_->Unlist(b->tag);
     if (b->inWorld) impl_->world->removeRigidBody(b->body.get());
     for (ColliderProxy* c : b->triggers) {
+        impl_->Unlist(c->tag);
         impl_->world->removeCollisionObject(c->object.get());
         c->object.reset();
     }

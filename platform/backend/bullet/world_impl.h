@@ -73,6 +73,11 @@ struct ObjectTag {
     uint64_t lookedAtStep = 0;  // 0: never
     bool movedWhenLooked = true;
     btTransform poseWhenLooked = btTransform::getIdentity();
+    // The first step to see the object's latest move, and its place on Impl::awake (kNotAwake:
+    // resting, or a dynamic body, which never rests).
+    static constexpr size_t kNotAwake = SIZE_MAX;
+    uint64_t movedAtStep = 0;
+    size_t awakeSlot = kNotAwake;
 };
 
 struct ColliderProxy {
@@ -198,6 +203,12 @@ struct BulletWorld::Impl {
     // for the world's life: a level of many equal blocks holds one shape.
     std::map<std::array<float, 4>, std::shared_ptr<btBoxShape>> boxShapes;
     std::vector<BodyProxy*> writeOrder;
+    // Objects that moved lately (nulls where one left). Bullet spends time on every active object
+    // each step (bounds, a kinematic body's velocity from its last two places, pairs to test);
+    // everything else is put to sleep, which it leaves alone. A moved object stays awake for the
+    // step that sees the move, a kinematic body one more, so that the velocity Bullet reports
+    // for it is the one it would have worked out again: it rests once that stops changing.
+    std::vector<ObjectTag*> awake;
 
     Impl();
     ~Impl();
@@ -214,6 +225,12 @@ struct BulletWorld::Impl {
         b.queued = true;
         dirtyBodies.push_back(&b);
     }
+    // The object of a tag has moved, or is new to Bullet: awake until its move has been seen.
+    void Wake(ObjectTag& tag);
+    // Off the awake list, before the object leaves the world.
+    void Unlist(ObjectTag& tag);
+    // Before a step: what has stayed still long enough goes to sleep.
+    void LetStillObjectsRest();
     void Watch(Transform& t, BodyProxy* body, ColliderProxy* collider);
     void Unwatch(Transform& t, const BodyProxy* body, const ColliderProxy* collider);
 

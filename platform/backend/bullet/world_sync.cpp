@@ -55,6 +55,7 @@ BodyProxy* BulletWorld::Impl::FindOwner(const ColliderProxy& c) const {
 
 void BulletWorld::Impl::Detach(ColliderProxy& c) {
     if (c.object) {
+        Unlist(c.tag);
         world->removeCollisionObject(c.object.get());
         c.object.reset();
     }
@@ -144,7 +145,8 @@ void BulletWorld::Impl::MakeObject(ColliderProxy& c, ObjectKind kind) {
     c.object->setWorldTransform(kind == ObjectKind::BodyTrigger ? PoseOf(*c.owner->transform) * c.inBody
                                                                 : PoseOf(*c.transform) * c.offset);
     world->addCollisionObject(c.object.get());
-    c.object->forceActivationState(kind == ObjectKind::BodyTrigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    c.object->forceActivationState(ISLAND_SLEEPING);
+    Wake(c.tag);  // its pairs are found and tested in the coming step
 }
 
 void BulletWorld::Impl::Attach(ColliderProxy& c) {
@@ -169,6 +171,7 @@ void BulletWorld::Impl::Repose(ColliderProxy& c) {
     if (!c.owner) {
         c.object->setWorldTransform(PoseOf(*c.transform) * c.offset);
         world->updateSingleAabb(c.object.get());
+        Wake(c.tag);
         return;
     }
     const btTransform before = c.inBody;
@@ -176,6 +179,7 @@ void BulletWorld::Impl::Repose(ColliderProxy& c) {
     if (c.trigger) {
         c.object->setWorldTransform(PoseOf(*c.owner->transform) * c.inBody);
         world->updateSingleAabb(c.object.get());
+        Wake(c.tag);
     } else if (!Near(before, c.inBody)) {
         Dirty(*c.owner);
     }
@@ -270,6 +274,8 @@ void BulletWorld::Impl::Rebuild(BodyProxy& b) {
     b.body->setAngularVelocity(btVector3(0, 0, 0));
     world->addRigidBody(b.body.get());
     b.body->forceActivationState(DISABLE_DEACTIVATION);
+    Unlist(b.tag);  // listed again if it is kinematic
+    Wake(b.tag);
     b.inWorld = true;
     b.seenVersion = b.transform->version();
     b.dirty = false;
@@ -280,6 +286,7 @@ void BulletWorld::Impl::Teleport(BodyProxy& b, const btTransform& objectPose) {
     b.body->setWorldTransform(pose);
     b.body->setInterpolationWorldTransform(pose);
     world->updateSingleAabb(b.body.get());
+    Wake(b.tag);
 }
 
 // --- the pass before a step or query ---

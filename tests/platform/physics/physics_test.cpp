@@ -642,6 +642,33 @@ TEST(PhysicsBodies, FrozenAxesStayFrozenUnderForcesAndCollisions) {
     EXPECT_NEAR(held.transform().position().y, 0.5f, 0.05f);
 }
 
+TEST(PhysicsBodies, StillKinematicBodiesRestAndWakeWhenMoved) {
+    // Still objects are left out of the step; what they report must not show it.
+    Rig rig;
+    GameObject& lift = rig.Make("Lift", {0, 0, 0});
+    Rigidbody& rb = Rig::Body(lift, true);
+    Rig::Ball(lift, 0.5f, true);
+    ContactLog& log = rig.Log(lift);
+    rig.Step(5);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        for (int k = 1; k <= 3; ++k) {
+            rb.MovePosition(lift.transform().position() + glm::vec3(0.1f, 0, 0));
+            rig.Step();
+            EXPECT_NEAR(rb.velocity().x, 0.1f / kStep, 1e-3f);
+        }
+        rig.Step();  // stopped: no velocity from then on, however long it stands
+        EXPECT_EQ(rb.velocity(), glm::vec3(0.0f));
+        rig.Step(10);
+        EXPECT_EQ(rb.velocity(), glm::vec3(0.0f));
+    }
+    // A collider that appears where the resting body stands is met in the step after.
+    GameObject& crate = rig.Make("Crate", lift.transform().position());
+    Rig::Box(crate, glm::vec3(1.0f));
+    rig.Step();
+    EXPECT_EQ(log.Count("TriggerEnter"), 1);
+}
+
 TEST(PhysicsBodies, BodiesAndOwnershipChangeAtRunTime) {
     Rig rig;
     GameObject& floor = rig.Make("Floor", {0, -0.5f, 0});
