@@ -60,7 +60,7 @@ void Scene::OnRetagged(GameObject& object, const std::string& oldTag) {
 
 void Scene::OnComponentAttached(Component& component) {
     NoteTypesOf(component);
-    NoteHierarchyChange();
+    component.transform().NoteTreeChange();
     if (auto* b = dynamic_cast<Behaviour*>(&component)) {
         auto enlist = [b](std::vector<Behaviour*>& list, bool takes, size_t& slot) {
             if (!takes) return;
@@ -248,14 +248,12 @@ void Scene::Unlink(GameObject& object) {
     for (auto& c : object.components_) {
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) ForgetBehaviour(*b);
         ForgetTypesOf(*c);
-        NoteHierarchyChange();
         c->MarkDestroyed();
     }
     object.transform().MarkDestroyed();
     object.MarkDestroyed();
     Unlist(byName_, object.name(), object);
     if (object.tag() != GameObject::kUntagged) Unlist(byTag_, object.tag(), object);
-    NoteHierarchyChange();
     const size_t i = object.sceneIndex_;
     if (i < objects_.size() && objects_[i].get() == &object) {
         graveyard_.push_back(std::move(objects_[i]));
@@ -273,7 +271,7 @@ void Scene::DestroyComponentNow(Component& component) {
     if (component.IsDestroyed()) return;
     if (auto* b = dynamic_cast<Behaviour*>(&component)) ForgetBehaviour(*b);
     ForgetTypesOf(component);
-    NoteHierarchyChange();
+    owner.transform().NoteTreeChange();
     component.MarkDestroyed();
     auto& list = owner.components_;
     for (auto it = list.begin(); it != list.end(); ++it) {

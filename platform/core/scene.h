@@ -134,10 +134,6 @@ class Scene {
     void Wake(Component& component);
     void QueueStart(Behaviour& behaviour);
     bool building() const { return buildDepth_ > 0; }
-    // Counts changes of the object tree: a parent or a sibling order changed, a component came or
-    // went. A module that keeps a plan of part of the tree (the UI's layout) rebuilds it when this moves.
-    uint64_t hierarchyVersion() const { return hierarchyVersion_; }
-    void NoteHierarchyChange() { ++hierarchyVersion_; }
 
     // Delayed calls, advanced in the routine phase.
     void ScheduleInvoke(Behaviour& owner, const std::string& methodName, float seconds, float repeatRate);
@@ -232,7 +228,6 @@ class Scene {
     // behaviour that destroys itself can still return from its call.
     std::vector<std::unique_ptr<Object>> graveyard_;
     int buildDepth_ = 0;
-    uint64_t hierarchyVersion_ = 0;
     bool behavioursDirty_ = false;
     // An object left objects_: its slot is null until the list is compacted.
     bool objectsDirty_ = false;

@@ -174,9 +174,14 @@ void Transform::LookAt(const Transform& target, const glm::vec3& worldUp) {
     LookAt(target.position(), worldUp);
 }
 
+void Transform::NoteTreeChange() {
+    for (Transform* t = this; t; t = t->parent_)
+        ++t->treeVersion_;
+}
+
 void Transform::DetachFromParent() {
     if (!parent_) return;
-    gameObject().scene().NoteHierarchyChange();
+    parent_->NoteTreeChange();
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
@@ -193,8 +198,10 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
 
     DetachFromParent();
     parent_ = newParent;
-    if (newParent) newParent->children_.push_back(this);
-    gameObject().scene().NoteHierarchyChange();
+    if (newParent) {
+        newParent->children_.push_back(this);
+        newParent->NoteTreeChange();
+    }
 
     if (keepWorldPose) {
         if (newParent) {
@@ -227,7 +234,7 @@ int Transform::GetSiblingIndex() const {
 
 void Transform::SetSiblingIndex(int index) {
     if (!parent_) return;
-    gameObject().scene().NoteHierarchyChange();
+    parent_->NoteTreeChange();
     auto& s = parent_->children_;
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
     index = std::clamp(index, 0, static_cast<int>(s.size()));

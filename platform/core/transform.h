@@ -65,6 +65,12 @@ class Transform : public Component {
 
     // Bumped on every change of this transform or an ancestor (for caches such as physics).
     uint64_t version() const;
+    // Counts changes of the tree from here down: a child came, went or changed places among its
+    // siblings anywhere below, or a component came or went on this object or one below. A module
+    // that keeps a plan of part of the tree (the UI's layout) rebuilds it when this moves.
+    uint64_t treeVersion() const { return treeVersion_; }
+    // Bumps the tree version of this transform and of every ancestor.
+    void NoteTreeChange();
 
     // A watcher that keeps many transforms in step (physics) hands in a list: the first change
     // after ClearChanged appends this transform to it once, so the watcher visits only what
@@ -91,6 +97,7 @@ class Transform : public Component {
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool dirty_ = true;
     uint64_t version_ = 0;
+    uint64_t treeVersion_ = 0;
     std::vector<Transform*>* changeList_ = nullptr;
     bool changed_ = false;   // on changeList_ since the last ClearChanged
     size_t changeSlot_ = 0;  // where on changeList_ it was appended

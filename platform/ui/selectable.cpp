@@ -10,10 +10,10 @@ bool Selectable::IsInteractable() const {
     return CanvasGroup::AllowsInteraction(gameObject());
 }
 
-void Selectable::ApplyTint() {
+void Selectable::ApplyTint(bool groupsAllowInteraction) {
     Graphic* g = targetGraphic ? targetGraphic.get() : GetComponent<Graphic>();
     if (!g) return;
-    if (!IsInteractable())
+    if (!interactable_ || !isActiveAndEnabled() || !groupsAllowInteraction)
         g->SetTint(disabledColor);
     else if (pressed_)
         g->SetTint(pressedColor);

@@ -40,8 +40,8 @@ class Selectable : public Behaviour {
     virtual void OnPointerClick(const PointerEventData&) {}
 
     // Writes the tint for the current state into the target graphic; the UI system calls it
-    // every frame before drawing.
-    void ApplyTint();
+    // every frame before drawing, saying whether the canvas groups above let it be used.
+    void ApplyTint(bool groupsAllowInteraction);
 
     void OnDisable() override;
 

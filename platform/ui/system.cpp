@@ -69,41 +69,82 @@ std::vector<Canvas*> UiSystem::RootCanvases() {
 
 // --- layout ---
 
+namespace {
+
+// Whether the groups on one element let it be used, given what the groups above it say: the
+// nearest enabled group that turns interaction off, or that ignores the groups above, decides.
+bool GroupsAllow(CanvasGroup* const* groups, int count, bool parentAllows) {
+    for (int i = 0; i < count; ++i) {
+        const CanvasGroup& g = *groups[i];
+        if (!g.enabled()) continue;
+        if (!g.interactable) return false;
+        if (g.ignoreParentGroups) return true;
+    }
+    return parentAllows;
+}
+
+}  // namespace
+
 void UiSystem::Layout() {
     drawListStale_ = true;
     const glm::vec2 screen = screenSize();
     const std::vector<Canvas*> roots = RootCanvases();
-    if (!planValid_ || plannedVersion_ != scene_.hierarchyVersion() || roots != plannedRoots_)
-        PlanLayout(roots);
+    const bool replanned = !PlanHolds(roots);
+    if (replanned) PlanLayout(roots);
+    // A new plan or a new screen lays out hidden elements too, so that they stand in place for
+    // whoever asks before they show; after that hidden subtrees wait until they are shown (the
+    // layout of the frame they appear in places them before anything is drawn).
+    const bool everything = replanned || screen != laidOutScreen_;
+    laidOutScreen_ = screen;
     layoutRects_.resize(layoutNodes_.size());
+    layoutAllows_.resize(layoutNodes_.size());
     size_t node = 0;
     for (size_t r = 0; r < roots.size(); ++r) {
         Canvas* canvas = roots[r];
         canvas->LayoutRoot(screen);
         const UiRect canvasRect = canvas->rectTransform().rect();
-        for (const size_t end = static_cast<size_t>(rootNodeEnds_[r]); node < end; ++node) {
+        const bool canvasAllows = CanvasGroup::AllowsInteraction(canvas->gameObject());
+        for (const size_t end = static_cast<size_t>(rootNodeEnds_[r]); node < end;) {
             const LayoutNode& n = layoutNodes_[node];
+            const bool active = n.object->activeInHierarchy();
+            if (!active && !everything) {
+                node = static_cast<size_t>(n.end);
+                continue;
+            }
+            const bool parentAllows =
+                n.parent < 0 ? canvasAllows : layoutAllows_[static_cast<size_t>(n.parent)];
             const UiRect& parentRect =
                 n.parent < 0 ? canvasRect : layoutRects_[static_cast<size_t>(n.parent)];
-            // Inactive elements are laid out too, so they are in place the frame they appear.
             layoutRects_[node] = n.rect ? n.rect->Layout(parentRect) : UiRect{0, 0, 0, 0};
-            if (n.selectableCount > 0 && n.object->activeInHierarchy())
+            const bool allows = GroupsAllow(layoutGroups_.data() + n.firstGroup, n.groupCount, parentAllows);
+            layoutAllows_[node] = allows;
+            if (n.selectableCount > 0 && active)
                 for (int i = 0; i < n.selectableCount; ++i)
-                    layoutSelectables_[static_cast<size_t>(n.firstSelectable + i)]->ApplyTint();
+                    layoutSelectables_[static_cast<size_t>(n.firstSelectable + i)]->ApplyTint(allows);
+            ++node;
         }
     }
+}
+
+bool UiSystem::PlanHolds(const std::vector<Canvas*>& roots) const {
+    if (!planValid_ || roots != plannedRoots_) return false;
+    for (size_t r = 0; r < roots.size(); ++r)
+        if (roots[r]->transform().treeVersion() != plannedTreeVersions_[r]) return false;
+    return true;
 }
 
 void UiSystem::PlanLayout(const std::vector<Canvas*>& roots) {
     layoutNodes_.clear();
     layoutSelectables_.clear();
+    layoutGroups_.clear();
     rootNodeEnds_.clear();
+    plannedTreeVersions_.clear();
     for (Canvas* canvas : roots) {
         PlanChildren(canvas->transform(), -1);
         rootNodeEnds_.push_back(static_cast<int>(layoutNodes_.size()));
+        plannedTreeVersions_.push_back(canvas->transform().treeVersion());
     }
     plannedRoots_ = roots;
-    plannedVersion_ = scene_.hierarchyVersion();
     planValid_ = true;
 }
 
@@ -111,15 +152,26 @@ void UiSystem::PlanChildren(Transform& parent, int parentNode) {
     for (Transform* child : parent.children()) {
         GameObject& go = child->gameObject();
         if (go.IsDestroyed()) continue;
-        LayoutNode n{&go, go.GetComponent<RectTransform>(), parentNode,
-                     static_cast<int>(layoutSelectables_.size()), 0};
+        LayoutNode n{&go,
+                     go.GetComponent<RectTransform>(),
+                     parentNode,
+                     0,
+                     static_cast<int>(layoutSelectables_.size()),
+                     0,
+                     static_cast<int>(layoutGroups_.size()),
+                     0};
         for (Selectable* s : go.GetComponents<Selectable>()) {
             layoutSelectables_.push_back(s);
             ++n.selectableCount;
         }
+        for (CanvasGroup* g : go.GetComponents<CanvasGroup>()) {
+            layoutGroups_.push_back(g);
+            ++n.groupCount;
+        }
         const int index = static_cast<int>(layoutNodes_.size());
         layoutNodes_.push_back(n);
         PlanChildren(*child, index);
+        layoutNodes_[static_cast<size_t>(index)].end = static_cast<int>(layoutNodes_.size());
     }
 }
 
@@ -325,7 +377,9 @@ void UiSystem::Shutdown(Scene&) {
     drawListStale_ = false;
     layoutNodes_.clear();
     layoutSelectables_.clear();
+    layoutGroups_.clear();
     plannedRoots_.clear();
+    plannedTreeVersions_.clear();
     planValid_ = false;
 }
 

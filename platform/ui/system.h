@@ -25,6 +25,7 @@
 namespace platform {
 
 class Canvas;
+class CanvasGroup;
 class Graphic;
 class GameObject;
 class Selectable;
@@ -102,11 +103,14 @@ class UiSystem : public SceneModule, public PointerOverUi {
         GameObject* object;
         RectTransform* rect;  // null: an element without one lays its children out in an empty rect
         int parent;           // index of the parent's node; -1: the canvas itself
+        int end;              // one past the last node below it
         int firstSelectable, selectableCount;  // in layoutSelectables_
+        int firstGroup, groupCount;            // its canvas groups, in layoutGroups_
     };
 
     std::vector<Canvas*> RootCanvases();
-    // The plan follows the tree: it is rebuilt when the scene's hierarchy or the canvases change.
+    // The plan follows the tree: it is rebuilt when a canvas's tree or the set of canvases changes.
+    bool PlanHolds(const std::vector<Canvas*>& roots) const;
     void PlanLayout(const std::vector<Canvas*>& roots);
     void PlanChildren(Transform& parent, int parentNode);
     void CollectHits(Transform& t, Canvas& canvas, glm::vec2 point, std::vector<UiRaycastResult>& hits,
@@ -125,9 +129,12 @@ class UiSystem : public SceneModule, public PointerOverUi {
     std::vector<int> rootNodeEnds_;  // per planned root: one past its last node
     std::vector<LayoutNode> layoutNodes_;
     std::vector<Selectable*> layoutSelectables_;
+    std::vector<CanvasGroup*> layoutGroups_;
     std::vector<UiRect> layoutRects_;
-    uint64_t plannedVersion_ = 0;
+    std::vector<char> layoutAllows_;             // per node: whether the canvas groups let it be used
+    std::vector<uint64_t> plannedTreeVersions_;  // per planned root
     bool planValid_ = false;
+    glm::vec2 laidOutScreen_{0, 0};
     glm::ivec2 screenSize_{0, 0};
     bool screenSizeSet_ = false;
     int updatedFrame_ = -1;

@@ -139,6 +139,18 @@ TEST(RectTransformTest, LayoutFollowsTheTreeAsItChanges) {
     ui.Frame();
     EXPECT_EQ(late.transform().position().x, 540.0f + 300.0f + 10.0f);
 
+    // Hidden elements stand in place when first laid out; moved while hidden, they are in
+    // their new place by the end of the frame that shows them.
+    GameObject& hidden = ui.Element("Hidden", {0, -500}, {100, 100}, &left.transform()).gameObject();
+    hidden.SetActive(false);
+    ui.Frame();
+    EXPECT_EQ(hidden.transform().position().y, 960.0f - 500.0f);
+    hidden.GetComponent<RectTransform>()->anchoredPosition = {0, -600};
+    ui.Frame();
+    hidden.SetActive(true);
+    ui.Frame();
+    EXPECT_EQ(hidden.transform().position().y, 960.0f - 600.0f);
+
     ui.scene.DestroyImmediate(right.gameObject());
     left.anchoredPosition = {-100, 0};
     ui.Frame();

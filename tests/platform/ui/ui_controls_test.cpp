@@ -76,6 +76,32 @@ TEST_F(UiControlsTest, ButtonClicksOnReleaseOverItselfWhileInteractable) {
     EXPECT_EQ(clicks, 3);
 }
 
+TEST_F(UiControlsTest, TheNearestDecidingCanvasGroupSetsTheTint) {
+    // Groups on a panel between the canvas and a button, changed while the tree stays as it is.
+    Image& panel = ui.Panel("Panel", {0, -400}, {600, 300});
+    Image& face = ui.Panel("Inner", {0, 0}, {300, 120}, &panel.transform());
+    Button& inner = face.gameObject().AddComponent<Button>();
+    auto& outer = ui.canvas->gameObject().AddComponent<CanvasGroup>();
+    auto& middle = panel.gameObject().AddComponent<CanvasGroup>();
+    struct Case {
+        bool outer, middle, middleIgnoresParents, middleEnabled, usable;
+    };
+    for (const Case c : {Case{true, true, false, true, true}, Case{false, true, false, true, false},
+                         Case{true, false, false, true, false}, Case{false, true, true, true, true},
+                         Case{false, false, true, true, false}, Case{false, false, true, false, false},
+                         Case{true, false, false, false, true}}) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.outer << c.middle << c.middleIgnoresParents << c.middleEnabled);
+        outer.interactable = c.outer;
+        middle.interactable = c.middle;
+        middle.ignoreParentGroups = c.middleIgnoresParents;
+        middle.SetEnabled(c.middleEnabled);
+        ui.Frame();
+        EXPECT_EQ(face.tint(), c.usable ? inner.normalColor : inner.disabledColor);
+        EXPECT_EQ(inner.IsInteractable(), c.usable);
+    }
+}
+
 TEST_F(UiControlsTest, ToggleFlipsRaisesItsListAndShowsItsGraphic) {
     Image& face = ui.Panel("Toggle", {0, 400}, {120, 120});
     Image& check = ui.Panel("Check", {0, 0}, {80, 80}, &face.transform());
