@@ -21,6 +21,7 @@ struct FrameCalls {
     bool fixedUpdate = true;
     bool update = true;
     bool lateUpdate = true;
+    bool contacts = true;  // any of the 3D trigger and collision calls
 };
 
 class Behaviour : public Component {
@@ -78,8 +79,11 @@ class Behaviour : public Component {
     // declared where it cannot be named from here counts as taken.
     template <typename T>
     static constexpr FrameCalls FrameCallsOf() {
-        return {!InheritsFixedUpdate<T>(), !InheritsUpdate<T>(), !InheritsLateUpdate<T>()};
+        return {!InheritsFixedUpdate<T>(), !InheritsUpdate<T>(), !InheritsLateUpdate<T>(),
+                !InheritsContactCalls<T>()};
     }
+    // Whether the physics world has anything to tell this behaviour about contacts.
+    bool hearsContacts() const override { return frameCalls_.contacts; }
 
   protected:
     Behaviour() = default;
@@ -96,6 +100,26 @@ class Behaviour : public Component {
     template <typename T>
     static constexpr bool InheritsUpdate() {
         if constexpr (requires { &T::Update; }) return std::is_same_v<decltype(&T::Update), Call>;
+        return false;
+    }
+    template <typename T>
+    static constexpr bool InheritsContactCalls() {
+        using TriggerCall = void (Behaviour::*)(Collider&);
+        using CollisionCall = void (Behaviour::*)(Collision&);
+        if constexpr (requires {
+                          &T::OnTriggerEnter;
+                          &T::OnTriggerStay;
+                          &T::OnTriggerExit;
+                          &T::OnCollisionEnter;
+                          &T::OnCollisionStay;
+                          &T::OnCollisionExit;
+                      })
+            return std::is_same_v<decltype(&T::OnTriggerEnter), TriggerCall> &&
+                   std::is_same_v<decltype(&T::OnTriggerStay), TriggerCall> &&
+                   std::is_same_v<decltype(&T::OnTriggerExit), TriggerCall> &&
+                   std::is_same_v<decltype(&T::OnCollisionEnter), CollisionCall> &&
+                   std::is_same_v<decltype(&T::OnCollisionStay), CollisionCall> &&
+                   std::is_same_v<decltype(&T::OnCollisionExit), CollisionCall>;
         return false;
     }
     template <typename T>

@@ -27,6 +27,9 @@ class Component : public Object {
     template <typename T>
     T* GetComponentInChildren(bool includeInactive = false) const;
 
+    // True only for a Behaviour that takes some trigger or collision call.
+    virtual bool hearsContacts() const { return false; }
+
   protected:
     Component() = default;
 

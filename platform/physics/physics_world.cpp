@@ -29,8 +29,8 @@ void ForEachReceiver(Collider& self, Rigidbody* body, Live&& live, F&& call) {
     size_t count = 0;
     auto collect = [&](const GameObject& go) {
         for (const auto& c : go.components()) {
-            auto* b = dynamic_cast<Behaviour*>(c.get());
-            if (!b || b->IsDestroyed()) continue;
+            if (!c->hearsContacts() || c->IsDestroyed()) continue;
+            auto* b = static_cast<Behaviour*>(c.get());
             if (count < kInline) {
                 inlineReceivers[count] = b;
             } else {

@@ -380,6 +380,19 @@ static_assert(!Behaviour::FrameCallsOf<TakesNone>().fixedUpdate &&
               !Behaviour::FrameCallsOf<TakesNone>().lateUpdate);
 // A call it declares out of reach still counts as taken.
 static_assert(Behaviour::FrameCallsOf<HidesFixedUpdate>().fixedUpdate);
+// Contacts: any one of the six calls, its own or a base's, makes it a receiver.
+struct TakesCollisionStay : Behaviour {
+    void OnCollisionStay(Collision&) override {}
+};
+struct InheritsCollisionStay : TakesCollisionStay {};
+class HidesTriggerExit : public Behaviour {
+    void OnTriggerExit(Collider&) override {}
+};
+static_assert(!Behaviour::FrameCallsOf<TakesNone>().contacts &&
+              !Behaviour::FrameCallsOf<TakesUpdate>().contacts);
+static_assert(Behaviour::FrameCallsOf<TakesCollisionStay>().contacts &&
+              Behaviour::FrameCallsOf<InheritsCollisionStay>().contacts &&
+              Behaviour::FrameCallsOf<HidesTriggerExit>().contacts);
 
 TEST_F(SceneFixture, FrameCallsReachEveryBehaviourThatTakesThemInCreationOrder) {
     GameObject& go = scene->CreateGameObject("Mixed");
