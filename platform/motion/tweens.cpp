@@ -1,6 +1,7 @@
 #include "platform/motion/tweens.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -71,6 +72,32 @@ Tween AddTransformAxis(Transform& target, bool world, int axis, float end, float
     return AddValue<float>(target, TweenManager::Of(target.scene()), getter, setter, end, duration);
 }
 
+// EulerToQuat for a rotation whose angles change one at a time (a spin about one axis): the turn
+// about an axis whose angle stayed the same is kept rather than worked out again. The product is
+// formed as EulerToQuat forms it, so the result is the same to the bit.
+class EulerTurns {
+  public:
+    glm::quat operator()(const glm::vec3& degrees) {
+        return Turn(1, degrees.y) * Turn(0, degrees.x) * Turn(2, degrees.z);
+    }
+
+  private:
+    glm::quat Turn(int axis, float degrees) {
+        const auto i = static_cast<size_t>(axis);
+        if (!known_[i] || degrees != degrees_[i]) {
+            glm::vec3 along(0.0f);
+            along[axis] = 1.0f;
+            turns_[i] = glm::angleAxis(glm::radians(degrees), along);
+            degrees_[i] = degrees;
+            known_[i] = true;
+        }
+        return turns_[i];
+    }
+    std::array<bool, 3> known_{};
+    std::array<float, 3> degrees_{};
+    std::array<glm::quat, 3> turns_{};
+};
+
 class RotationDriver final : public TweenDriver {
   public:
     RotationDriver(Transform& target, bool world, RotateMode mode, const glm::vec3& endEuler,
@@ -101,7 +128,7 @@ class RotationDriver final : public TweenDriver {
         if (e == 0.0f)
             q = startRotation_;
         else if (mode_ == RotateMode::FastBeyond360)
-            q = EulerToQuat(Mix(startEuler_, endEuler_, e));
+            q = turns_(Mix(startEuler_, endEuler_, e));
         else if (e == 1.0f)
             q = endRotation_;
         else
@@ -121,6 +148,7 @@ class RotationDriver final : public TweenDriver {
     glm::vec3 endEuler_;
     bool hasEndRotation_;
     glm::quat endRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    EulerTurns turns_;
     glm::quat startRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 startEuler_{0.0f};
 };

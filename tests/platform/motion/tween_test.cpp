@@ -175,6 +175,20 @@ TEST_F(TweenTest, FastBeyond360SpinsThroughEveryTurnWhileFastTakesTheShortestPat
     EXPECT_NEAR(Yaw(target.localRotation()), -45.0f, 0.1f);
     Run(0.5f);
     EXPECT_NEAR(Yaw(target.localRotation()), -90.0f, 0.01f);
+
+    // A tilted spin keeps its tilt all the way round, and a tilt that changes is followed (the
+    // start reads back as z = 350, so the end says 350 too).
+    for (const glm::vec3 end : {glm::vec3(30, 360, 350), glm::vec3(-40, 360, 350)}) {
+        target.SetLocalRotation(EulerToQuat({30, 0, -10}));
+        Tweens::LocalRotate(target, end, 1, RotateMode::FastBeyond360).SetEase(Ease::Linear);
+        for (int i = 1; i <= 60; ++i) {
+            scene.Frame(kFrame);
+            SCOPED_TRACE(i);
+            const float t = static_cast<float>(i) / 60.0f;
+            const glm::vec3 want(30.0f + (end.x - 30.0f) * t, 360.0f * t, -10.0f);
+            EXPECT_LT(AngleBetween(target.localRotation(), EulerToQuat(want)), 0.1f);
+        }
+    }
 }
 
 TEST_F(TweenTest, RelativeEndIsAnOffsetFromTheStart) {
