@@ -92,6 +92,10 @@ bool IsDynamicBody(const ObjectTag& tag) {
     return tag.kind == ObjectKind::BodyCompound && !tag.body->kinematic;
 }
 
+bool IsStatic(const ObjectTag& tag) {
+    return tag.kind == ObjectKind::StaticSolid || tag.kind == ObjectKind::StaticTrigger;
+}
+
 }  // namespace
 
 void BulletWorld::Impl::Wake(ObjectTag& tag) {
@@ -100,7 +104,9 @@ void BulletWorld::Impl::Wake(ObjectTag& tag) {
     if (tag.awakeSlot != ObjectTag::kNotAwake) return;
     tag.awakeSlot = awake.size();
     awake.push_back(&tag);
-    ObjectOf(tag).forceActivationState(DISABLE_DEACTIVATION);
+    // A static object stays asleep for Bullet, whose broadphase it leaves where it was: being on
+    // the list is what makes its pairs tested (StillPairsDispatcher::needsCollision).
+    if (!IsStatic(tag)) ObjectOf(tag).forceActivationState(DISABLE_DEACTIVATION);
 }
 
 void BulletWorld::Impl::Unlist(ObjectTag& tag) {
@@ -120,7 +126,7 @@ void BulletWorld::Impl::LetStillObjectsRest() {
         }
         const uint64_t stepsAwake = tag->kind == ObjectKind::BodyCompound ? 2 : 1;
         if (step >= tag->movedAtStep + stepsAwake) {
-            ObjectOf(*tag).forceActivationState(ISLAND_SLEEPING);
+            if (!IsStatic(*tag)) ObjectOf(*tag).forceActivationState(ISLAND_SLEEPING);
             tag->awakeSlot = ObjectTag::kNotAwake;
             continue;
         }
@@ -233,13 +239,31 @@ void BulletWorld::Impl::WriteBack() {
     }
 }
 
+void BulletWorld::Impl::CollideOnly(float dt) {
+    for (ObjectTag* tag : awake)
+        if (tag && tag->kind == ObjectKind::BodyCompound && tag->body->inWorld)
+            tag->body->body->saveKinematicState(dt);
+    btDispatcherInfo& info = world->getDispatchInfo();
+    info.m_timeStep = dt;
+    info.m_stepCount = 0;
+    info.m_debugDraw = world->getDebugDrawer();
+    world->performDiscreteCollisionDetection();
+}
+
 void BulletWorld::Impl::Step(float dt) {
     Sync();
-    for (auto& bp : bodies)
-        if (bp->inWorld) ApplyPending(*bp, dt);
+    bool anyDynamic = false;
+    for (auto& bp : bodies) {
+        if (!bp->inWorld) continue;
+        ApplyPending(*bp, dt);
+        anyDynamic = anyDynamic || !bp->kinematic;
+    }
     ++dispatcher->step;
     LetStillObjectsRest();
-    world->stepSimulation(dt, 0, dt);
+    if (anyDynamic)
+        world->stepSimulation(dt, 0, dt);
+    else
+        CollideOnly(dt);
     WriteBack();
 }
 

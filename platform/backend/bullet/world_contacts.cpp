@@ -62,6 +62,16 @@ StillPairsDispatcher::StillPairsDispatcher(btCollisionConfiguration* config) : b
     setNearCallback(StillPairsNearCallback);
 }
 
+bool StillPairsDispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
+    auto awake = [](const btCollisionObject* o) {
+        if (o->isActive()) return true;
+        const ObjectTag* tag = TagOf(o);
+        return tag && tag->awakeSlot != ObjectTag::kNotAwake;
+    };
+    if (!awake(a) && !awake(b)) return false;
+    return a->checkCollideWith(b) && b->checkCollideWith(a);
+}
+
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
     const ObjectTag* a = TagOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
     const ObjectTag* b = TagOf(static_cast<const btCollisionObject*>(p1->m_clientObject));

@@ -162,6 +162,8 @@ struct PairFilter : btOverlapFilterCallback {
 // whole level rather than to what moves.
 struct StillPairsDispatcher : btCollisionDispatcher {
     explicit StillPairsDispatcher(btCollisionConfiguration* config);
+    // Bullet's test, except that a static object on the awake list (moved, or new) counts as awake.
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
     uint64_t step = 0;
 };
 
@@ -259,6 +261,10 @@ struct BulletWorld::Impl {
 
     // --- stepping (world.cpp) ---
     void ApplyPending(BodyProxy& b, float dt);
+    // The step of a world without a dynamic body, which has nothing to integrate or solve: the
+    // kinematic bodies' velocities and the collision pass, as Bullet's own step would do them,
+    // without its island, solver and sleeping passes over every object.
+    void CollideOnly(float dt);
     void WriteBack();
     void Step(float dt);
 
