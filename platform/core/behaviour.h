@@ -28,6 +28,8 @@ class Behaviour : public Component {
   public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
+    // Start has been delivered.
+    bool started() const { return started_; }
     // Enabled and on an object active in the hierarchy.
     bool isActiveAndEnabled() const;
 

@@ -27,6 +27,8 @@ class Component : public Object {
     template <typename T>
     T* GetComponentInChildren(bool includeInactive = false) const;
 
+    // Awake has been delivered.
+    bool awakened() const { return awakened_; }
     // True only for a Behaviour that takes some trigger or collision call.
     virtual bool hearsContacts() const { return false; }
 

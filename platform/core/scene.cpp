@@ -416,6 +416,17 @@ void Scene::RunInvokes() {
 
 // --- frame ---
 
+namespace {
+
+// Whether a listed behaviour gets its frame call now: isActiveAndEnabled, read here without a call
+// and with the cheapest tests first, as it is asked of every listed behaviour every frame.
+bool Runs(const Behaviour* b) {
+    return b && b->started() && b->enabled() && b->gameObject().activeInHierarchy() && b->awakened() &&
+           !b->IsDestroyed();
+}
+
+}  // namespace
+
 void Scene::Frame(float unscaledDeltaTime) {
     const float realDt = std::max(0.0f, unscaledDeltaTime);
     const float dt = std::min(realDt, time_.maximumDeltaTime) * std::max(0.0f, time_.timeScale);
@@ -431,7 +442,7 @@ void Scene::Frame(float unscaledDeltaTime) {
     const size_t count = updaters_.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = updaters_[i];
-        if (b && b->started_ && b->isActiveAndEnabled()) b->Update();
+        if (Runs(b)) b->Update();
     }
 
     routines_.Resume();
@@ -443,7 +454,7 @@ void Scene::Frame(float unscaledDeltaTime) {
     const size_t lateCount = lateUpdaters_.size();
     for (size_t i = 0; i < lateCount; ++i) {
         Behaviour* b = lateUpdaters_[i];
-        if (b && b->started_ && b->isActiveAndEnabled()) b->LateUpdate();
+        if (Runs(b)) b->LateUpdate();
     }
 
     for (size_t i = 0; i < modules_.size(); ++i)
@@ -466,7 +477,7 @@ void Scene::RunFixedSteps() {
         const size_t count = fixedUpdaters_.size();
         for (size_t i = 0; i < count; ++i) {
             Behaviour* b = fixedUpdaters_[i];
-            if (b && b->started_ && b->isActiveAndEnabled()) b->FixedUpdate();
+            if (Runs(b)) b->FixedUpdate();
         }
         for (size_t i = 0; i < modules_.size(); ++i)
             modules_[i]->FixedStep(*this);

@@ -97,15 +97,18 @@ void ParticleSystem::Simulate(float dt) {
     // Age and move what is alive.
     const glm::vec3 gravity = kGravity * gravityModifier;
     const float keep = std::max(0.0f, 1.0f - drag * dt);
+    bool anyDone = false;
     for (Particle& p : particles_) {
         p.age += dt;
         p.velocity = (p.velocity + gravity * dt) * keep;
         p.position += p.velocity * dt;
         p.rotation += p.angularVelocity * dt;
+        anyDone = anyDone || p.age >= p.lifetime;
     }
-    particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
-                                    [](const Particle& p) { return p.age >= p.lifetime; }),
-                     particles_.end());
+    if (anyDone)
+        particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
+                                        [](const Particle& p) { return p.age >= p.lifetime; }),
+                         particles_.end());
 
     if (emitting_) {
         // Bursts fire once per cycle when the clock passes their time (one at the cycle's very end

@@ -10,8 +10,9 @@ namespace {
 template <typename Visit>
 void ForEachGroup(const GameObject& object, Visit visit) {
     for (const Transform* t = &object.transform(); t; t = t->parent()) {
-        for (CanvasGroup* g : t->gameObject().GetComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
+        for (const auto& c : t->gameObject().components()) {
+            auto* g = dynamic_cast<CanvasGroup*>(c.get());
+            if (!g || g->IsDestroyed() || !g->enabled()) continue;
             if (!visit(*g)) return;
             if (g->ignoreParentGroups) return;
         }

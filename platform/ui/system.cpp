@@ -160,13 +160,16 @@ void UiSystem::PlanChildren(Transform& parent, int parentNode) {
                      0,
                      static_cast<int>(layoutGroups_.size()),
                      0};
-        for (Selectable* s : go.GetComponents<Selectable>()) {
-            layoutSelectables_.push_back(s);
-            ++n.selectableCount;
-        }
-        for (CanvasGroup* g : go.GetComponents<CanvasGroup>()) {
-            layoutGroups_.push_back(g);
-            ++n.groupCount;
+        for (const auto& c : go.components()) {
+            if (c->IsDestroyed()) continue;
+            if (auto* s = dynamic_cast<Selectable*>(c.get())) {
+                layoutSelectables_.push_back(s);
+                ++n.selectableCount;
+            }
+            if (auto* g = dynamic_cast<CanvasGroup*>(c.get())) {
+                layoutGroups_.push_back(g);
+                ++n.groupCount;
+            }
         }
         const int index = static_cast<int>(layoutNodes_.size());
         layoutNodes_.push_back(n);
