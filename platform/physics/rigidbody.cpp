@@ -34,6 +34,7 @@ void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
 
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
     if (isKinematic_) return;
+    NoteInput();
     switch (mode) {
         case ForceMode::Force:
             force_ += force;
@@ -52,6 +53,7 @@ void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
 
 void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
     if (isKinematic_) return;
+    NoteInput();
     switch (mode) {
         case ForceMode::Force:
             torque_ += torque;
@@ -70,9 +72,11 @@ void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
 
 void Rigidbody::MovePosition(const glm::vec3& position) {
     movePosition_ = position;
+    NoteInput();
 }
 void Rigidbody::MoveRotation(const glm::quat& rotation) {
     moveRotation_ = rotation;
+    NoteInput();
 }
 
 void Rigidbody::Changed() {

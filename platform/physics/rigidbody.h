@@ -13,6 +13,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <optional>
+#include <vector>
 
 #include "platform/core/component.h"
 
@@ -78,9 +79,15 @@ class Rigidbody : public Component {
 
     // World units per second; radians per second about world axes.
     const glm::vec3& velocity() const { return velocity_; }
-    void SetVelocity(const glm::vec3& v) { velocity_ = v; }
+    void SetVelocity(const glm::vec3& v) {
+        velocity_ = v;
+        NoteInput();
+    }
     const glm::vec3& angularVelocity() const { return angularVelocity_; }
-    void SetAngularVelocity(const glm::vec3& w) { angularVelocity_ = w; }
+    void SetAngularVelocity(const glm::vec3& w) {
+        angularVelocity_ = w;
+        NoteInput();
+    }
 
     // Forces through the centre of mass; ignored by kinematic bodies. They accumulate until the
     // next fixed step, which applies them.
@@ -98,6 +105,14 @@ class Rigidbody : public Component {
     void InternalDisable() override;
     // Tells the world to rebuild the body before its next step or query.
     void Changed();
+    // Puts the body on its world's input list (once until the world takes it off): velocities,
+    // forces and moves set by code reach the next step even when the body is at rest.
+    void NoteInput() {
+        if (!inputList_ || inputListed_) return;
+        inputListed_ = true;
+        inputSlot_ = inputList_->size();
+        inputList_->push_back(this);
+    }
 
     float mass_ = 1.0f;
     float drag_ = 0.0f;
@@ -121,6 +136,9 @@ class Rigidbody : public Component {
     std::optional<glm::quat> moveRotation_;
 
     BodyProxy* proxy_ = nullptr;  // set while the body is in a physics world
+    std::vector<Rigidbody*>* inputList_ = nullptr;
+    bool inputListed_ = false;
+    size_t inputSlot_ = 0;
 };
 
 }  // namespace platform

@@ -57,6 +57,8 @@ BulletWorld::Impl::~Impl() {
     for (auto& b : bodies) {
         if (b->inWorld) world->removeRigidBody(b->body.get());
         b->rb->proxy_ = nullptr;
+        b->rb->inputList_ = nullptr;
+        b->rb->inputListed_ = false;
     }
 }
 
@@ -182,9 +184,10 @@ void BulletWorld::Impl::ApplyPending(BodyProxy& b, float dt) {
 
 void BulletWorld::Impl::WriteBack() {
     // Parents before children, so that a body under another body lands where it belongs.
-    // A kinematic body that was not moved this step has only its velocity to report.
+    // A kinematic body that was not moved this step has only its velocity to report, and one at
+    // rest not even that: Bullet has left its velocity alone since the last report.
     writeOrder.clear();
-    for (auto& bp : bodies) {
+    for (BodyProxy* bp : stepBodies) {
         BodyProxy& b = *bp;
         if (!b.inWorld) continue;
         if (b.kinematic && !b.moving) {
@@ -250,10 +253,41 @@ void BulletWorld::Impl::CollideOnly(float dt) {
     world->performDiscreteCollisionDetection();
 }
 
+void BulletWorld::Impl::ListDynamic(BodyProxy& b) {
+    if (b.dynamicSlot != SIZE_MAX) return;
+    b.dynamicSlot = dynamicBodies.size();
+    dynamicBodies.push_back(&b);
+}
+
+void BulletWorld::Impl::UnlistDynamic(BodyProxy& b) {
+    if (b.dynamicSlot == SIZE_MAX) return;
+    BodyProxy* last = dynamicBodies.back();
+    dynamicBodies[b.dynamicSlot] = last;
+    last->dynamicSlot = b.dynamicSlot;
+    dynamicBodies.pop_back();
+    b.dynamicSlot = SIZE_MAX;
+}
+
 void BulletWorld::Impl::Step(float dt) {
     Sync();
+    // The bodies with something to do this step, in the order of the body list: the awake
+    // kinematic ones (those coming to rest now included), the dynamic ones, and those given
+    // input. A kinematic body at rest has nothing to apply or report.
+    stepBodies.clear();
+    for (ObjectTag* tag : awake)
+        if (tag && tag->kind == ObjectKind::BodyCompound) stepBodies.push_back(tag->body);
+    stepBodies.insert(stepBodies.end(), dynamicBodies.begin(), dynamicBodies.end());
+    for (Rigidbody* rb : bodyInput) {
+        if (!rb) continue;
+        rb->inputListed_ = false;
+        if (rb->proxy_) stepBodies.push_back(rb->proxy_);
+    }
+    bodyInput.clear();
+    std::sort(stepBodies.begin(), stepBodies.end(),
+              [](const BodyProxy* x, const BodyProxy* y) { return x->index < y->index; });
+    stepBodies.erase(std::unique(stepBodies.begin(), stepBodies.end()), stepBodies.end());
     bool anyDynamic = false;
-    for (auto& bp : bodies) {
+    for (BodyProxy* bp : stepBodies) {
         if (!bp->inWorld) continue;
         ApplyPending(*bp, dt);
         anyDynamic = anyDynamic || !bp->kinematic;
@@ -327,6 +361,10 @@ void BulletWorld::AddBody(Rigidbody& rb) {
     proxy->tag = ObjectTag{ObjectKind::BodyCompound, proxy.get(), nullptr};
     proxy->body->setUserPointer(&proxy->tag);
     rb.proxy_ = proxy.get();
+    rb.inputList_ = &impl_->bodyInput;
+    rb.inputListed_ = false;
+    // What was set before it came in counts as input.
+    rb.NoteInput();
     impl_->bodyAt[t] = proxy.get();
     impl_->Watch(*t, proxy.get(), nullptr);
     impl_->Dirty(*proxy);
@@ -343,6 +381,11 @@ void BulletWorld::RemoveBody(Rigidbody& rb) {
     BodyProxy* b = rb.proxy_;
     if (!b) return;
     impl_->Unlist(b->tag);
+    impl_->UnlistDynamic(*b);
+    if (rb.inputListed_ && rb.inputSlot_ < impl_->bodyInput.size() && impl_->bodyInput[rb.inputSlot_] == &rb)
+        impl_->bodyInput[rb.inputSlot_] = nullptr;
+    rb.inputList_ = nullptr;
+    rb.inputListed_ = false;
     if (b->inWorld) impl_->world->removeRigidBody(b->body.get());
     for (ColliderProxy* c : b->triggers) {
         impl_->Unlist(c->tag);

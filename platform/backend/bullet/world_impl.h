@@ -114,7 +114,8 @@ struct BodyProxy {
     bool queued = false;  // on Impl::dirtyBodies
     bool inWorld = false;
     bool kinematic = false;
-    bool moving = false;  // a kinematic MovePosition/MoveRotation this step
+    bool moving = false;            // a kinematic MovePosition/MoveRotation this step
+    size_t dynamicSlot = SIZE_MAX;  // on Impl::dynamicBodies while it is dynamic and in the world
     uint64_t seenVersion = ~0ull;
     btTransform principal = btTransform::getIdentity();  // centre-of-mass frame in the object's frame
     btVector3 unitInertia{0.1f, 0.1f, 0.1f};             // principal inertia per unit mass
@@ -211,6 +212,11 @@ struct BulletWorld::Impl {
     // step that sees the move, a kinematic body one more, so that the velocity Bullet reports
     // for it is the one it would have worked out again: it rests once that stops changing.
     std::vector<ObjectTag*> awake;
+    // What a step visits besides the awake kinematic bodies: every dynamic body, and the bodies
+    // given velocities, forces or moves by code since the last step (nulls where one left).
+    std::vector<BodyProxy*> dynamicBodies;
+    std::vector<Rigidbody*> bodyInput;
+    std::vector<BodyProxy*> stepBodies;  // scratch of Step, in list order
 
     Impl();
     ~Impl();
@@ -265,6 +271,9 @@ struct BulletWorld::Impl {
     // kinematic bodies' velocities and the collision pass, as Bullet's own step would do them,
     // without its island, solver and sleeping passes over every object.
     void CollideOnly(float dt);
+    // Keeps Impl::dynamicBodies in step with a body's kind and presence in the world.
+    void ListDynamic(BodyProxy& b);
+    void UnlistDynamic(BodyProxy& b);
     void WriteBack();
     void Step(float dt);
 

@@ -662,6 +662,11 @@ TEST(PhysicsBodies, StillKinematicBodiesRestAndWakeWhenMoved) {
         rig.Step(10);
         EXPECT_EQ(rb.velocity(), glm::vec3(0.0f));
     }
+    // A velocity code gives a kinematic body at rest is replaced by what the step reports, as
+    // for any kinematic body: it moves only where it is moved.
+    rb.SetVelocity({0, 0, 3});
+    rig.Step();
+    EXPECT_EQ(rb.velocity(), glm::vec3(0.0f));
     // A collider that appears where the resting body stands is met in the step after.
     GameObject& crate = rig.Make("Crate", lift.transform().position());
     Rig::Box(crate, glm::vec3(1.0f));
