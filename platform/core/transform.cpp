@@ -18,7 +18,8 @@ Transform::~Transform() {
     SetChangeList(nullptr);
 }
 
-void Transform::SetChangeList(std::vector<Transform*>* list) {
+void Transform::SetChangeList(std::vector<Transform*>* list, void* watcher) {
+    changeWatcher_ = list ? watcher : nullptr;
     if (list == changeList_) return;
     if (changeList_ && changed_ && changeSlot_ < changeList_->size() && (*changeList_)[changeSlot_] == this)
         (*changeList_)[changeSlot_] = nullptr;

@@ -77,7 +77,10 @@ class Transform : public Component {
     // moved. The watcher takes entries off the list and then calls ClearChanged. Null stops it;
     // a transform on its list when it is replaced or destroyed leaves a null in its place (the
     // watcher skips nulls), so many transforms going at once cost no search of the list.
-    void SetChangeList(std::vector<Transform*>* list);
+    void SetChangeList(std::vector<Transform*>* list, void* watcher = nullptr);
+    // What the watcher handed in with its list, so that it finds its own record of this
+    // transform without a search.
+    void* changeWatcher() const { return changeWatcher_; }
     void ClearChanged() { changed_ = false; }
     ~Transform() override;
 
@@ -99,6 +102,7 @@ class Transform : public Component {
     uint64_t version_ = 0;
     uint64_t treeVersion_ = 0;
     std::vector<Transform*>* changeList_ = nullptr;
+    void* changeWatcher_ = nullptr;
     bool changed_ = false;   // on changeList_ since the last ClearChanged
     size_t changeSlot_ = 0;  // where on changeList_ it was appended
 };

@@ -63,8 +63,8 @@ BulletWorld::Impl::~Impl() {
 }
 
 void BulletWorld::Impl::Watch(Transform& t, BodyProxy* body, ColliderProxy* collider) {
-    Watchers& w = watched[&t];
-    t.SetChangeList(&changed);
+    Watchers& w = watched[&t];  // the map's entries stay where they are while it grows
+    t.SetChangeList(&changed, &w);
     if (body) w.body = body;
     if (collider) w.colliders.push_back(collider);
 }

@@ -88,8 +88,10 @@ struct ColliderProxy {
     bool pending = false;    // on Impl::pending: changed, not placed, or its owner to find again
     size_t pendingSlot = 0;  // where on Impl::pending
     BodyProxy* owner = nullptr;
-    bool ownerKnown = false;  // resolved since it came in or a body came or went above it
-    bool attached = false;    // placed in the world as its owner requires
+    bool ownerKnown = false;               // resolved since it came in or a body came or went above it
+    const Transform* ownerRoot = nullptr;  // the root of its tree and that tree's version then
+    uint64_t ownerRootVersion = 0;
+    bool attached = false;  // placed in the world as its owner requires
     glm::vec3 builtScale{0.0f};
     bool trigger = false;
     bool changed = true;                              // shape or trigger flag to rebuild

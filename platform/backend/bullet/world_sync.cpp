@@ -329,10 +329,10 @@ void BulletWorld::Impl::Sync() {
     for (Transform* t : changedNow) {
         if (!t) continue;  // destroyed or unwatched since it changed
         t->ClearChanged();
-        auto it = watched.find(t);
-        if (it == watched.end()) continue;
-        if (it->second.body) bodyVisit.push_back(it->second.body);
-        colliderVisit.insert(colliderVisit.end(), it->second.colliders.begin(), it->second.colliders.end());
+        const auto* w = static_cast<const Watchers*>(t->changeWatcher());
+        if (!w) continue;
+        if (w->body) bodyVisit.push_back(w->body);
+        colliderVisit.insert(colliderVisit.end(), w->colliders.begin(), w->colliders.end());
     }
     auto byIndex = [](const auto* x, const auto* y) { return x->index < y->index; };
     std::sort(bodyVisit.begin(), bodyVisit.end(), byIndex);
@@ -365,11 +365,18 @@ void BulletWorld::Impl::Sync() {
         bool rebuild = c.changed;
         if (moved && c.transform->lossyScale() != c.builtScale) rebuild = true;
         if (moved || !c.ownerKnown) {
-            BodyProxy* owner = FindOwner(c);
-            c.ownerKnown = true;
-            if (owner != c.owner) {
-                Detach(c);
-                c.owner = owner;
+            // The owner changes only with the tree above the collider (a body that comes or goes
+            // there resets ownerKnown itself): moving within the same tree keeps it.
+            const Transform& root = c.transform->root();
+            if (!c.ownerKnown || &root != c.ownerRoot || root.treeVersion() != c.ownerRootVersion) {
+                BodyProxy* owner = FindOwner(c);
+                c.ownerKnown = true;
+                c.ownerRoot = &root;
+                c.ownerRootVersion = root.treeVersion();
+                if (owner != c.owner) {
+                    Detach(c);
+                    c.owner = owner;
+                }
             }
         }
         if (rebuild) {
