@@ -79,6 +79,14 @@ void Rigidbody::MoveRotation(const glm::quat& rotation) {
     NoteInput();
 }
 
+void Rigidbody::SetInputList(std::vector<Rigidbody*>* list) {
+    if (list == inputList_) return;
+    if (inputList_ && inputListed_ && inputSlot_ < inputList_->size() && (*inputList_)[inputSlot_] == this)
+        (*inputList_)[inputSlot_] = nullptr;
+    inputListed_ = false;
+    inputList_ = list;
+}
+
 void Rigidbody::Changed() {
     if (!proxy_) return;  // built from scratch when it enters a world
     if (PhysicsWorld* world = scene().GetModule<PhysicsWorld>()) world->BodyChanged(*this);

@@ -105,8 +105,12 @@ class Rigidbody : public Component {
     void InternalDisable() override;
     // Tells the world to rebuild the body before its next step or query.
     void Changed();
-    // Puts the body on its world's input list (once until the world takes it off): velocities,
-    // forces and moves set by code reach the next step even when the body is at rest.
+    // The world's input list, as Transform::SetChangeList: the first input after ClearInput
+    // appends the body once, so that a step visits a body at rest only when code gave it a
+    // velocity, a force or a move. Null stops it; a body on the list when it is replaced leaves a
+    // null in its place.
+    void SetInputList(std::vector<Rigidbody*>* list);
+    void ClearInput() { inputListed_ = false; }
     void NoteInput() {
         if (!inputList_ || inputListed_) return;
         inputListed_ = true;

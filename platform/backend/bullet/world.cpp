@@ -57,8 +57,7 @@ BulletWorld::Impl::~Impl() {
     for (auto& b : bodies) {
         if (b->inWorld) world->removeRigidBody(b->body.get());
         b->rb->proxy_ = nullptr;
-        b->rb->inputList_ = nullptr;
-        b->rb->inputListed_ = false;
+        b->rb->SetInputList(nullptr);
     }
 }
 
@@ -279,22 +278,17 @@ void BulletWorld::Impl::Step(float dt) {
     stepBodies.insert(stepBodies.end(), dynamicBodies.begin(), dynamicBodies.end());
     for (Rigidbody* rb : bodyInput) {
         if (!rb) continue;
-        rb->inputListed_ = false;
+        rb->ClearInput();
         if (rb->proxy_) stepBodies.push_back(rb->proxy_);
     }
     bodyInput.clear();
-    std::sort(stepBodies.begin(), stepBodies.end(),
-              [](const BodyProxy* x, const BodyProxy* y) { return x->index < y->index; });
+    std::sort(stepBodies.begin(), stepBodies.end(), ByIndex);
     stepBodies.erase(std::unique(stepBodies.begin(), stepBodies.end()), stepBodies.end());
-    bool anyDynamic = false;
-    for (BodyProxy* bp : stepBodies) {
-        if (!bp->inWorld) continue;
-        ApplyPending(*bp, dt);
-        anyDynamic = anyDynamic || !bp->kinematic;
-    }
+    for (BodyProxy* bp : stepBodies)
+        if (bp->inWorld) ApplyPending(*bp, dt);
     ++dispatcher->step;
     LetStillObjectsRest();
-    if (anyDynamic)
+    if (!dynamicBodies.empty())
         world->stepSimulation(dt, 0, dt);
     else
         CollideOnly(dt);
@@ -361,8 +355,7 @@ void BulletWorld::AddBody(Rigidbody& rb) {
     proxy->tag = ObjectTag{ObjectKind::BodyCompound, proxy.get(), nullptr};
     proxy->body->setUserPointer(&proxy->tag);
     rb.proxy_ = proxy.get();
-    rb.inputList_ = &impl_->bodyInput;
-    rb.inputListed_ = false;
+    rb.SetInputList(&impl_->bodyInput);
     // What was set before it came in counts as input.
     rb.NoteInput();
     impl_->bodyAt[t] = proxy.get();
@@ -382,10 +375,7 @@ void BulletWorld::RemoveBody(Rigidbody& rb) {
     if (!b) return;
     impl_->Unlist(b->tag);
     impl_->UnlistDynamic(*b);
-    if (rb.inputListed_ && rb.inputSlot_ < impl_->bodyInput.size() && impl_->bodyInput[rb.inputSlot_] == &rb)
-        impl_->bodyInput[rb.inputSlot_] = nullptr;
-    rb.inputList_ = nullptr;
-    rb.inputListed_ = false;
+    rb.SetInputList(nullptr);
     if (b->inWorld) impl_->world->removeRigidBody(b->body.get());
     for (ColliderProxy* c : b->triggers) {
         impl_->Unlist(c->tag);

@@ -59,6 +59,9 @@ inline uint32_t LayerBit(int layer) {
 
 enum class ObjectKind { StaticSolid, StaticTrigger, BodyCompound, BodyTrigger };
 
+// Orders proxies as their lists hold them, so that Bullet sees its objects in one order.
+inline constexpr auto ByIndex = [](const auto* x, const auto* y) { return x->index < y->index; };
+
 }  // namespace bullet
 
 // What every Bullet collision object points back to (its user pointer).

@@ -334,9 +334,8 @@ void BulletWorld::Impl::Sync() {
         if (w->body) bodyVisit.push_back(w->body);
         colliderVisit.insert(colliderVisit.end(), w->colliders.begin(), w->colliders.end());
     }
-    auto byIndex = [](const auto* x, const auto* y) { return x->index < y->index; };
-    std::sort(bodyVisit.begin(), bodyVisit.end(), byIndex);
-    std::sort(colliderVisit.begin(), colliderVisit.end(), byIndex);
+    std::sort(bodyVisit.begin(), bodyVisit.end(), ByIndex);
+    std::sort(colliderVisit.begin(), colliderVisit.end(), ByIndex);
     colliderVisit.erase(std::unique(colliderVisit.begin(), colliderVisit.end()), colliderVisit.end());
     // Bullet's broadphase trees take one leaf at a time and are only balanced a little each step:
     // a large batch added in list order, which is track order for a level, would hang off them as
@@ -394,7 +393,7 @@ void BulletWorld::Impl::Sync() {
     }
     for (size_t i : SpreadOrder(batch.size()))
         Attach(*batch[i]);
-    std::sort(dirtyBodies.begin(), dirtyBodies.end(), byIndex);
+    std::sort(dirtyBodies.begin(), dirtyBodies.end(), ByIndex);
     for (BodyProxy* bp : dirtyBodies) {
         bp->queued = false;
         if (bp->dirty) Rebuild(*bp);
