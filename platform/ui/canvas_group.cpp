@@ -39,6 +39,16 @@ bool CanvasGroup::AllowsInteraction(const GameObject& object) {
     return allowed;
 }
 
+bool CanvasGroup::AllowsInteraction(CanvasGroup* const* groups, int count, bool fromAbove) {
+    for (int i = 0; i < count; ++i) {
+        const CanvasGroup& g = *groups[i];
+        if (!g.enabled()) continue;
+        if (!g.interactable) return false;
+        if (g.ignoreParentGroups) return true;
+    }
+    return fromAbove;
+}
+
 bool CanvasGroup::AllowsRaycasts(const GameObject& object) {
     bool allowed = true;
     ForEachGroup(object, [&](const CanvasGroup& g) {

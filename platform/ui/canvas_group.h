@@ -18,6 +18,10 @@ class CanvasGroup : public Behaviour {
     // The product of the alphas of the active groups on the object and its ancestors.
     static float AlphaOf(const GameObject& object);
     static bool AllowsInteraction(const GameObject& object);
+    // Whether the groups on one object (in component order) let it be used, given what the groups
+    // above it say: the first enabled group that turns interaction off, or that ignores the groups
+    // above, decides. AllowsInteraction applies this from the object up.
+    static bool AllowsInteraction(CanvasGroup* const* groups, int count, bool fromAbove);
     static bool AllowsRaycasts(const GameObject& object);
 };
 

@@ -69,22 +69,6 @@ std::vector<Canvas*> UiSystem::RootCanvases() {
 
 // --- layout ---
 
-namespace {
-
-// Whether the groups on one element let it be used, given what the groups above it say: the
-// nearest enabled group that turns interaction off, or that ignores the groups above, decides.
-bool GroupsAllow(CanvasGroup* const* groups, int count, bool parentAllows) {
-    for (int i = 0; i < count; ++i) {
-        const CanvasGroup& g = *groups[i];
-        if (!g.enabled()) continue;
-        if (!g.interactable) return false;
-        if (g.ignoreParentGroups) return true;
-    }
-    return parentAllows;
-}
-
-}  // namespace
-
 void UiSystem::Layout() {
     drawListStale_ = true;
     const glm::vec2 screen = screenSize();
@@ -116,7 +100,8 @@ void UiSystem::Layout() {
             const UiRect& parentRect =
                 n.parent < 0 ? canvasRect : layoutRects_[static_cast<size_t>(n.parent)];
             layoutRects_[node] = n.rect ? n.rect->Layout(parentRect) : UiRect{0, 0, 0, 0};
-            const bool allows = GroupsAllow(layoutGroups_.data() + n.firstGroup, n.groupCount, parentAllows);
+            const bool allows = CanvasGroup::AllowsInteraction(layoutGroups_.data() + n.firstGroup,
+                                                               n.groupCount, parentAllows);
             layoutAllows_[node] = allows;
             if (n.selectableCount > 0 && active)
                 for (int i = 0; i < n.selectableCount; ++i)
