@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "bench/packaged_game.h"
 #include "combat/bullet.h"
 #include "combat/gun_controller.h"
 #include "content/weapon_templates.h"
@@ -21,11 +22,7 @@ using Corvane::Tools::SP_Guns::Bullet;
 using Corvane::Tools::SP_Guns::GunController;
 
 struct Run {
-    platform::Engine engine{[] {
-        platform::EngineConfig c;
-        c.assetsDir = RUNSHOT_ASSETS_DIR;
-        return c;
-    }()};
+    platform::Engine engine{bench::PackagedGame()};
     std::unique_ptr<platform::Scene> scene;
 
     Run() {

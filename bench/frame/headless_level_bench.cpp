@@ -6,6 +6,7 @@
 
 #include "app/autoplay.h"
 #include "app/options.h"
+#include "bench/packaged_game.h"
 #include "content/game_content.h"
 #include "platform/engine/engine.h"
 
@@ -17,12 +18,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr double kMaxSeconds = 60.0;
 
 struct HeadlessLevel {
-    platform::Engine engine{[] {
-        platform::EngineConfig c;
-        c.assetsDir = RUNSHOT_ASSETS_DIR;
-        c.seed = 7;
-        return c;
-    }()};
+    platform::Engine engine{bench::PackagedGame(7)};
     app::Autoplay autoplay{[] {
         app::Options o;
         o.autoplay = true;

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/packaged_game.h"
 #include "content/game_content.h"
 #include "gates/stair_sequence.h"
 #include "platform/core/scene.h"
@@ -30,11 +31,7 @@ std::string Placed(const std::string& name, float x, float z, const std::string&
 
 struct BusyRun {
     fs::path dir = fs::temp_directory_path() / ("runshot_machines_bench_" + std::to_string(::getpid()));
-    platform::Engine engine{[] {
-        platform::EngineConfig c;
-        c.assetsDir = RUNSHOT_ASSETS_DIR;
-        return c;
-    }()};
+    platform::Engine engine{bench::PackagedGame()};
 
     BusyRun() {
         fs::create_directories(dir);

@@ -13,8 +13,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "core/names.h"
+#include "bench/packaged_game.h"
 #include "content/game_content.h"
+#include "core/names.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/button.h"
 
@@ -79,11 +80,7 @@ fs::path WriteLevel(int count, Layout layout) {
 
 struct LevelRun {
     fs::path levels;
-    platform::Engine engine{[] {
-        platform::EngineConfig c;
-        c.assetsDir = RUNSHOT_ASSETS_DIR;
-        return c;
-    }()};
+    platform::Engine engine{bench::PackagedGame()};
 
     LevelRun(int count, Layout layout) : levels(WriteLevel(count, layout)) {
         content::GameOptions game;

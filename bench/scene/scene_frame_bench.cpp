@@ -21,6 +21,7 @@
 
 #include "app/autoplay.h"
 #include "app/options.h"
+#include "bench/packaged_game.h"
 #include "combat/gun_controller.h"
 #include "content/game_content.h"
 #include "content/weapon_templates.h"
@@ -135,12 +136,7 @@ double Micros(std::chrono::steady_clock::duration d) {
 
 struct SceneRun {
     fs::path stressDir;
-    platform::Engine engine{[] {
-        platform::EngineConfig c;
-        c.assetsDir = RUNSHOT_ASSETS_DIR;
-        c.seed = 7;
-        return c;
-    }()};
+    platform::Engine engine{bench::PackagedGame(7)};
     app::Autoplay autoplay{[] {
         app::Options o;
         o.autoplay = true;
