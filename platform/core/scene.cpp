@@ -26,7 +26,7 @@ GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
     GameObject& ref = *object;
     ref.sceneIndex_ = objects_.size();
     objects_.push_back(std::move(object));
-    byName_[ref.name()].push_back(&ref);
+    byName_[ref.name()].objects.push_back(&ref);
     if (building()) unwoken_.push_back(&ref);
     if (parent) ref.transform().SetParent(parent, false);
     return ref;
@@ -36,13 +36,29 @@ void Scene::OnObjectCreated(GameObject&) {}
 
 void Scene::Unlist(ObjectIndex& index, const std::string& key, GameObject& object) {
     if (auto it = index.find(key); it != index.end()) {
-        std::erase(it->second, &object);
-        if (it->second.empty()) index.erase(it);
+        std::erase(it->second.objects, &object);
+        if (it->second.objects.empty() && !it->second.holdsGone) index.erase(it);
     }
 }
 
+void Scene::MarkGone(ObjectIndex& index, const std::string& key) {
+    const auto it = index.find(key);
+    if (it == index.end() || it->second.holdsGone) return;
+    it->second.holdsGone = true;
+    listsHoldingGone_.emplace_back(&index, &*it);
+}
+
+void Scene::DropGoneNames() {
+    for (auto [index, entry] : listsHoldingGone_) {
+        std::erase_if(entry->second.objects, [](const GameObject* o) { return o->IsDestroyed(); });
+        entry->second.holdsGone = false;
+        if (entry->second.objects.empty()) index->erase(entry->first);
+    }
+    listsHoldingGone_.clear();
+}
+
 void Scene::List(ObjectIndex& index, const std::string& key, GameObject& object) {
-    std::vector<GameObject*>& list = index[key];
+    std::vector<GameObject*>& list = index[key].objects;
     const auto at = std::upper_bound(list.begin(), list.end(), object.sceneIndex_,
                                      [](size_t i, const GameObject* o) { return i < o->sceneIndex_; });
     list.insert(at, &object);
@@ -252,8 +268,8 @@ void Scene::Unlink(GameObject& object) {
     }
     object.transform().MarkDestroyed();
     object.MarkDestroyed();
-    Unlist(byName_, object.name(), object);
-    if (object.tag() != GameObject::kUntagged) Unlist(byTag_, object.tag(), object);
+    MarkGone(byName_, object.name());
+    if (object.tag() != GameObject::kUntagged) MarkGone(byTag_, object.tag());
     const size_t i = object.sceneIndex_;
     if (i < objects_.size() && objects_[i].get() == &object) {
         graveyard_.push_back(std::move(objects_[i]));
@@ -335,7 +351,7 @@ void Scene::DropGoneHits() {
 GameObject* Scene::Find(const std::string& name) const {
     const auto it = byName_.find(name);
     if (it == byName_.end()) return nullptr;
-    for (GameObject* o : it->second)
+    for (GameObject* o : it->second.objects)
         if (!o->IsDestroyed() && o->activeInHierarchy()) return o;
     return nullptr;
 }
@@ -349,7 +365,7 @@ std::vector<GameObject*> Scene::FindGameObjectsWithTag(const std::string& tag) c
     }
     const auto it = byTag_.find(tag);
     if (it == byTag_.end()) return out;
-    for (GameObject* o : it->second)
+    for (GameObject* o : it->second.objects)
         if (!o->IsDestroyed() && o->activeInHierarchy()) out.push_back(o);
     return out;
 }
@@ -370,6 +386,7 @@ void Scene::Clear() {
     destroyQueue_.clear();
     startQueue_.clear();
     DropGoneHits();
+    DropGoneNames();
     graveyard_.clear();
     CompactLists();
 }
@@ -521,6 +538,7 @@ void Scene::ProcessDestroys() {
     }
     destroyQueue_.clear();
     DropGoneHits();
+    DropGoneNames();
     graveyard_.clear();
     CompactLists();
 }

@@ -196,8 +196,18 @@ class Scene {
     void Unlink(GameObject& object);
     void CompactLists();
     void ForgetBehaviour(Behaviour& behaviour);
-    using ObjectIndex = std::unordered_map<std::string, std::vector<GameObject*>>;
+    // The objects under one name or tag. A destroyed object stays on its list until the end of
+    // the destruction pass (readers skip it), so that destroying many objects of one name costs
+    // one sweep of the list instead of one erase each.
+    struct NamedObjects {
+        std::vector<GameObject*> objects;
+        bool holdsGone = false;
+    };
+    using ObjectIndex = std::unordered_map<std::string, NamedObjects>;
     static void Unlist(ObjectIndex& index, const std::string& key, GameObject& object);
+    void MarkGone(ObjectIndex& index, const std::string& key);
+    // Sweeps destroyed objects off the lists marked by MarkGone; before their objects are freed.
+    void DropGoneNames();
     // Into the key's list at the object's place in object order.
     static void List(ObjectIndex& index, const std::string& key, GameObject& object);
 
@@ -215,6 +225,7 @@ class Scene {
     ObjectIndex byName_;
     // Live tagged objects by tag, the same way (untagged ones are not listed).
     ObjectIndex byTag_;
+    std::vector<std::pair<ObjectIndex*, ObjectIndex::value_type*>> listsHoldingGone_;
     // The behaviours taking each per-frame call, in creation order; null once gone.
     std::vector<Behaviour*> fixedUpdaters_;
     std::vector<Behaviour*> updaters_;

@@ -350,6 +350,22 @@ TEST_F(SceneFixture, FindByNameFollowsRenamesAndDestruction) {
     scene->Destroy(first);
     scene->Frame(kFrame);
     EXPECT_EQ(scene->Find("Panel"), nullptr);
+
+    // Destroyed objects leave their lists at the end of the frame; until then the lists and
+    // renames around them still answer for the living.
+    GameObject& fourth = scene->CreateGameObject("Panel");
+    GameObject& fifth = scene->CreateGameObject("Panel");
+    scene->DestroyImmediate(fourth);
+    EXPECT_EQ(scene->Find("Panel"), &fifth);
+    fifth.SetName("Moved");
+    GameObject& sixth = scene->CreateGameObject("Panel");
+    EXPECT_EQ(scene->Find("Panel"), &sixth);
+    scene->Frame(kFrame);
+    EXPECT_EQ(scene->Find("Panel"), &sixth);
+    EXPECT_EQ(scene->Find("Moved"), &fifth);
+    scene->Clear();
+    EXPECT_EQ(scene->Find("Panel"), nullptr);
+    EXPECT_EQ(scene->Find("Moved"), nullptr);
 }
 
 // The scene lists a behaviour only for the per-frame calls its type takes, including one
