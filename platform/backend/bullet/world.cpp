@@ -55,7 +55,7 @@ BulletWorld::Impl::~Impl() {
         c->collider->proxy_ = nullptr;
     }
     for (auto& b : bodies) {
-        if (b->inWorld) world->removeRigidBody(b->body.get());
+        if (b->inWorld && !b->free) world->removeRigidBody(b->body.get());
         b->rb->proxy_ = nullptr;
         b->rb->SetInputList(nullptr);
     }
@@ -224,7 +224,7 @@ void BulletWorld::Impl::WriteBack() {
         }
         const btTransform objectPose = body.getWorldTransform() * b.principal.inverse();
         b.transform->SetPositionAndRotation(ToGlm(objectPose.getOrigin()), ToGlm(objectPose.getRotation()));
-        world->updateSingleAabb(&body);
+        if (!b.free) world->updateSingleAabb(&body);
     }
     // What the write-back moved is not a move by code.
     for (BodyProxy* bp : writeOrder) {
@@ -252,14 +252,39 @@ void BulletWorld::Impl::CollideOnly(float dt) {
     world->performDiscreteCollisionDetection();
 }
 
+void BulletWorld::Impl::IntegrateFree(float dt) {
+    const btVector3 none(0.0f, 0.0f, 0.0f);
+    for (BodyProxy* bp : stepBodies) {
+        if (!bp->free || !bp->inWorld) continue;
+        btRigidBody& body = *bp->body;
+        body.applyGravity();
+        body.applyDamping(dt);
+        // The solver's update with no impulse to add: the outside force and torque over the step
+        // (and the gyroscopic term Bullet adds by default), the same expressions as the solver's.
+        const btVector3 push = body.getTotalForce() * body.getInvMass() * dt;
+        btVector3 turn = body.getTotalTorque() * body.getInvInertiaTensorWorld() * dt;
+        if (body.getInvMass() != 0.0f && (body.getFlags() & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY))
+            turn += body.computeGyroscopicImpulseImplicit_Body(dt);
+        body.setLinearVelocity((body.getLinearVelocity() + none) + push);
+        body.setAngularVelocity((body.getAngularVelocity() + none) + turn);
+        body.setHitFraction(1.0f);
+        btTransform next;
+        body.predictIntegratedTransform(dt, next);
+        body.proceedToTransform(next);
+        body.clearForces();
+    }
+}
+
 void BulletWorld::Impl::ListDynamic(BodyProxy& b) {
     if (b.dynamicSlot != SIZE_MAX) return;
     b.dynamicSlot = dynamicBodies.size();
     dynamicBodies.push_back(&b);
+    if (b.free) ++freeBodies;
 }
 
 void BulletWorld::Impl::UnlistDynamic(BodyProxy& b) {
     if (b.dynamicSlot == SIZE_MAX) return;
+    if (b.free) --freeBodies;
     BodyProxy* last = dynamicBodies.back();
     dynamicBodies[b.dynamicSlot] = last;
     last->dynamicSlot = b.dynamicSlot;
@@ -288,10 +313,11 @@ void BulletWorld::Impl::Step(float dt) {
         if (bp->inWorld) ApplyPending(*bp, dt);
     ++dispatcher->step;
     LetStillObjectsRest();
-    if (!dynamicBodies.empty())
+    if (dynamicBodies.size() > freeBodies)
         world->stepSimulation(dt, 0, dt);
     else
         CollideOnly(dt);
+    if (freeBodies > 0) IntegrateFree(dt);
     WriteBack();
 }
 
@@ -376,7 +402,7 @@ void BulletWorld::RemoveBody(Rigidbody& rb) {
     impl_->Unlist(b->tag);
     impl_->UnlistDynamic(*b);
     rb.SetInputList(nullptr);
-    if (b->inWorld) impl_->world->removeRigidBody(b->body.get());
+    if (b->inWorld && !b->free) impl_->world->removeRigidBody(b->body.get());
     for (ColliderProxy* c : b->triggers) {
         impl_->Unlist(c->tag);
         impl_->world->removeCollisionObject(c->object.get());
@@ -392,7 +418,7 @@ void BulletWorld::RemoveBody(Rigidbody& rb) {
         }
     }
     if (b->compound) impl_->retired.push_back(std::move(b->compound));
-    if (b->queued) std::erase(impl_->dirtyBodies, b);
+    if (b->queuedSlot != SIZE_MAX) impl_->dirtyBodies[b->queuedSlot] = nullptr;
     impl_->Unwatch(*b->transform, b, nullptr);
     impl_->bodyAt.erase(b->transform);
     rb.proxy_ = nullptr;

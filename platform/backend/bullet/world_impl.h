@@ -116,8 +116,11 @@ struct BodyProxy {
     std::vector<ColliderProxy*> solids;  // compound children, in order
     std::vector<ColliderProxy*> triggers;
     bool dirty = false;   // shape or settings to rebuild (set through Impl::Dirty)
-    bool queued = false;  // on Impl::dirtyBodies
-    bool inWorld = false;
+    size_t queuedSlot = SIZE_MAX;  // place on Impl::dirtyBodies
+    bool inWorld = false;  // built and taking part in steps
+    // A dynamic body with no solid of its own touches nothing, so it stays out of Bullet's world
+    // and is moved by IntegrateFree, as Bullet would move it.
+    bool free = false;
     bool kinematic = false;
     bool moving = false;            // a kinematic MovePosition/MoveRotation this step
     size_t dynamicSlot = SIZE_MAX;  // on Impl::dynamicBodies while it is dynamic and in the world
@@ -199,7 +202,7 @@ struct BulletWorld::Impl {
     std::unordered_map<Transform*, Watchers> watched;
     std::vector<Transform*> changed;
     std::vector<ColliderProxy*> pending;
-    std::vector<BodyProxy*> dirtyBodies;
+    std::vector<BodyProxy*> dirtyBodies;  // null where a queued body was removed
     // Scratch of Sync.
     std::vector<Transform*> changedNow;
     std::vector<BodyProxy*> bodyVisit;
@@ -220,6 +223,7 @@ struct BulletWorld::Impl {
     // What a step visits besides the awake kinematic bodies: every dynamic body, and the bodies
     // given velocities, forces or moves by code since the last step (nulls where one left).
     std::vector<BodyProxy*> dynamicBodies;
+    size_t freeBodies = 0;  // how many of the dynamic bodies are free
     std::vector<Rigidbody*> bodyInput;
     std::vector<BodyProxy*> stepBodies;  // scratch of Step, in list order
 
@@ -234,8 +238,8 @@ struct BulletWorld::Impl {
     }
     void Dirty(BodyProxy& b) {
         b.dirty = true;
-        if (b.queued) return;
-        b.queued = true;
+        if (b.queuedSlot != SIZE_MAX) return;
+        b.queuedSlot = dirtyBodies.size();
         dirtyBodies.push_back(&b);
     }
     // The object of a tag has moved, or is new to Bullet: awake until its move has been seen.
@@ -276,6 +280,9 @@ struct BulletWorld::Impl {
     // kinematic bodies' velocities and the collision pass, as Bullet's own step would do them,
     // without its island, solver and sleeping passes over every object.
     void CollideOnly(float dt);
+    // One step of the free bodies (stepBodies holds them), in the order of Bullet's own step
+    // for a body without contacts: gravity, damping, the solver's velocity update, integration.
+    void IntegrateFree(float dt);
     // Keeps Impl::dynamicBodies in step with a body's kind and presence in the world.
     void ListDynamic(BodyProxy& b);
     void UnlistDynamic(BodyProxy& b);

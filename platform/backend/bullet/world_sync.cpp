@@ -218,7 +218,8 @@ void BulletWorld::Impl::SetMass(BodyProxy& b) {
 
 void BulletWorld::Impl::Rebuild(BodyProxy& b) {
     Rigidbody& rb = *b.rb;
-    if (b.inWorld) world->removeRigidBody(b.body.get());
+    if (b.inWorld && !b.free) world->removeRigidBody(b.body.get());
+    UnlistDynamic(b);  // listed again by its new kind
     b.inWorld = false;
 
     // One solid collider is the body's shape itself (its frame is the centre of mass); several
@@ -272,7 +273,8 @@ void BulletWorld::Impl::Rebuild(BodyProxy& b) {
     b.body->setInterpolationWorldTransform(pose);
     b.body->setLinearVelocity(btVector3(0, 0, 0));
     b.body->setAngularVelocity(btVector3(0, 0, 0));
-    world->addRigidBody(b.body.get());
+    b.free = !b.kinematic && b.solids.empty();
+    if (!b.free) world->addRigidBody(b.body.get());
     b.body->forceActivationState(DISABLE_DEACTIVATION);
     Unlist(b.tag);  // listed again if it is kinematic
     Wake(b.tag);
@@ -289,7 +291,7 @@ void BulletWorld::Impl::Teleport(BodyProxy& b, const btTransform& objectPose) {
     const btTransform pose = objectPose * b.principal;
     b.body->setWorldTransform(pose);
     b.body->setInterpolationWorldTransform(pose);
-    world->updateSingleAabb(b.body.get());
+    if (!b.free) world->updateSingleAabb(b.body.get());
     Wake(b.tag);
 }
 
@@ -393,9 +395,10 @@ void BulletWorld::Impl::Sync() {
     }
     for (size_t i : SpreadOrder(batch.size()))
         Attach(*batch[i]);
+    std::erase(dirtyBodies, nullptr);
     std::sort(dirtyBodies.begin(), dirtyBodies.end(), ByIndex);
     for (BodyProxy* bp : dirtyBodies) {
-        bp->queued = false;
+        bp->queuedSlot = SIZE_MAX;
         if (bp->dirty) Rebuild(*bp);
     }
     dirtyBodies.clear();

@@ -642,6 +642,66 @@ TEST(PhysicsBodies, FrozenAxesStayFrozenUnderForcesAndCollisions) {
     EXPECT_NEAR(held.transform().position().y, 0.5f, 0.05f);
 }
 
+// A body without a solid collider (a bullet) is moved outside Bullet's world, since it can touch
+// nothing; it must move exactly as a body in the world does. Its twin is a ball of the same mass
+// and inertia in the same place (the two never meet), driven alike; a frozen pair sits beside them.
+// (Both start unturned: the ball's frame in its body is then exact, so that they can be compared.)
+TEST(PhysicsBodies, BodiesWithoutSolidsMoveExactlyAsInTheWorld) {
+    Rig rig;
+    struct Pair {
+        Rigidbody* free;
+        Rigidbody* ball;
+    };
+    auto pair = [&](const glm::vec3& at, RigidbodyConstraints constraints) {
+        Pair p{};
+        for (Rigidbody** rb : {&p.free, &p.ball}) {
+            GameObject& go = rig.Make(rb == &p.free ? "Free" : "Ball", at);
+            *rb = &Rig::Body(go, false, true);
+            (*rb)->SetMass(1.0f);
+            (*rb)->SetDrag(0.4f);
+            (*rb)->SetConstraints(constraints);
+            if (rb == &p.ball) Rig::Ball(go, 0.5f);
+            (*rb)->SetVelocity({1, 2, 3});
+            (*rb)->SetAngularVelocity({0.5f, 1.0f, 0.2f});
+        }
+        return p;
+    };
+    const Pair moving = pair({0, 0, 0}, RigidbodyConstraints::None);
+    const Pair frozen = pair({50, 0, 0}, RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotationX);
+    for (int i = 0; i < 40; ++i) {
+        for (const Pair& p : {moving, frozen}) {
+            for (Rigidbody* rb : {p.free, p.ball}) {
+                rb->AddForce({3, 0, 1});
+                rb->AddTorque({0, 0.3f, 0.1f});
+                if (i == 20) rb->AddForce({0, 4, 0}, ForceMode::Impulse);
+            }
+        }
+        rig.Step();
+        for (const Pair& p : {moving, frozen}) {
+            SCOPED_TRACE(i);
+            ASSERT_EQ(p.free->velocity(), p.ball->velocity());
+            ASSERT_EQ(p.free->angularVelocity(), p.ball->angularVelocity());
+            ASSERT_EQ(p.free->transform().position(), p.ball->transform().position());
+            ASSERT_EQ(p.free->transform().rotation(), p.ball->transform().rotation());
+        }
+    }
+    EXPECT_GT(glm::length(moving.free->transform().position()), 2.0f);
+
+    // A solid collider added later puts the body into the world, where it meets others.
+    rig.scene.DestroyImmediate(moving.ball->gameObject());
+    GameObject& wall = rig.Make("Wall", moving.free->transform().position() + glm::vec3(0, 0, 3));
+    Rig::Box(wall, {20, 20, 1});
+    ContactLog& log = rig.Log(moving.free->gameObject());
+    moving.free->SetConstraints(RigidbodyConstraints::None);
+    moving.free->SetUseGravity(false);
+    moving.free->SetVelocity({0, 0, 10});
+    Rig::Ball(moving.free->gameObject(), 0.25f);
+    rig.Step(30);
+    ASSERT_FALSE(log.entries.empty());
+    EXPECT_EQ(log.entries.front().call, "CollisionEnter");
+    EXPECT_EQ(log.entries.front().other, "Wall");
+}
+
 TEST(PhysicsBodies, StillKinematicBodiesRestAndWakeWhenMoved) {
     // Still objects are left out of the step; what they report must not show it.
     Rig rig;
