@@ -1,6 +1,7 @@
 // A level of many objects from its file: building it (the scene load and its first frame), a second
 // of play with the runner running through it, and clearing it (the next scene load).
-// Each phase should cost in proportion to the level's size. Second argument: 0 packed, 1 spaced.
+// Each phase should cost in proportion to the level's size. Second argument: 0 packed, 1 spaced,
+// 2 blocks only.
 // BM_LevelBlocksBuild builds a level of shootable blocks only and reports the process's peak memory
 // (run it on its own for the growth to be its own: --benchmark_filter=BM_LevelBlocksBuild).
 #include <benchmark/benchmark.h>
@@ -107,7 +108,8 @@ struct LevelRun {
 
 void SetCounters(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(state.range(0));
-    state.SetLabel(state.range(1) == 0 ? "packed" : "spaced");
+    const char* labels[] = {"packed", "spaced", "blocks"};
+    state.SetLabel(labels[state.range(1)]);
 }
 
 // The process's peak resident memory so far, in MB.
@@ -170,14 +172,19 @@ void BM_LevelClear(benchmark::State& state) {
 
 BENCHMARK(BM_LevelBuild)
     ->ArgsProduct({{1000, 5000, 20000, 100000}, {0, 1}})
+    ->Args({100000, 2})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+// The last: a large level of still objects (blocks only), where a frame should cost what the
+// runner's surroundings cost, whatever the level's size.
 BENCHMARK(BM_LevelPlayOneSecond)
     ->ArgsProduct({{1000, 5000, 20000, 100000}, {0, 1}})
+    ->Args({100000, 2})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK(BM_LevelClear)
     ->ArgsProduct({{1000, 5000, 20000, 100000}, {0, 1}})
+    ->Args({100000, 2})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
