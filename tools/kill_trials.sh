@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Fault trials of the settings store: runs the game headless again and again on one data folder,
 # kills each run with SIGKILL at a random moment, and checks after every kill that settings.db
-# passes SQLite's integrity check, was not moved aside, and that the stored money and level
-# number never went backwards.
+# passes SQLite's integrity check, was not moved aside, and that the stored level number and
+# upgrade levels never went backwards, nor the money unless an upgrade was bought with it.
 #
 #   tools/kill_trials.sh [TRIALS] [RUNSHOT]     (default: 100 trials of build/runshot)
 #
@@ -38,7 +38,14 @@ killed=0
 finished=0
 money=50
 level=0
+upgrades=0
 firstMoney=""
+# The four upgrade levels summed: the built-in player buys upgrades between levels, the one thing
+# that may take money away.
+upgrade_levels() {
+  echo $(($(setting Height_Level 0) + $(setting Range_Level 0) + $(setting Income_Level 0) +
+    $(setting FireRate_Level 0)))
+}
 for ((trial = 1; trial <= trials; trial++)); do
   "$runshot" --headless --data-dir "$data" --seed "$trial" --autoplay --runs 10 --max-seconds 600 \
     >/dev/null 2>&1 &
@@ -54,12 +61,16 @@ for ((trial = 1; trial <= trials; trial++)); do
   [ "$verdict" = "ok" ] || fail "$trial" "integrity check after a kill at ${delay} s: $verdict"
   nowMoney="$(setting Money 50)"
   nowLevel="$(setting LastLevel 0)"
-  [ "$nowMoney" -ge "$money" ] || fail "$trial" "money went back from $money to $nowMoney"
+  nowUpgrades="$(upgrade_levels)"
   [ "$nowLevel" -ge "$level" ] || fail "$trial" "level went back from $level to $nowLevel"
+  [ "$nowUpgrades" -ge "$upgrades" ] || fail "$trial" "upgrade levels went back from $upgrades to $nowUpgrades"
+  [ "$nowMoney" -ge "$money" ] || [ "$nowUpgrades" -gt "$upgrades" ] ||
+    fail "$trial" "money went back from $money to $nowMoney with no upgrade bought"
   firstMoney="${firstMoney:-$money}"
   money="$nowMoney"
   level="$nowLevel"
+  upgrades="$nowUpgrades"
 done
 echo "kill_trials: $trials trials ($killed killed mid-run, $finished ended first): the store passed the" \
-  "integrity check after each; money rose from ${firstMoney:-50} to $money and level stayed at or above" \
-  "its last value (now $level); nothing went backwards"
+  "integrity check after each; money went from ${firstMoney:-50} to $money, falling only when upgrades" \
+  "were bought (upgrade levels now $upgrades in all); level and upgrades never went back (level now $level)"
