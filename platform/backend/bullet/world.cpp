@@ -260,7 +260,8 @@ void BulletWorld::Impl::IntegrateFree(float dt) {
         body.applyGravity();
         body.applyDamping(dt);
         // The solver's update with no impulse to add: the outside force and torque over the step
-        // (and the gyroscopic term Bullet adds by default), the same expressions as the solver's.
+        // (and the gyroscopic term Bullet adds by default), the same expressions as the solver's,
+        // down to its adding a zero impulse (`none`, which makes a -0 velocity +0).
         const btVector3 push = body.getTotalForce() * body.getInvMass() * dt;
         btVector3 turn = body.getTotalTorque() * body.getInvInertiaTensorWorld() * dt;
         if (body.getInvMass() != 0.0f && (body.getFlags() & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY))

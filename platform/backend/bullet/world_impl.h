@@ -123,7 +123,7 @@ struct BodyProxy {
     bool free = false;
     bool kinematic = false;
     bool moving = false;            // a kinematic MovePosition/MoveRotation this step
-    size_t dynamicSlot = SIZE_MAX;  // on Impl::dynamicBodies while it is dynamic and in the world
+    size_t dynamicSlot = SIZE_MAX;  // on Impl::dynamicBodies while it is built and dynamic
     uint64_t seenVersion = ~0ull;
     btTransform principal = btTransform::getIdentity();  // centre-of-mass frame in the object's frame
     btVector3 unitInertia{0.1f, 0.1f, 0.1f};             // principal inertia per unit mass
@@ -276,9 +276,9 @@ struct BulletWorld::Impl {
 
     // --- stepping (world.cpp) ---
     void ApplyPending(BodyProxy& b, float dt);
-    // The step of a world without a dynamic body, which has nothing to integrate or solve: the
-    // kinematic bodies' velocities and the collision pass, as Bullet's own step would do them,
-    // without its island, solver and sleeping passes over every object.
+    // The step of a world whose only dynamic bodies are free ones, so that Bullet has nothing to
+    // integrate or solve: the kinematic bodies' velocities and the collision pass, as Bullet's
+    // own step would do them, without its island, solver and sleeping passes over every object.
     void CollideOnly(float dt);
     // One step of the free bodies (stepBodies holds them), in the order of Bullet's own step
     // for a body without contacts: gravity, damping, the solver's velocity update, integration.

@@ -278,10 +278,7 @@ void BulletWorld::Impl::Rebuild(BodyProxy& b) {
     b.body->forceActivationState(DISABLE_DEACTIVATION);
     Unlist(b.tag);  // listed again if it is kinematic
     Wake(b.tag);
-    if (b.kinematic)
-        UnlistDynamic(b);
-    else
-        ListDynamic(b);
+    if (!b.kinematic) ListDynamic(b);
     b.inWorld = true;
     b.seenVersion = b.transform->version();
     b.dirty = false;
