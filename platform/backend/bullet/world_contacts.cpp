@@ -1,5 +1,7 @@
 // Which objects may pair at all, and the pairs of colliders touching after a step.
 #include <algorithm>
+#include <cmath>
+#include <new>
 #include <unordered_map>
 
 #include "platform/backend/bullet/world_impl.h"
@@ -57,6 +59,111 @@ void StillPairsNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispa
 }
 
 }  // namespace
+
+namespace {
+
+// A trigger pair is left untested while the overlap it last measured is deeper than this plus
+// what the objects have moved against each other since: it still overlaps, by any test's rounding.
+constexpr btScalar kSureOverlap = 0.01f;
+
+// Bullet's result of a test, noting the deepest overlap among the points the test finds.
+struct DepthRecorder final : btManifoldResult {
+    DepthRecorder(btManifoldResult& result, const btCollisionObjectWrapper* a,
+                  const btCollisionObjectWrapper* b)
+        : btManifoldResult(a, b) {
+        m_manifoldPtr = result.getPersistentManifold();
+        m_closestPointDistanceThreshold = result.m_closestPointDistanceThreshold;
+    }
+    void addContactPoint(const btVector3& normalOnB, const btVector3& point, btScalar distance) override {
+        deepest = std::max(deepest, -distance);
+        btManifoldResult::addContactPoint(normalOnB, point, distance);
+    }
+    btScalar deepest = 0.0f;
+};
+
+// The algorithm Bullet would use for a pair of single objects of which one is a trigger, left
+// alone while an overlap it measured is sure to last. Its manifold then keeps the points it had,
+// one of them overlapping, which still say that the two touch; a trigger's points are not read
+// for anything else.
+class TriggerPairAlgorithm final : public btCollisionAlgorithm {
+  public:
+    TriggerPairAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, btCollisionAlgorithm* inner)
+        : btCollisionAlgorithm(ci), inner_(inner) {}
+    ~TriggerPairAlgorithm() override {
+        inner_->~btCollisionAlgorithm();
+        m_dispatcher->freeCollisionAlgorithm(inner_);
+    }
+
+    void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                          const btDispatcherInfo& info, btManifoldResult* result) override {
+        const btTransform relative = a->getWorldTransform().inverseTimes(b->getWorldTransform());
+        if (depth_ > kSureOverlap + Drift(relative, *b->getCollisionShape())) return;
+        DepthRecorder recorder(*result, a, b);
+        inner_->processCollision(a, b, info, &recorder);
+        result->setPersistentManifold(recorder.getPersistentManifold());
+        measuredRelative_ = relative;
+        depth_ = recorder.deepest;
+    }
+    btScalar calculateTimeOfImpact(btCollisionObject* a, btCollisionObject* b, const btDispatcherInfo& info,
+                                   btManifoldResult* result) override {
+        return inner_->calculateTimeOfImpact(a, b, info, result);
+    }
+    void getAllContactManifolds(btManifoldArray& manifolds) override { inner_->getAllContactManifolds(manifolds); }
+
+  private:
+    // How far any point of b can have moved in a's frame since the overlap was measured.
+    btScalar Drift(const btTransform& relative, const btCollisionShape& shapeB) const {
+        btVector3 center;
+        btScalar radius;
+        shapeB.getBoundingSphere(center, radius);
+        const btQuaternion turn = measuredRelative_.getRotation().inverse() * relative.getRotation();
+        const btScalar angle =
+            2.0f * std::atan2(btVector3(turn.x(), turn.y(), turn.z()).length(), std::abs(turn.w()));
+        return (relative.getOrigin() - measuredRelative_.getOrigin()).length() + angle * (center.length() + radius);
+    }
+
+    btCollisionAlgorithm* inner_;
+    btTransform measuredRelative_ = btTransform::getIdentity();
+    btScalar depth_ = 0.0f;  // of the last test's deepest overlap; 0 until a test found one
+};
+
+bool SingleObject(const btCollisionObjectWrapper* w) {
+    const ObjectTag* tag = TagOf(w->getCollisionObject());
+    return tag && tag->kind != ObjectKind::BodyCompound && !w->getCollisionShape()->isCompound();
+}
+
+bool TriggerObject(const btCollisionObjectWrapper* w) {
+    const ObjectTag* tag = TagOf(w->getCollisionObject());
+    return tag && tag->trigger();
+}
+
+struct TriggerPairCreateFunc final : btCollisionAlgorithmCreateFunc {
+    explicit TriggerPairCreateFunc(btCollisionAlgorithmCreateFunc* inner) : inner(inner) {}
+    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                   const btCollisionObjectWrapper* a,
+                                                   const btCollisionObjectWrapper* b) override {
+        btCollisionAlgorithm* algorithm = inner->CreateCollisionAlgorithm(ci, a, b);
+        if (!algorithm || !SingleObject(a) || !SingleObject(b) || !(TriggerObject(a) || TriggerObject(b)))
+            return algorithm;
+        void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(TriggerPairAlgorithm));
+        return new (memory) TriggerPairAlgorithm(ci, algorithm);
+    }
+    btCollisionAlgorithmCreateFunc* inner;
+};
+
+}  // namespace
+
+TriggerPairsConfiguration::TriggerPairsConfiguration() = default;
+TriggerPairsConfiguration::~TriggerPairsConfiguration() = default;
+
+btCollisionAlgorithmCreateFunc* TriggerPairsConfiguration::getCollisionAlgorithmCreateFunc(int proxyType0,
+                                                                                          int proxyType1) {
+    auto& func = wrapped_[{proxyType0, proxyType1}];
+    if (!func)
+        func = std::make_unique<TriggerPairCreateFunc>(
+            btDefaultCollisionConfiguration::getCollisionAlgorithmCreateFunc(proxyType0, proxyType1));
+    return func.get();
+}
 
 StillPairsDispatcher::StillPairsDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
     setNearCallback(StillPairsNearCallback);

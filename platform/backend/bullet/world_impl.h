@@ -165,6 +165,19 @@ struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+// Bullet's collision configuration, except that a pair of single objects of which one is a
+// trigger gets its algorithm wrapped in one that leaves a deep overlap alone (world_contacts.cpp):
+// a trigger pair tells only whether the two touch, and an overlap deeper than the two objects
+// have moved against each other since it was measured cannot have ended.
+struct TriggerPairsConfiguration : btDefaultCollisionConfiguration {
+    TriggerPairsConfiguration();
+    ~TriggerPairsConfiguration() override;
+    btCollisionAlgorithmCreateFunc* getCollisionAlgorithmCreateFunc(int proxyType0, int proxyType1) override;
+
+  private:
+    std::map<std::pair<int, int>, std::unique_ptr<btCollisionAlgorithmCreateFunc>> wrapped_;
+};
+
 // Bullet's dispatcher, counting steps, with a narrow phase that leaves alone a pair of objects
 // that have both stayed where they were (world_contacts.cpp): a level is mostly still objects
 // overlapping still objects, and testing them again every step would cost in proportion to the
@@ -180,8 +193,8 @@ struct StillPairsDispatcher : btCollisionDispatcher {
 
 struct BulletWorld::Impl {
     bullet::PairFilter filter;  // outlives the world that points at it
-    std::unique_ptr<btDefaultCollisionConfiguration> config =
-        std::make_unique<btDefaultCollisionConfiguration>();
+    std::unique_ptr<bullet::TriggerPairsConfiguration> config =
+        std::make_unique<bullet::TriggerPairsConfiguration>();
     std::unique_ptr<bullet::StillPairsDispatcher> dispatcher =
         std::make_unique<bullet::StillPairsDispatcher>(config.get());
     std::unique_ptr<btDbvtBroadphase> broadphase = std::make_unique<btDbvtBroadphase>();

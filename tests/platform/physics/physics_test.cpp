@@ -213,6 +213,50 @@ TEST(PhysicsContacts, StillPairsKeepStayingAndEndWhenEitherSideMoves) {
     }
 }
 
+TEST(PhysicsContacts, DeepTriggerOverlapsEndWhenTheShapesPart) {
+    // Triggers that start deep in a static block and leave it slowly, by sliding or by turning
+    // in place: each step is far smaller than the overlap, yet the exit must come when the shapes
+    // part.
+    {
+        Rig rig;
+        GameObject& block = rig.Make("Block", {0, 0, 0});
+        Rig::Box(block, glm::vec3(1.0f));
+        GameObject& ball = rig.Make("Ball", {0, 0, 0});
+        Rig::Body(ball, true);
+        Rig::Ball(ball, 0.25f, true);
+        ContactLog& log = rig.Log(ball);
+        for (int k = 1; k <= 45; ++k) {
+            ball.transform().SetPosition({0.02f * static_cast<float>(k), 0, 0});
+            rig.Step();
+        }
+        int enter = 0;
+        EXPECT_TRUE(EnterStaysExit(log, "Block", "Trigger", &enter));
+        EXPECT_EQ(enter, 1);
+        // Apart once 0.02 k - 0.25 > 0.5.
+        EXPECT_EQ(log.entries.back().step, 38);
+    }
+    {
+        // A bar 4 long turning about its centre, its outer half inside a block beside it: it
+        // leaves the block when the bar's side at x = 1 has swung past the block's side,
+        // tan(angle) > 0.5 + 0.1, near 31 degrees.
+        Rig rig;
+        GameObject& block = rig.Make("Block", {2, 0, 0});
+        Rig::Box(block, {2.0f, 1.0f, 1.0f});
+        GameObject& bar = rig.Make("Bar", {0, 0, 0});
+        Rig::Body(bar, true);
+        Rig::Box(bar, {4.0f, 0.2f, 0.2f}, true);
+        ContactLog& log = rig.Log(bar);
+        for (int k = 1; k <= 60; ++k) {
+            bar.transform().SetRotation(EulerToQuat({0.0f, static_cast<float>(k), 0.0f}));
+            rig.Step();
+        }
+        EXPECT_TRUE(EnterStaysExit(log, "Block", "Trigger"));
+        const int exitStep = log.entries.back().step;
+        EXPECT_GE(exitStep, 28);
+        EXPECT_LE(exitStep, 34);
+    }
+}
+
 enum class BodyKind { None, Kinematic, Dynamic };
 
 TEST(PhysicsContacts, PairsFollowTheContactRules) {
