@@ -119,24 +119,62 @@ bool UiSystem::PlanHolds(const std::vector<Canvas*>& roots) const {
 }
 
 void UiSystem::PlanLayout(const std::vector<Canvas*>& roots) {
+    // An element added or removed changes the trees above it only: the rest of the plan is
+    // taken over from the previous one.
+    std::swap(oldNodes_, layoutNodes_);
+    std::swap(oldSelectables_, layoutSelectables_);
+    std::swap(oldGroups_, layoutGroups_);
+    const std::vector<int> oldRootEnds = rootNodeEnds_;
+    const std::vector<uint64_t> oldRootIds = planValid_ ? plannedRootIds_ : std::vector<uint64_t>{};
     layoutNodes_.clear();
     layoutSelectables_.clear();
     layoutGroups_.clear();
     rootNodeEnds_.clear();
     plannedTreeVersions_.clear();
+    plannedRootIds_.clear();
     for (Canvas* canvas : roots) {
-        PlanChildren(canvas->transform(), -1);
+        const uint64_t id = canvas->gameObject().GetInstanceID();
+        int oldFirst = 0, oldEnd = 0;
+        for (size_t k = 0; k < oldRootIds.size(); ++k)
+            if (oldRootIds[k] == id) {
+                oldFirst = k == 0 ? 0 : oldRootEnds[k - 1];
+                oldEnd = oldRootEnds[k];
+                break;
+            }
+        PlanChildren(canvas->transform(), -1, oldFirst, oldEnd);
         rootNodeEnds_.push_back(static_cast<int>(layoutNodes_.size()));
         plannedTreeVersions_.push_back(canvas->transform().treeVersion());
+        plannedRootIds_.push_back(id);
     }
     plannedRoots_ = roots;
     planValid_ = true;
+    oldNodes_.clear();
+    oldSelectables_.clear();
+    oldGroups_.clear();
 }
 
-void UiSystem::PlanChildren(Transform& parent, int parentNode) {
+void UiSystem::PlanChildren(Transform& parent, int parentNode, int oldFirst, int oldEnd) {
+    // Children keep their order mostly; one is looked for a few siblings ahead at most.
+    constexpr int kLookAhead = 8;
+    int cursor = oldFirst;
     for (Transform* child : parent.children()) {
         GameObject& go = child->gameObject();
         if (go.IsDestroyed()) continue;
+        const uint64_t id = go.GetInstanceID();
+        int match = -1;
+        for (int c = cursor, looked = 0; c < oldEnd && looked < kLookAhead; c = oldNodes_[static_cast<size_t>(c)].end, ++looked)
+            if (oldNodes_[static_cast<size_t>(c)].id == id) {
+                match = c;
+                break;
+            }
+        if (match >= 0) {
+            const LayoutNode& old = oldNodes_[static_cast<size_t>(match)];
+            cursor = old.end;
+            if (old.treeVersion == child->treeVersion()) {
+                TakeOverPlanned(match, parentNode);
+                continue;
+            }
+        }
         LayoutNode n{&go,
                      go.GetComponent<RectTransform>(),
                      parentNode,
@@ -144,7 +182,9 @@ void UiSystem::PlanChildren(Transform& parent, int parentNode) {
                      static_cast<int>(layoutSelectables_.size()),
                      0,
                      static_cast<int>(layoutGroups_.size()),
-                     0};
+                     0,
+                     id,
+                     child->treeVersion()};
         for (const auto& c : go.components()) {
             if (c->IsDestroyed()) continue;
             if (auto* s = dynamic_cast<Selectable*>(c.get())) {
@@ -158,8 +198,31 @@ void UiSystem::PlanChildren(Transform& parent, int parentNode) {
         }
         const int index = static_cast<int>(layoutNodes_.size());
         layoutNodes_.push_back(n);
-        PlanChildren(*child, index);
+        if (match >= 0)
+            PlanChildren(*child, index, match + 1, oldNodes_[static_cast<size_t>(match)].end);
+        else
+            PlanChildren(*child, index, 0, 0);
         layoutNodes_[static_cast<size_t>(index)].end = static_cast<int>(layoutNodes_.size());
+    }
+}
+
+void UiSystem::TakeOverPlanned(int oldNode, int parentNode) {
+    const LayoutNode& first = oldNodes_[static_cast<size_t>(oldNode)];
+    const LayoutNode& last = oldNodes_[static_cast<size_t>(first.end - 1)];
+    const int nodeShift = static_cast<int>(layoutNodes_.size()) - oldNode;
+    const int selectableShift = static_cast<int>(layoutSelectables_.size()) - first.firstSelectable;
+    const int groupShift = static_cast<int>(layoutGroups_.size()) - first.firstGroup;
+    layoutSelectables_.insert(layoutSelectables_.end(), oldSelectables_.begin() + first.firstSelectable,
+                              oldSelectables_.begin() + last.firstSelectable + last.selectableCount);
+    layoutGroups_.insert(layoutGroups_.end(), oldGroups_.begin() + first.firstGroup,
+                         oldGroups_.begin() + last.firstGroup + last.groupCount);
+    for (int i = oldNode; i < first.end; ++i) {
+        LayoutNode n = oldNodes_[static_cast<size_t>(i)];
+        n.parent = i == oldNode ? parentNode : n.parent + nodeShift;
+        n.end += nodeShift;
+        n.firstSelectable += selectableShift;
+        n.firstGroup += groupShift;
+        layoutNodes_.push_back(n);
     }
 }
 

@@ -106,13 +106,18 @@ class UiSystem : public SceneModule, public PointerOverUi {
         int end;              // one past the last node below it
         int firstSelectable, selectableCount;  // in layoutSelectables_
         int firstGroup, groupCount;            // its canvas groups, in layoutGroups_
+        uint64_t id;           // the object's instance id and its tree's version when planned
+        uint64_t treeVersion;
     };
 
     std::vector<Canvas*> RootCanvases();
     // The plan follows the tree: it is rebuilt when a canvas's tree or the set of canvases changes.
     bool PlanHolds(const std::vector<Canvas*>& roots) const;
     void PlanLayout(const std::vector<Canvas*>& roots);
-    void PlanChildren(Transform& parent, int parentNode);
+    // Plans the children of a parent, taking over the previous plan's part for each child whose
+    // tree has not changed; [oldFirst, oldEnd) is where the parent's children were in it.
+    void PlanChildren(Transform& parent, int parentNode, int oldFirst, int oldEnd);
+    void TakeOverPlanned(int oldNode, int parentNode);
     void CollectHits(Transform& t, Canvas& canvas, glm::vec2 point, std::vector<UiRaycastResult>& hits,
                      int& depth);
     void DrawTree(Transform& t, float alpha);
@@ -133,6 +138,11 @@ class UiSystem : public SceneModule, public PointerOverUi {
     std::vector<UiRect> layoutRects_;
     std::vector<char> layoutAllows_;             // per node: whether the canvas groups let it be used
     std::vector<uint64_t> plannedTreeVersions_;  // per planned root
+    std::vector<uint64_t> plannedRootIds_;       // per planned root: its instance id
+    // The previous plan while the next is made.
+    std::vector<LayoutNode> oldNodes_;
+    std::vector<Selectable*> oldSelectables_;
+    std::vector<CanvasGroup*> oldGroups_;
     bool planValid_ = false;
     glm::vec2 laidOutScreen_{0, 0};
     glm::ivec2 screenSize_{0, 0};

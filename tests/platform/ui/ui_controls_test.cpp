@@ -102,6 +102,57 @@ TEST_F(UiControlsTest, TheNearestDecidingCanvasGroupSetsTheTint) {
     }
 }
 
+// The layout re-plans only the trees that changed and takes the rest over: groups and buttons
+// of the panels it takes over must keep deciding the tints they did, wherever the panels now
+// stand in the plan.
+TEST_F(UiControlsTest, PanelsTakenOverByANewPlanKeepTheirGroupsAndButtons) {
+    struct Panel {
+        CanvasGroup* group;
+        std::vector<Button*> buttons;
+    };
+    auto makePanel = [&](const std::string& name, bool usable, int buttons) {
+        Image& panel = ui.Panel(name, {0, 0}, {600, 300});
+        Panel p{&panel.gameObject().AddComponent<CanvasGroup>(), {}};
+        p.group->interactable = usable;
+        for (int i = 0; i < buttons; ++i) {
+            Image& face = ui.Panel(name + std::to_string(i), {0, 0}, {100, 50}, &panel.transform());
+            p.buttons.push_back(&face.gameObject().AddComponent<Button>());
+        }
+        return p;
+    };
+    auto expectTints = [](const Panel& p, bool usable) {
+        for (Button* b : p.buttons)
+            EXPECT_EQ(b->GetComponent<Image>()->tint(), usable ? b->normalColor : b->disabledColor)
+                << b->gameObject().name();
+    };
+    const Panel off = makePanel("Off", false, 2);
+    const Panel on = makePanel("On", true, 3);
+    ui.Frame();
+    expectTints(off, false);
+    expectTints(on, true);
+
+    // A new panel planned ahead of both, a button of one gone, one added to the other.
+    Panel first = makePanel("First", false, 1);
+    first.group->transform().SetSiblingIndex(0);
+    ui.scene.DestroyImmediate(on.buttons[0]->gameObject());
+    Panel late = off;
+    Image& face = ui.Panel("OffLate", {0, 0}, {100, 50}, &off.group->transform());
+    late.buttons.push_back(&face.gameObject().AddComponent<Button>());
+    ui.Frame();
+    expectTints(first, false);
+    expectTints(late, false);
+    expectTints(Panel{on.group, {on.buttons[1], on.buttons[2]}}, true);
+    EXPECT_EQ(button->GetComponent<Image>()->tint(), button->normalColor);
+
+    // Flipping the groups now must reach the buttons through the plan that was taken over.
+    off.group->interactable = true;
+    on.group->interactable = false;
+    ui.Frame();
+    expectTints(late, true);
+    expectTints(Panel{on.group, {on.buttons[1], on.buttons[2]}}, false);
+    expectTints(first, false);
+}
+
 TEST_F(UiControlsTest, ToggleFlipsRaisesItsListAndShowsItsGraphic) {
     Image& face = ui.Panel("Toggle", {0, 400}, {120, 120});
     Image& check = ui.Panel("Check", {0, 0}, {80, 80}, &face.transform());
