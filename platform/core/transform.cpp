@@ -21,6 +21,7 @@ Transform::~Transform() {
 void Transform::SetChangeList(std::vector<Transform*>* list, void* watcher) {
     changeWatcher_ = list ? watcher : nullptr;
     if (list == changeList_) return;
+    Unquiet();  // the next change must reach the new list
     if (changeList_ && changed_ && changeSlot_ < changeList_->size() && (*changeList_)[changeSlot_] == this)
         (*changeList_)[changeSlot_] = nullptr;
     changed_ = false;
@@ -28,6 +29,9 @@ void Transform::SetChangeList(std::vector<Transform*>* list, void* watcher) {
 }
 
 void Transform::MarkDirty() {
+    // Marked before, and nothing here or below has been looked at since: all of it is marked
+    // still (moving a coin's spin then its bob marks its tree once).
+    if (quiet_) return;
     ++version_;
     dirty_ = true;
     if (changeList_ && !changed_) {
@@ -37,9 +41,16 @@ void Transform::MarkDirty() {
     }
     for (Transform* c : children_)
         c->MarkDirty();
+    quiet_ = true;
+}
+
+void Transform::Unquiet() const {
+    for (const Transform* t = this; t && t->quiet_; t = t->parent_)
+        t->quiet_ = false;
 }
 
 uint64_t Transform::version() const {
+    Unquiet();
     return version_;
 }
 
@@ -79,6 +90,7 @@ const glm::mat4& Transform::localToWorldMatrix() const {
             worldRotation_ = localRotation_;
         }
         dirty_ = false;
+        quiet_ = false;  // the dirty ancestors were worked out too, which ended theirs
     }
     return localToWorld_;
 }

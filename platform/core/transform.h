@@ -81,7 +81,10 @@ class Transform : public Component {
     // What the watcher handed in with its list, so that it finds its own record of this
     // transform without a search.
     void* changeWatcher() const { return changeWatcher_; }
-    void ClearChanged() { changed_ = false; }
+    void ClearChanged() {
+        Unquiet();
+        changed_ = false;
+    }
     ~Transform() override;
 
   private:
@@ -89,6 +92,8 @@ class Transform : public Component {
     friend class Scene;
     explicit Transform(GameObject& owner);
     void MarkDirty();
+    // Something looked at this transform: it and its ancestors are no longer quiet.
+    void Unquiet() const;
     void DetachFromParent();
 
     glm::vec3 localPosition_{0.0f};
@@ -99,6 +104,11 @@ class Transform : public Component {
     mutable glm::mat4 localToWorld_{1.0f};
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool dirty_ = true;
+    // Marked dirty, and since then nothing has read this transform's version or matrix, or that of
+    // one below it, or taken it off a change list: everything below is dirty and on its change
+    // list, and a change here need not be passed down again. Set only where every descendant is
+    // quiet too; a look clears it here and on every quiet ancestor.
+    mutable bool quiet_ = false;
     uint64_t version_ = 0;
     uint64_t treeVersion_ = 0;
     std::vector<Transform*>* changeList_ = nullptr;

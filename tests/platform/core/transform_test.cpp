@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/core/math.h"
 #include "platform/core/scene.h"
 
@@ -72,6 +74,53 @@ TEST(Transform, WorldPoseThroughParentsAndReparenting) {
     // A transform never becomes its own descendant.
     parent.SetParent(&child);
     EXPECT_EQ(parent.parent(), nullptr);
+}
+
+// A change is passed down a tree once until something below looks: every look in between
+// (a version, a pose, a change list taken off) must still see the next change.
+TEST(Transform, ChangesReachWatchersAndPosesBelowAfterEveryLook) {
+    Scene scene;
+    Transform& root = scene.CreateGameObject("Root").transform();
+    Transform& middle = scene.CreateGameObject("Middle", &root).transform();
+    Transform& leaf = scene.CreateGameObject("Leaf", &middle).transform();
+    std::vector<Transform*> changed;
+    leaf.SetChangeList(&changed);
+
+    root.SetPosition({1, 0, 0});
+    root.SetRotation(EulerToQuat({0, 90, 0}));  // passed down already: nothing new to see
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed[0], &leaf);
+
+    // The watcher takes the leaf off its list.
+    changed.clear();
+    leaf.ClearChanged();
+    root.SetPosition({2, 0, 0});
+    EXPECT_EQ(changed.size(), 1u) << "a change after the watcher's look reaches its list";
+
+    // A look at the version alone (the leaf still on the list) must see the next change too.
+    const uint64_t again = leaf.version();
+    middle.SetLocalPosition({0, 1, 0});
+    EXPECT_NE(leaf.version(), again);
+    EXPECT_EQ(changed.size(), 1u) << "still on the list: appended once";
+
+    // Poses read in between follow every change.
+    ExpectNear(leaf.position(), {2, 1, 0});
+    root.SetPosition({3, 0, 0});
+    ExpectNear(leaf.position(), {3, 1, 0});
+    middle.SetLocalPosition({0, 2, 0});
+    root.SetRotation(glm::quat(1, 0, 0, 0));
+    ExpectNear(leaf.position(), {3, 2, 0});
+
+    // A list handed in later hears the next change, even of a tree marked before.
+    Transform& late = scene.CreateGameObject("Late", &middle).transform();
+    root.SetPosition({4, 0, 0});
+    std::vector<Transform*> lateList;
+    late.SetChangeList(&lateList);
+    root.SetPosition({5, 0, 0});
+    EXPECT_EQ(lateList.size(), 1u);
+    ExpectNear(late.position(), {5, 2, 0});
+    leaf.SetChangeList(nullptr);
+    late.SetChangeList(nullptr);
 }
 
 TEST(Transform, ChildrenKeepOrderAndSiblingIndex) {
