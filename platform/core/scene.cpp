@@ -300,23 +300,35 @@ void Scene::DestroyComponentNow(Component& component) {
 }
 
 const std::vector<Scene::TypeHit>& Scene::HitsOf(std::type_index type, TypeTest test) const {
-    TypeHits& entry = typeHits_.try_emplace(type, TypeHits{test}).first->second;
+    auto [it, fresh] = typeHits_.try_emplace(type, TypeHits{test});
+    TypeHits& entry = it->second;
+    if (fresh && typeBitsUsed_ < 64) entry.bit = uint64_t{1} << typeBitsUsed_++;
     if (entry.valid) return entry.hits;
     entry.hits.clear();
     for (const auto& o : objects_) {
         if (!o) continue;
-        for (const auto& c : o->components_)
-            if (void* typed = test(*c)) entry.hits.push_back({o.get(), c.get(), typed});
+        for (const auto& c : o->components_) {
+            uint64_t& misses = typeMisses_[&typeid(*c)];
+            if (void* typed = TypedAs(entry, *c, misses)) entry.hits.push_back({o.get(), c.get(), typed});
+        }
     }
     entry.valid = true;
     return entry.hits;
 }
 
+void* Scene::TypedAs(const TypeHits& entry, Component& component, uint64_t& misses) const {
+    if (misses & entry.bit) return nullptr;
+    void* typed = entry.test(component);
+    if (!typed) misses |= entry.bit;
+    return typed;
+}
+
 void Scene::NoteTypesOf(Component& component) {
     GameObject& object = component.gameObject();
+    uint64_t& misses = typeMisses_[&typeid(component)];
     for (auto& [type, entry] : typeHits_) {
         if (!entry.valid) continue;
-        void* typed = entry.test(component);
+        void* typed = TypedAs(entry, component, misses);
         if (!typed) continue;
         // The newest component of its object: after every hit of that object and those before it.
         const auto at = std::upper_bound(
@@ -328,8 +340,9 @@ void Scene::NoteTypesOf(Component& component) {
 
 void Scene::ForgetTypesOf(Component& component) {
     // Its hits stay, unseen by queries, until DropGoneHits sweeps them all at once.
+    uint64_t& misses = typeMisses_[&typeid(component)];
     for (auto& [type, entry] : typeHits_) {
-        if (entry.valid && !entry.holdsGone && entry.test(component)) {
+        if (entry.valid && !entry.holdsGone && TypedAs(entry, component, misses)) {
             entry.holdsGone = true;
             hitsGone_ = true;
         }

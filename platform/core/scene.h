@@ -152,6 +152,7 @@ class Scene {
     using TypeTest = void* (*)(Component&);
     struct TypeHits {
         TypeTest test;
+        uint64_t bit = 0;  // its bit in typeMisses_ (0: one of the types past the 64th, not cached)
         bool valid = false;
         bool holdsGone = false;  // some hits are of destroyed components
         std::vector<TypeHit> hits;
@@ -165,6 +166,8 @@ class Scene {
         return includeInactive || hit.object->activeInHierarchy();
     }
     const std::vector<TypeHit>& HitsOf(std::type_index type, TypeTest test) const;
+    // The component as the type of an entry, or null; the misses of its own type are remembered.
+    void* TypedAs(const TypeHits& entry, Component& component, uint64_t& misses) const;
     // A component came or went: the lists already built for its types gain or lose it.
     void NoteTypesOf(Component& component);
     void ForgetTypesOf(Component& component);
@@ -219,6 +222,10 @@ class Scene {
     std::vector<std::unique_ptr<SceneModule>> modules_;
     std::unordered_map<std::type_index, SceneModule*> moduleIndex_;
     mutable std::unordered_map<std::type_index, TypeHits> typeHits_;
+    // Per type of component: the bits of the listed types it is known not to be. Most components
+    // are of none, and a failed cast walks the whole class tree.
+    mutable std::unordered_map<const std::type_info*, uint64_t> typeMisses_;
+    mutable int typeBitsUsed_ = 0;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     // Live objects by name, each list in object order: what Find looks through.
