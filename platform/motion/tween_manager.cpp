@@ -231,7 +231,9 @@ void TweenManager::Step(TweenState& t, float dt) {
         if (t.loops < 0 || loopsDone < t.loops) {
             finished = false;
             const float u = static_cast<float>(std::clamp((t.elapsed - loopsDone * d) / d, 0.0, 1.0));
-            const bool backwards = t.loopType == LoopType::Yoyo && std::fmod(loopsDone, 2.0) == 1.0;
+            // An odd count of loops done runs a yoyo backwards (the parity without a call to fmod).
+            const bool backwards = t.loopType == LoopType::Yoyo && loopsDone > 0.0 &&
+                                   loopsDone - 2.0 * std::floor(loopsDone * 0.5) == 1.0;
             progress = backwards ? 1.0f - u : u;
         }
     }
