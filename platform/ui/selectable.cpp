@@ -10,8 +10,16 @@ bool Selectable::IsInteractable() const {
     return CanvasGroup::AllowsInteraction(gameObject());
 }
 
+Graphic* Selectable::TintTarget() {
+    if (targetGraphic) return targetGraphic.get();
+    // Components are added after those there, so the first graphic stays the first while it
+    // lives; one destroyed reads null and is looked for again (so is the lack of one).
+    if (!ownGraphic_) ownGraphic_ = GetComponent<Graphic>();
+    return ownGraphic_.get();
+}
+
 void Selectable::ApplyTint(bool groupsAllowInteraction) {
-    Graphic* g = targetGraphic ? targetGraphic.get() : GetComponent<Graphic>();
+    Graphic* g = TintTarget();
     if (!g) return;
     if (!interactable_ || !isActiveAndEnabled() || !groupsAllowInteraction)
         g->SetTint(disabledColor);

@@ -47,8 +47,12 @@ class Selectable : public Behaviour {
 
   private:
     friend class UiSystem;
+    // The graphic the tint goes to: targetGraphic, else the first Graphic on this object.
+    Graphic* TintTarget();
+
     bool interactable_ = true;
     bool pressed_ = false;
+    Ref<Graphic> ownGraphic_;  // the first Graphic on this object when last looked for
 };
 
 }  // namespace platform

@@ -87,7 +87,9 @@ void UiSystem::Layout() {
         Canvas* canvas = roots[r];
         canvas->LayoutRoot(screen);
         const UiRect canvasRect = canvas->rectTransform().rect();
-        const bool canvasAllows = CanvasGroup::AllowsInteraction(canvas->gameObject());
+        const int groupsFirst = r == 0 ? 0 : rootGroupEnds_[r - 1];
+        const bool canvasAllows = CanvasGroup::AllowsInteraction(rootGroups_.data() + groupsFirst,
+                                                                 rootGroupEnds_[r] - groupsFirst, true);
         for (const size_t end = static_cast<size_t>(rootNodeEnds_[r]); node < end;) {
             const LayoutNode& n = layoutNodes_[node];
             const bool active = n.object->activeInHierarchy();
@@ -113,8 +115,10 @@ void UiSystem::Layout() {
 
 bool UiSystem::PlanHolds(const std::vector<Canvas*>& roots) const {
     if (!planValid_ || roots != plannedRoots_) return false;
-    for (size_t r = 0; r < roots.size(); ++r)
-        if (roots[r]->transform().treeVersion() != plannedTreeVersions_[r]) return false;
+    for (size_t r = 0; r < roots.size(); ++r) {
+        const Transform& top = roots[r]->transform().root();
+        if (&top != plannedTops_[r] || top.treeVersion() != plannedTreeVersions_[r]) return false;
+    }
     return true;
 }
 
@@ -130,9 +134,16 @@ void UiSystem::PlanLayout(const std::vector<Canvas*>& roots) {
     layoutSelectables_.clear();
     layoutGroups_.clear();
     rootNodeEnds_.clear();
+    plannedTops_.clear();
     plannedTreeVersions_.clear();
     plannedRootIds_.clear();
+    rootGroups_.clear();
+    rootGroupEnds_.clear();
     for (Canvas* canvas : roots) {
+        for (const Transform* t = &canvas->transform(); t; t = t->parent())
+            for (CanvasGroup* g : t->gameObject().GetComponents<CanvasGroup>())
+                rootGroups_.push_back(g);
+        rootGroupEnds_.push_back(static_cast<int>(rootGroups_.size()));
         const uint64_t id = canvas->gameObject().GetInstanceID();
         int oldFirst = 0, oldEnd = 0;
         for (size_t k = 0; k < oldRootIds.size(); ++k)
@@ -143,7 +154,9 @@ void UiSystem::PlanLayout(const std::vector<Canvas*>& roots) {
             }
         PlanChildren(canvas->transform(), -1, oldFirst, oldEnd);
         rootNodeEnds_.push_back(static_cast<int>(layoutNodes_.size()));
-        plannedTreeVersions_.push_back(canvas->transform().treeVersion());
+        const Transform& top = canvas->transform().root();
+        plannedTops_.push_back(&top);
+        plannedTreeVersions_.push_back(top.treeVersion());
         plannedRootIds_.push_back(id);
     }
     plannedRoots_ = roots;
@@ -430,7 +443,12 @@ void UiSystem::Shutdown(Scene&) {
     layoutSelectables_.clear();
     layoutGroups_.clear();
     plannedRoots_.clear();
+    plannedTops_.clear();
     plannedTreeVersions_.clear();
+    plannedRootIds_.clear();
+    rootNodeEnds_.clear();
+    rootGroups_.clear();
+    rootGroupEnds_.clear();
     planValid_ = false;
 }
 

@@ -137,7 +137,13 @@ class UiSystem : public SceneModule, public PointerOverUi {
     std::vector<CanvasGroup*> layoutGroups_;
     std::vector<UiRect> layoutRects_;
     std::vector<char> layoutAllows_;             // per node: whether the canvas groups let it be used
-    std::vector<uint64_t> plannedTreeVersions_;  // per planned root
+    // Per planned root: the top of its tree and that tree's version (a change anywhere in it,
+    // above the canvas too, calls for a new plan), and the canvas groups on the canvas and above
+    // it, nearest first, in rootGroups_.
+    std::vector<const Transform*> plannedTops_;
+    std::vector<uint64_t> plannedTreeVersions_;
+    std::vector<int> rootGroupEnds_;
+    std::vector<CanvasGroup*> rootGroups_;
     std::vector<uint64_t> plannedRootIds_;       // per planned root: its instance id
     // The previous plan while the next is made.
     std::vector<LayoutNode> oldNodes_;

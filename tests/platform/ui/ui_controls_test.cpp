@@ -151,6 +151,25 @@ TEST_F(UiControlsTest, PanelsTakenOverByANewPlanKeepTheirGroupsAndButtons) {
     expectTints(late, true);
     expectTints(Panel{on.group, {on.buttons[1], on.buttons[2]}}, false);
     expectTints(first, false);
+
+    // A face given to a button later takes its tint.
+    RectTransform& bare = ui.Element("Bare", {0, 300}, {100, 50}, &off.group->transform());
+    Button& plain = bare.gameObject().AddComponent<Button>();
+    ui.Frame();
+    Image& lateFace = bare.gameObject().AddComponent<Image>();
+    lateFace.SetTint(glm::vec4(0.0f));
+    ui.Frame();
+    EXPECT_EQ(lateFace.tint(), plain.normalColor);
+
+    // A group above the canvas, added after the plan was made, reaches every button below it.
+    GameObject& screen = ui.scene.CreateGameObject("Screen");
+    ui.canvas->transform().SetParent(&screen.transform(), false);
+    ui.Frame();
+    EXPECT_EQ(button->GetComponent<Image>()->tint(), button->normalColor);
+    screen.AddComponent<CanvasGroup>().interactable = false;
+    ui.Frame();
+    EXPECT_EQ(button->GetComponent<Image>()->tint(), button->disabledColor);
+    expectTints(late, false);
 }
 
 TEST_F(UiControlsTest, ToggleFlipsRaisesItsListAndShowsItsGraphic) {
