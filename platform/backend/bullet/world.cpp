@@ -137,6 +137,30 @@ void BulletWorld::Impl::LetStillObjectsRest() {
     awake.resize(kept);
 }
 
+// --- the bounds before a collision pass ---
+
+// Bullet refreshes the bounds of every active object. Static objects never are (they stay asleep
+// for Bullet, and are placed by Repose), bodies and triggers of bodies are while on the awake
+// list, and dynamic bodies always.
+void AwakeBoundsWorld::updateAabbs() {
+    active_.clear();
+    auto add = [&](btCollisionObject& o) {
+        const int i = o.getWorldArrayIndex();
+        if (o.isActive() && i >= 0 && i < m_collisionObjects.size() && m_collisionObjects[i] == &o)
+            active_.push_back(&o);
+    };
+    for (ObjectTag* tag : awake_)
+        if (tag && !IsStatic(*tag)) add(ObjectOf(*tag));
+    for (BodyProxy* b : dynamic_)
+        if (b && !b->free && b->inWorld) add(*b->body);
+    std::sort(active_.begin(), active_.end(), [](const btCollisionObject* x, const btCollisionObject* y) {
+        return x->getWorldArrayIndex() < y->getWorldArrayIndex();
+    });
+    active_.erase(std::unique(active_.begin(), active_.end()), active_.end());
+    for (btCollisionObject* o : active_)
+        updateSingleAabb(o);
+}
+
 // --- Impl: stepping ---
 
 void BulletWorld::Impl::ApplyPending(BodyProxy& b, float dt) {

@@ -189,6 +189,22 @@ struct StillPairsDispatcher : btCollisionDispatcher {
     uint64_t step = 0;
 };
 
+// Bullet's world, except that the bounds refreshed before each collision pass are found from
+// the awake objects and the dynamic bodies (world.cpp), where Bullet walks every object it holds
+// to find the active ones. The same objects are refreshed, in the same order.
+struct AwakeBoundsWorld : btDiscreteDynamicsWorld {
+    AwakeBoundsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                     btCollisionConfiguration* config, const std::vector<ObjectTag*>& awake,
+                     const std::vector<BodyProxy*>& dynamicBodies)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), awake_(awake), dynamic_(dynamicBodies) {}
+    void updateAabbs() override;
+
+  private:
+    const std::vector<ObjectTag*>& awake_;
+    const std::vector<BodyProxy*>& dynamic_;
+    std::vector<btCollisionObject*> active_;  // scratch
+};
+
 }  // namespace bullet
 
 struct BulletWorld::Impl {
@@ -200,8 +216,8 @@ struct BulletWorld::Impl {
     std::unique_ptr<btDbvtBroadphase> broadphase = std::make_unique<btDbvtBroadphase>();
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver =
         std::make_unique<btSequentialImpulseConstraintSolver>();
-    std::unique_ptr<btDiscreteDynamicsWorld> world = std::make_unique<btDiscreteDynamicsWorld>(
-        dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    std::unique_ptr<bullet::AwakeBoundsWorld> world = std::make_unique<bullet::AwakeBoundsWorld>(
+        dispatcher.get(), broadphase.get(), solver.get(), config.get(), awake, dynamicBodies);
     btVector3 gravity{0.0f, -9.81f, 0.0f};
 
     std::vector<std::unique_ptr<ColliderProxy>> colliders;
