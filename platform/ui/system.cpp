@@ -175,7 +175,8 @@ void UiSystem::PlanChildren(Transform& parent, int parentNode, int oldFirst, int
         if (go.IsDestroyed()) continue;
         const uint64_t id = go.GetInstanceID();
         int match = -1;
-        for (int c = cursor, looked = 0; c < oldEnd && looked < kLookAhead; c = oldNodes_[static_cast<size_t>(c)].end, ++looked)
+        for (int c = cursor, looked = 0; c < oldEnd && looked < kLookAhead;
+             c = oldNodes_[static_cast<size_t>(c)].end, ++looked)
             if (oldNodes_[static_cast<size_t>(c)].id == id) {
                 match = c;
                 break;

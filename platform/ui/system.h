@@ -106,7 +106,7 @@ class UiSystem : public SceneModule, public PointerOverUi {
         int end;              // one past the last node below it
         int firstSelectable, selectableCount;  // in layoutSelectables_
         int firstGroup, groupCount;            // its canvas groups, in layoutGroups_
-        uint64_t id;           // the object's instance id and its tree's version when planned
+        uint64_t id;                           // the object's instance id and its tree's version when planned
         uint64_t treeVersion;
     };
 
@@ -136,7 +136,7 @@ class UiSystem : public SceneModule, public PointerOverUi {
     std::vector<Selectable*> layoutSelectables_;
     std::vector<CanvasGroup*> layoutGroups_;
     std::vector<UiRect> layoutRects_;
-    std::vector<char> layoutAllows_;             // per node: whether the canvas groups let it be used
+    std::vector<char> layoutAllows_;  // per node: whether the canvas groups let it be used
     // Per planned root: the top of its tree and that tree's version (a change anywhere in it,
     // above the canvas too, calls for a new plan), and the canvas groups on the canvas and above
     // it, nearest first, in rootGroups_.
@@ -144,7 +144,7 @@ class UiSystem : public SceneModule, public PointerOverUi {
     std::vector<uint64_t> plannedTreeVersions_;
     std::vector<int> rootGroupEnds_;
     std::vector<CanvasGroup*> rootGroups_;
-    std::vector<uint64_t> plannedRootIds_;       // per planned root: its instance id
+    std::vector<uint64_t> plannedRootIds_;  // per planned root: its instance id
     // The previous plan while the next is made.
     std::vector<LayoutNode> oldNodes_;
     std::vector<Selectable*> oldSelectables_;

@@ -265,10 +265,14 @@ void BulletWorld::Impl::WriteBack() {
     }
 }
 
-void BulletWorld::Impl::CollideOnly(float dt) {
+void BulletWorld::Impl::SaveKinematicStates(float dt, bool all) {
     for (ObjectTag* tag : awake)
-        if (tag && tag->kind == ObjectKind::BodyCompound && tag->body->inWorld)
+        if (tag && tag->kind == ObjectKind::BodyCompound && tag->body->inWorld && (all || tag->body->free))
             tag->body->body->saveKinematicState(dt);
+}
+
+void BulletWorld::Impl::CollideOnly(float dt) {
+    SaveKinematicStates(dt, true);
     btDispatcherInfo& info = world->getDispatchInfo();
     info.m_timeStep = dt;
     info.m_stepCount = 0;
@@ -279,7 +283,7 @@ void BulletWorld::Impl::CollideOnly(float dt) {
 void BulletWorld::Impl::IntegrateFree(float dt) {
     const btVector3 none(0.0f, 0.0f, 0.0f);
     for (BodyProxy* bp : stepBodies) {
-        if (!bp->free || !bp->inWorld) continue;
+        if (!bp->free || bp->kinematic || !bp->inWorld) continue;
         btRigidBody& body = *bp->body;
         body.applyGravity();
         body.applyDamping(dt);
@@ -338,10 +342,12 @@ void BulletWorld::Impl::Step(float dt) {
         if (bp->inWorld) ApplyPending(*bp, dt);
     ++dispatcher->step;
     LetStillObjectsRest();
-    if (dynamicBodies.size() > freeBodies)
+    if (dynamicBodies.size() > freeBodies) {
+        SaveKinematicStates(dt, false);  // Bullet's step sees to those in its world
         world->stepSimulation(dt, 0, dt);
-    else
+    } else {
         CollideOnly(dt);
+    }
     if (freeBodies > 0) IntegrateFree(dt);
     WriteBack();
 }

@@ -108,7 +108,9 @@ class TriggerPairAlgorithm final : public btCollisionAlgorithm {
                                    btManifoldResult* result) override {
         return inner_->calculateTimeOfImpact(a, b, info, result);
     }
-    void getAllContactManifolds(btManifoldArray& manifolds) override { inner_->getAllContactManifolds(manifolds); }
+    void getAllContactManifolds(btManifoldArray& manifolds) override {
+        inner_->getAllContactManifolds(manifolds);
+    }
 
   private:
     // How far any point of b can have moved in a's frame since the overlap was measured.
@@ -119,7 +121,8 @@ class TriggerPairAlgorithm final : public btCollisionAlgorithm {
         const btQuaternion turn = measuredRelative_.getRotation().inverse() * relative.getRotation();
         const btScalar angle =
             2.0f * std::atan2(btVector3(turn.x(), turn.y(), turn.z()).length(), std::abs(turn.w()));
-        return (relative.getOrigin() - measuredRelative_.getOrigin()).length() + angle * (center.length() + radius);
+        return (relative.getOrigin() - measuredRelative_.getOrigin()).length() +
+               angle * (center.length() + radius);
     }
 
     btCollisionAlgorithm* inner_;
@@ -157,7 +160,7 @@ TriggerPairsConfiguration::TriggerPairsConfiguration() = default;
 TriggerPairsConfiguration::~TriggerPairsConfiguration() = default;
 
 btCollisionAlgorithmCreateFunc* TriggerPairsConfiguration::getCollisionAlgorithmCreateFunc(int proxyType0,
-                                                                                          int proxyType1) {
+                                                                                           int proxyType1) {
     auto& func = wrapped_[{proxyType0, proxyType1}];
     if (!func)
         func = std::make_unique<TriggerPairCreateFunc>(

@@ -115,11 +115,12 @@ struct BodyProxy {
     ObjectTag tag;
     std::vector<ColliderProxy*> solids;  // compound children, in order
     std::vector<ColliderProxy*> triggers;
-    bool dirty = false;   // shape or settings to rebuild (set through Impl::Dirty)
+    bool dirty = false;            // shape or settings to rebuild (set through Impl::Dirty)
     size_t queuedSlot = SIZE_MAX;  // place on Impl::dirtyBodies
-    bool inWorld = false;  // built and taking part in steps
-    // A dynamic body with no solid of its own touches nothing, so it stays out of Bullet's world
-    // and is moved by IntegrateFree, as Bullet would move it.
+    bool inWorld = false;          // built and taking part in steps
+    // A body with no solid of its own touches nothing, so it stays out of Bullet's world: a
+    // dynamic one is moved by IntegrateFree as Bullet would move it, a kinematic one has its
+    // velocity worked out by the step as Bullet would (SaveKinematicStates).
     bool free = false;
     bool kinematic = false;
     bool moving = false;            // a kinematic MovePosition/MoveRotation this step
@@ -196,7 +197,9 @@ struct AwakeBoundsWorld : btDiscreteDynamicsWorld {
     AwakeBoundsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
                      btCollisionConfiguration* config, const std::vector<ObjectTag*>& awake,
                      const std::vector<BodyProxy*>& dynamicBodies)
-        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), awake_(awake), dynamic_(dynamicBodies) {}
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config),
+          awake_(awake),
+          dynamic_(dynamicBodies) {}
     void updateAabbs() override;
 
   private:
@@ -309,6 +312,9 @@ struct BulletWorld::Impl {
     // integrate or solve: the kinematic bodies' velocities and the collision pass, as Bullet's
     // own step would do them, without its island, solver and sleeping passes over every object.
     void CollideOnly(float dt);
+    // Bullet's working out of the awake kinematic bodies' velocities from their last two places;
+    // `all` for those in its world too (a step without Bullet's own).
+    void SaveKinematicStates(float dt, bool all);
     // One step of the free bodies (stepBodies holds them), in the order of Bullet's own step
     // for a body without contacts: gravity, damping, the solver's velocity update, integration.
     void IntegrateFree(float dt);

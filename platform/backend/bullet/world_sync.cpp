@@ -273,7 +273,7 @@ void BulletWorld::Impl::Rebuild(BodyProxy& b) {
     b.body->setInterpolationWorldTransform(pose);
     b.body->setLinearVelocity(btVector3(0, 0, 0));
     b.body->setAngularVelocity(btVector3(0, 0, 0));
-    b.free = !b.kinematic && b.solids.empty();
+    b.free = b.solids.empty();
     if (!b.free) world->addRigidBody(b.body.get());
     b.body->forceActivationState(DISABLE_DEACTIVATION);
     Unlist(b.tag);  // listed again if it is kinematic

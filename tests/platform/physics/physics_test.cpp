@@ -711,7 +711,8 @@ TEST(PhysicsBodies, BodiesWithoutSolidsMoveExactlyAsInTheWorld) {
         return p;
     };
     const Pair moving = pair({0, 0, 0}, RigidbodyConstraints::None);
-    const Pair frozen = pair({50, 0, 0}, RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotationX);
+    const Pair frozen =
+        pair({50, 0, 0}, RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotationX);
     for (int i = 0; i < 40; ++i) {
         for (const Pair& p : {moving, frozen}) {
             for (Rigidbody* rb : {p.free, p.ball}) {
@@ -747,35 +748,45 @@ TEST(PhysicsBodies, BodiesWithoutSolidsMoveExactlyAsInTheWorld) {
 }
 
 TEST(PhysicsBodies, StillKinematicBodiesRestAndWakeWhenMoved) {
-    // Still objects are left out of the step; what they report must not show it.
-    Rig rig;
-    GameObject& lift = rig.Make("Lift", {0, 0, 0});
-    Rigidbody& rb = Rig::Body(lift, true);
-    Rig::Ball(lift, 0.5f, true);
-    ContactLog& log = rig.Log(lift);
-    rig.Step(5);
-    for (int pass = 0; pass < 2; ++pass) {
-        SCOPED_TRACE(pass);
-        for (int k = 1; k <= 3; ++k) {
-            rb.MovePosition(lift.transform().position() + glm::vec3(0.1f, 0, 0));
-            rig.Step();
-            EXPECT_NEAR(rb.velocity().x, 0.1f / kStep, 1e-3f);
+    // Still objects are left out of the step; what they report must not show it. The lift has
+    // only a trigger, so it stays out of Bullet's world; with a falling ball far off, Bullet's
+    // own step runs beside it.
+    for (const bool ballFalls : {false, true}) {
+        SCOPED_TRACE(ballFalls);
+        Rig rig;
+        if (ballFalls) {
+            GameObject& ball = rig.Make("Ball", {50, 100, 0});
+            Rig::Body(ball, false, true);
+            Rig::Ball(ball, 0.5f);
         }
-        rig.Step();  // stopped: no velocity from then on, however long it stands
+        GameObject& lift = rig.Make("Lift", {0, 0, 0});
+        Rigidbody& rb = Rig::Body(lift, true);
+        Rig::Ball(lift, 0.5f, true);
+        ContactLog& log = rig.Log(lift);
+        rig.Step(5);
+        for (int pass = 0; pass < 2; ++pass) {
+            SCOPED_TRACE(pass);
+            for (int k = 1; k <= 3; ++k) {
+                rb.MovePosition(lift.transform().position() + glm::vec3(0.1f, 0, 0));
+                rig.Step();
+                EXPECT_NEAR(rb.velocity().x, 0.1f / kStep, 1e-3f);
+            }
+            rig.Step();  // stopped: no velocity from then on, however long it stands
+            EXPECT_EQ(rb.velocity(), glm::vec3(0.0f));
+            rig.Step(10);
+            EXPECT_EQ(rb.velocity(), glm::vec3(0.0f));
+        }
+        // A velocity code gives a kinematic body at rest is replaced by what the step reports, as
+        // for any kinematic body: it moves only where it is moved.
+        rb.SetVelocity({0, 0, 3});
+        rig.Step();
         EXPECT_EQ(rb.velocity(), glm::vec3(0.0f));
-        rig.Step(10);
-        EXPECT_EQ(rb.velocity(), glm::vec3(0.0f));
+        // A collider that appears where the resting body stands is met in the step after.
+        GameObject& crate = rig.Make("Crate", lift.transform().position());
+        Rig::Box(crate, glm::vec3(1.0f));
+        rig.Step();
+        EXPECT_EQ(log.Count("TriggerEnter"), 1);
     }
-    // A velocity code gives a kinematic body at rest is replaced by what the step reports, as
-    // for any kinematic body: it moves only where it is moved.
-    rb.SetVelocity({0, 0, 3});
-    rig.Step();
-    EXPECT_EQ(rb.velocity(), glm::vec3(0.0f));
-    // A collider that appears where the resting body stands is met in the step after.
-    GameObject& crate = rig.Make("Crate", lift.transform().position());
-    Rig::Box(crate, glm::vec3(1.0f));
-    rig.Step();
-    EXPECT_EQ(log.Count("TriggerEnter"), 1);
 }
 
 TEST(PhysicsBodies, BodiesAndOwnershipChangeAtRunTime) {
