@@ -161,10 +161,16 @@ struct SceneRun {
         if (!stressDir.empty()) fs::remove_all(stressDir, ignored);
     }
     void Frame() {
+        Steer();
+        SceneFrame();
+    }
+    // The built-in player's input for the coming frame: the test's driver, not the game, so it is
+    // left out of the logic figures (as `--stats` leaves it out of `logicMicros`).
+    void Steer() {
         autoplay.BeforeFrame(engine);
         engine.input().BeginFrame();
-        engine.scenes().Frame(kFrame);
     }
+    void SceneFrame() { engine.scenes().Frame(kFrame); }
     // Four more guns beside the runner's own, each firing the fastest weapon, at the top fire rate.
     void ArmFiveGuns() {
         PlayerControllerSM* sm = PlayerControllerSM::instance.get();
@@ -207,8 +213,9 @@ void RunFrames(benchmark::State& state, SceneRun& run) {
     std::vector<double> logic, render;
     double drawCalls = 0.0, overlayCalls = 0.0, maxDrawCalls = 0.0, maxSceneCalls = 0.0;
     for (auto _ : state) {
+        run.Steer();
         auto t0 = std::chrono::steady_clock::now();
-        run.Frame();
+        run.SceneFrame();
         auto t1 = std::chrono::steady_clock::now();
         gl.renderer->Render(run.engine.scene(), kWidth, kHeight);
         gl.renderer->Finish();
@@ -260,6 +267,28 @@ void BM_StressLevelFrame(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_StressLevelFrame)->Arg(300)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+// The stress scene's logic alone, with nothing drawn: quick to run and to profile.
+void BM_StressLevelLogic(benchmark::State& state) {
+    SceneRun run(0, static_cast<int>(state.range(0)));
+    for (int i = 0; i < 60; ++i)
+        run.Frame();
+    run.ArmFiveGuns();
+    for (int i = 0; i < 30; ++i)
+        run.Frame();
+    std::vector<double> logic;
+    for (auto _ : state) {
+        run.Steer();
+        auto t0 = std::chrono::steady_clock::now();
+        run.SceneFrame();
+        logic.push_back(Micros(std::chrono::steady_clock::now() - t0));
+    }
+    const platform::FrameTimeSummary summary = platform::FrameStats::Summarise(logic);
+    state.counters["logic_mean_us"] = summary.mean;
+    state.counters["logic_p99_us"] = summary.p99;
+    state.counters["objects"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_StressLevelLogic)->Arg(300)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
