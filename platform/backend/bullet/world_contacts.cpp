@@ -97,12 +97,21 @@ class TriggerPairAlgorithm final : public btCollisionAlgorithm {
     void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
                           const btDispatcherInfo& info, btManifoldResult* result) override {
         const btTransform relative = a->getWorldTransform().inverseTimes(b->getWorldTransform());
-        if (depth_ > kSureOverlap + Drift(relative, *b->getCollisionShape())) return;
+        const bool sameShapes = a->getCollisionShape() == shapeA_ && b->getCollisionShape() == shapeB_;
+        if (sameShapes && depth_ > kSureOverlap + Drift(relative)) return;
         DepthRecorder recorder(*result, a, b);
         inner_->processCollision(a, b, info, &recorder);
         result->setPersistentManifold(recorder.getPersistentManifold());
         measuredRelative_ = relative;
         depth_ = recorder.deepest;
+        if (!sameShapes) {
+            shapeA_ = a->getCollisionShape();
+            shapeB_ = b->getCollisionShape();
+            btVector3 center;
+            btScalar radius;
+            shapeB_->getBoundingSphere(center, radius);
+            reachB_ = center.length() + radius;
+        }
     }
     btScalar calculateTimeOfImpact(btCollisionObject* a, btCollisionObject* b, const btDispatcherInfo& info,
                                    btManifoldResult* result) override {
@@ -113,21 +122,21 @@ class TriggerPairAlgorithm final : public btCollisionAlgorithm {
     }
 
   private:
-    // How far any point of b can have moved in a's frame since the overlap was measured.
-    btScalar Drift(const btTransform& relative, const btCollisionShape& shapeB) const {
-        btVector3 center;
-        btScalar radius;
-        shapeB.getBoundingSphere(center, radius);
+    // How far any point of b can have moved in a's frame since the overlap was measured: the
+    // shift, and the chord of the turn, 2 sin(angle / 2) times how far b reaches from its origin.
+    btScalar Drift(const btTransform& relative) const {
         const btQuaternion turn = measuredRelative_.getRotation().inverse() * relative.getRotation();
-        const btScalar angle =
-            2.0f * std::atan2(btVector3(turn.x(), turn.y(), turn.z()).length(), std::abs(turn.w()));
-        return (relative.getOrigin() - measuredRelative_.getOrigin()).length() +
-               angle * (center.length() + radius);
+        const btScalar sinHalf = btVector3(turn.x(), turn.y(), turn.z()).length();
+        return (relative.getOrigin() - measuredRelative_.getOrigin()).length() + 2.0f * sinHalf * reachB_;
     }
 
     btCollisionAlgorithm* inner_;
     btTransform measuredRelative_ = btTransform::getIdentity();
     btScalar depth_ = 0.0f;  // of the last test's deepest overlap; 0 until a test found one
+    // The shapes of that test, and how far b's shape reaches from its origin.
+    const btCollisionShape* shapeA_ = nullptr;
+    const btCollisionShape* shapeB_ = nullptr;
+    btScalar reachB_ = 0.0f;
 };
 
 bool SingleObject(const btCollisionObjectWrapper* w) {
