@@ -43,8 +43,13 @@ Transform* FindDescendant(Transform& root, std::string_view name) {
 // --- AnimatorPose ---
 
 BoneOffset& AnimatorPose::Entry(std::string_view bone) {
-    for (auto& [name, offset] : bones_)
-        if (name == bone) return offset;
+    if (nextEntry_ < bones_.size() && bones_[nextEntry_].first == bone) return bones_[nextEntry_++].second;
+    for (size_t i = 0; i < bones_.size(); ++i)
+        if (bones_[i].first == bone) {
+            nextEntry_ = i + 1;
+            return bones_[i].second;
+        }
+    nextEntry_ = bones_.size() + 1;
     return bones_.emplace_back(std::string(bone), BoneOffset{}).second;
 }
 
@@ -80,6 +85,7 @@ void AnimatorPose::Clear() {
         entry.second = BoneOffset{};
     figure_ = BoneOffset{};
     weight_ = 1.0f;
+    nextEntry_ = 0;
 }
 
 void AnimatorPose::AddScaled(const AnimatorPose& other, float weight) {
@@ -459,8 +465,10 @@ Animator::Binding* Animator::Bind(std::string_view bone) {
 
 void Animator::ApplyPose() {
     if (!childrenBound_) BindChildren();
-    for (const auto& entry : pose_.bones())
-        Bind(entry.first);
+    // The pose's bones are only ever added to: the new ones are bound.
+    const auto& bones = pose_.bones();
+    for (; poseBonesBound_ < bones.size(); ++poseBonesBound_)
+        Bind(bones[poseBonesBound_].first);
 
     const glm::quat figureRotation = EulerToQuat(pose_.figure().rotation);
     const glm::vec3 figurePosition = pose_.figure().position;
@@ -470,7 +478,14 @@ void Animator::ApplyPose() {
         glm::vec3 position = b.restPosition;
         glm::quat rotation = b.restRotation;
         glm::vec3 scale = b.restScale;
-        if (const BoneOffset* offset = pose_.Find(b.name)) {
+        if (b.poseEntry == Binding::kUnposed)
+            for (size_t i = 0; i < bones.size(); ++i)
+                if (bones[i].first == b.name) {
+                    b.poseEntry = i;
+                    break;
+                }
+        if (b.poseEntry != Binding::kUnposed) {
+            const BoneOffset* offset = &bones[b.poseEntry].second;
             position += offset->position;
             rotation = rotation * EulerToQuat(offset->rotation);
             scale *= glm::vec3(1.0f) + offset->scale;
@@ -494,6 +509,7 @@ void Animator::Rebind() {
         }
     bindings_.clear();
     childrenBound_ = false;
+    poseBonesBound_ = 0;
     missingBones_.clear();
 }
 

@@ -74,6 +74,8 @@ class AnimatorPose {
     void AddScaled(const AnimatorPose& other, float weight);
 
     std::vector<std::pair<std::string, BoneOffset>> bones_;
+    // Where the next bone is looked for first: poses write their bones in the same order each frame.
+    size_t nextEntry_ = 0;
     BoneOffset figure_;
     float weight_ = 1.0f;
     const Animator* animator_ = nullptr;
@@ -240,6 +242,9 @@ class Animator : public Behaviour {
         glm::quat restRotation;
         glm::vec3 restScale;
         bool top;  // a direct child: moved with the figure
+        // Its entry in the pose's bones (they are only ever added to), once a pose wrote to it.
+        static constexpr size_t kUnposed = SIZE_MAX;
+        size_t poseEntry = kUnposed;
     };
 
     void Set(const std::string& name, AnimatorParameterType type, float value);
@@ -272,6 +277,7 @@ class Animator : public Behaviour {
     AnimatorPose pose_;
     std::vector<Binding> bindings_;
     bool childrenBound_ = false;
+    size_t poseBonesBound_ = 0;  // the pose's bones already bound, from the first
     std::unordered_set<std::string> missingBones_;
 };
 
