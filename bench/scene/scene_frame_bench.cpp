@@ -256,13 +256,18 @@ BENCHMARK(BM_PackagedLevelFrame)
     ->Iterations(600)
     ->Unit(benchmark::kMillisecond);
 
-void BM_StressLevelFrame(benchmark::State& state) {
-    SceneRun run(0, static_cast<int>(state.range(0)));
+// A second into the stress scene, then half a second with five guns firing.
+void WarmUpStress(SceneRun& run) {
     for (int i = 0; i < 60; ++i)
         run.Frame();
     run.ArmFiveGuns();
     for (int i = 0; i < 30; ++i)
         run.Frame();
+}
+
+void BM_StressLevelFrame(benchmark::State& state) {
+    SceneRun run(0, static_cast<int>(state.range(0)));
+    WarmUpStress(run);
     RunFrames(state, run);
     state.counters["objects"] = static_cast<double>(state.range(0));
 }
@@ -271,11 +276,7 @@ BENCHMARK(BM_StressLevelFrame)->Arg(300)->Iterations(600)->Unit(benchmark::kMill
 // The stress scene's logic alone, with nothing drawn: quick to run and to profile.
 void BM_StressLevelLogic(benchmark::State& state) {
     SceneRun run(0, static_cast<int>(state.range(0)));
-    for (int i = 0; i < 60; ++i)
-        run.Frame();
-    run.ArmFiveGuns();
-    for (int i = 0; i < 30; ++i)
-        run.Frame();
+    WarmUpStress(run);
     std::vector<double> logic;
     for (auto _ : state) {
         run.Steer();
