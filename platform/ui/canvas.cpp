@@ -22,11 +22,17 @@ float Canvas::ScaleFor(glm::vec2 screen) const {
 }
 
 RectTransform& Canvas::rectTransform() {
-    return gameObject().GetOrAddComponent<RectTransform>();
+    // Components are added after those there, so the first stays the first while it lives.
+    if (!rect_) rect_ = gameObject().GetOrAddComponent<RectTransform>();
+    return *rect_;
 }
 
 void Canvas::LayoutRoot(glm::vec2 screen) {
-    scale_ = ScaleFor(screen);
+    const ScaleInputs inputs{screen, scaleMode, referenceResolution, matchWidthOrHeight, scaleFactor};
+    if (!(inputs == scaledFor_)) {
+        scale_ = ScaleFor(screen);
+        scaledFor_ = inputs;
+    }
     size_ = screen / scale_;
     RectTransform& rt = rectTransform();
     rt.anchorMin = rt.anchorMax = {0, 0};

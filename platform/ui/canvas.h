@@ -41,8 +41,21 @@ class Canvas : public Behaviour {
     void OnDisable() override;
 
   private:
+    // What the last layout's scale was worked out from, so that a layout on an unchanged screen
+    // need not work it out again.
+    struct ScaleInputs {
+        glm::vec2 screen{0.0f};
+        ScaleMode mode = ScaleMode::ScaleWithScreenSize;
+        glm::vec2 reference{0.0f};
+        float match = -1.0f;
+        float factor = 0.0f;
+        bool operator==(const ScaleInputs&) const = default;
+    };
+
     float scale_ = 1.0f;
     glm::vec2 size_{1080.0f, 1920.0f};
+    ScaleInputs scaledFor_;
+    Ref<RectTransform> rect_;  // the object's first RectTransform (made with the canvas)
 };
 
 }  // namespace platform
