@@ -63,7 +63,8 @@ void Bullet::Start() {
 }
 
 float Bullet::CastRadius() const {
-    if (const auto* sphere = GetComponent<platform::SphereCollider>()) return sphere->radius();
+    if (!sphere_) sphere_ = GetComponent<platform::SphereCollider>();
+    if (const platform::SphereCollider* sphere = sphere_.get()) return sphere->radius();
     return GunData ? GunData->scanRadius : 0.0f;
 }
 

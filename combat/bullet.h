@@ -9,6 +9,7 @@
 #include "combat/gun_data.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/object.h"
+#include "platform/physics/collider.h"
 
 namespace platform {
 class GameObject;
@@ -41,6 +42,8 @@ class Bullet : public platform::Behaviour {
     platform::Ref<platform::GameObject> projectileParticle;
     platform::Ref<platform::GameObject> muzzleParticle;
     platform::Ref<platform::Rigidbody> rb;
+    // The bullet's sphere collider, kept once found (the first one stays the first while it lives).
+    mutable platform::Ref<platform::SphereCollider> sphere_;
     bool hasHit_ = false;
     float lastCastDistance_ = 0.0f;
     glm::vec3 lastCastDirection_{0.0f};

@@ -175,9 +175,12 @@ void BulletWorld::Impl::Repose(ColliderProxy& c) {
         return;
     }
     const btTransform before = c.inBody;
-    ComputeInBody(c);
+    // The owner's pose is worked out once: the same values as working it out for each use.
+    const btTransform ownerPose = PoseOf(*c.owner->transform);
+    const btTransform pose = c.transform == c.owner->transform ? ownerPose : PoseOf(*c.transform);
+    c.inBody = ownerPose.inverseTimes(pose * c.offset);
     if (c.trigger) {
-        c.object->setWorldTransform(PoseOf(*c.owner->transform) * c.inBody);
+        c.object->setWorldTransform(ownerPose * c.inBody);
         world->updateSingleAabb(c.object.get());
         Wake(c.tag);
     } else if (!Near(before, c.inBody)) {
