@@ -1,6 +1,5 @@
 // Which objects may pair at all, and the pairs of colliders touching after a step.
 #include <algorithm>
-#include <cmath>
 #include <new>
 #include <unordered_map>
 
