@@ -288,7 +288,8 @@ struct BulletWorld::Impl {
     void Detach(ColliderProxy& c);
     void BuildShape(ColliderProxy& c);
     std::shared_ptr<btBoxShape> BoxShape(const btVector3& half, bool trigger);
-    void ComputeInBody(ColliderProxy& c);
+    // The collider's frame in its body's, from the body object's pose (PoseOf its transform).
+    void ComputeInBody(ColliderProxy& c, const btTransform& ownerPose);
     void MakeObject(ColliderProxy& c, bullet::ObjectKind kind);
     void Attach(ColliderProxy& c);
     // A collider's transform moved (and it stays where it is attached).

@@ -128,8 +128,9 @@ std::shared_ptr<btBoxShape> BulletWorld::Impl::BoxShape(const btVector3& half, b
     return box;
 }
 
-void BulletWorld::Impl::ComputeInBody(ColliderProxy& c) {
-    c.inBody = PoseOf(*c.owner->transform).inverseTimes(PoseOf(*c.transform) * c.offset);
+void BulletWorld::Impl::ComputeInBody(ColliderProxy& c, const btTransform& ownerPose) {
+    const btTransform pose = c.transform == c.owner->transform ? ownerPose : PoseOf(*c.transform);
+    c.inBody = ownerPose.inverseTimes(pose * c.offset);
 }
 
 void BulletWorld::Impl::MakeObject(ColliderProxy& c, ObjectKind kind) {
@@ -156,7 +157,7 @@ void BulletWorld::Impl::Attach(ColliderProxy& c) {
         MakeObject(c, c.trigger ? ObjectKind::StaticTrigger : ObjectKind::StaticSolid);
         return;
     }
-    ComputeInBody(c);
+    ComputeInBody(c, PoseOf(*c.owner->transform));
     if (c.trigger) {
         MakeObject(c, ObjectKind::BodyTrigger);
         c.owner->triggers.push_back(&c);
@@ -175,10 +176,8 @@ void BulletWorld::Impl::Repose(ColliderProxy& c) {
         return;
     }
     const btTransform before = c.inBody;
-    // The owner's pose is worked out once: the same values as working it out for each use.
     const btTransform ownerPose = PoseOf(*c.owner->transform);
-    const btTransform pose = c.transform == c.owner->transform ? ownerPose : PoseOf(*c.transform);
-    c.inBody = ownerPose.inverseTimes(pose * c.offset);
+    ComputeInBody(c, ownerPose);
     if (c.trigger) {
         c.object->setWorldTransform(ownerPose * c.inBody);
         world->updateSingleAabb(c.object.get());
