@@ -44,11 +44,11 @@ Transform* FindDescendant(Transform& root, std::string_view name) {
 
 BoneOffset& AnimatorPose::Entry(std::string_view bone) {
     if (nextEntry_ < bones_.size() && bones_[nextEntry_].first == bone) return bones_[nextEntry_++].second;
-    for (size_t i = 0; i < bones_.size(); ++i)
-        if (bones_[i].first == bone) {
-            nextEntry_ = i + 1;
-            return bones_[i].second;
-        }
+    const size_t i = IndexOf(bone);
+    if (i != kNoBone) {
+        nextEntry_ = i + 1;
+        return bones_[i].second;
+    }
     nextEntry_ = bones_.size() + 1;
     return bones_.emplace_back(std::string(bone), BoneOffset{}).second;
 }
@@ -74,9 +74,14 @@ void AnimatorPose::RotateFigure(const glm::vec3& eulerDegrees) {
 }
 
 const BoneOffset* AnimatorPose::Find(std::string_view bone) const {
-    for (const auto& [name, offset] : bones_)
-        if (name == bone) return &offset;
-    return nullptr;
+    const size_t i = IndexOf(bone);
+    return i == kNoBone ? nullptr : &bones_[i].second;
+}
+
+size_t AnimatorPose::IndexOf(std::string_view bone) const {
+    for (size_t i = 0; i < bones_.size(); ++i)
+        if (bones_[i].first == bone) return i;
+    return kNoBone;
 }
 
 void AnimatorPose::Clear() {
@@ -478,17 +483,12 @@ void Animator::ApplyPose() {
         glm::vec3 position = b.restPosition;
         glm::quat rotation = b.restRotation;
         glm::vec3 scale = b.restScale;
-        if (b.poseEntry == Binding::kUnposed)
-            for (size_t i = 0; i < bones.size(); ++i)
-                if (bones[i].first == b.name) {
-                    b.poseEntry = i;
-                    break;
-                }
-        if (b.poseEntry != Binding::kUnposed) {
-            const BoneOffset* offset = &bones[b.poseEntry].second;
-            position += offset->position;
-            rotation = rotation * EulerToQuat(offset->rotation);
-            scale *= glm::vec3(1.0f) + offset->scale;
+        if (b.poseEntry == AnimatorPose::kNoBone) b.poseEntry = pose_.IndexOf(b.name);
+        if (b.poseEntry != AnimatorPose::kNoBone) {
+            const BoneOffset& offset = bones[b.poseEntry].second;
+            position += offset.position;
+            rotation = rotation * EulerToQuat(offset.rotation);
+            scale *= glm::vec3(1.0f) + offset.scale;
         }
         if (b.top) {
             position = figureRotation * position + figurePosition;

@@ -64,6 +64,9 @@ class AnimatorPose {
 
     // Null when no pose wrote to the bone.
     const BoneOffset* Find(std::string_view bone) const;
+    // The bone's place in bones() (entries are only ever added), or kNoBone when no pose wrote to it.
+    static constexpr size_t kNoBone = SIZE_MAX;
+    size_t IndexOf(std::string_view bone) const;
     const BoneOffset& figure() const { return figure_; }
     const std::vector<std::pair<std::string, BoneOffset>>& bones() const { return bones_; }
 
@@ -242,9 +245,8 @@ class Animator : public Behaviour {
         glm::quat restRotation;
         glm::vec3 restScale;
         bool top;  // a direct child: moved with the figure
-        // Its entry in the pose's bones (they are only ever added to), once a pose wrote to it.
-        static constexpr size_t kUnposed = SIZE_MAX;
-        size_t poseEntry = kUnposed;
+        // Its entry in the pose's bones, once a pose wrote to it.
+        size_t poseEntry = AnimatorPose::kNoBone;
     };
 
     void Set(const std::string& name, AnimatorParameterType type, float value);
