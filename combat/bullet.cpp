@@ -63,8 +63,7 @@ void Bullet::Start() {
 }
 
 float Bullet::CastRadius() const {
-    if (!sphere_) sphere_ = GetComponent<platform::SphereCollider>();
-    if (const platform::SphereCollider* sphere = sphere_.get()) return sphere->radius();
+    if (const platform::SphereCollider* sphere = GetComponentKept(sphere_)) return sphere->radius();
     return GunData ? GunData->scanRadius : 0.0f;
 }
 

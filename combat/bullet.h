@@ -42,8 +42,7 @@ class Bullet : public platform::Behaviour {
     platform::Ref<platform::GameObject> projectileParticle;
     platform::Ref<platform::GameObject> muzzleParticle;
     platform::Ref<platform::Rigidbody> rb;
-    // The bullet's sphere collider, kept once found (the first one stays the first while it lives).
-    mutable platform::Ref<platform::SphereCollider> sphere_;
+    mutable platform::Ref<platform::SphereCollider> sphere_;  // its sphere collider (GetComponentKept)
     bool hasHit_ = false;
     float lastCastDistance_ = 0.0f;
     glm::vec3 lastCastDirection_{0.0f};

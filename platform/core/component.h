@@ -26,6 +26,11 @@ class Component : public Object {
     T* GetComponentInParent(bool includeInactive = false) const;
     template <typename T>
     T* GetComponentInChildren(bool includeInactive = false) const;
+    // GetComponent, its answer kept in `kept` for the next call: components are added after those
+    // already there, so the first stays the first while it lives. One destroyed reads null and is
+    // looked for again, as is the lack of one.
+    template <typename T>
+    T* GetComponentKept(Ref<T>& kept) const;
 
     // Awake has been delivered.
     bool awakened() const { return awakened_; }

@@ -137,5 +137,10 @@ template <typename T>
 T* Component::GetComponentInChildren(bool includeInactive) const {
     return gameObject_->GetComponentInChildren<T>(includeInactive);
 }
+template <typename T>
+T* Component::GetComponentKept(Ref<T>& kept) const {
+    if (!kept) kept = GetComponent<T>();
+    return kept.get();
+}
 
 }  // namespace platform

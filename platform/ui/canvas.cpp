@@ -22,8 +22,8 @@ float Canvas::ScaleFor(glm::vec2 screen) const {
 }
 
 RectTransform& Canvas::rectTransform() {
-    // Components are added after those there, so the first stays the first while it lives.
-    if (!rect_) rect_ = gameObject().GetOrAddComponent<RectTransform>();
+    if (RectTransform* rect = GetComponentKept(rect_)) return *rect;
+    rect_ = gameObject().AddComponent<RectTransform>();
     return *rect_;
 }
 

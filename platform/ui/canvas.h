@@ -55,7 +55,7 @@ class Canvas : public Behaviour {
     float scale_ = 1.0f;
     glm::vec2 size_{1080.0f, 1920.0f};
     ScaleInputs scaledFor_;
-    Ref<RectTransform> rect_;  // the object's first RectTransform (made with the canvas)
+    Ref<RectTransform> rect_;  // the object's first RectTransform (GetComponentKept)
 };
 
 }  // namespace platform

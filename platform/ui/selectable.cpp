@@ -11,11 +11,7 @@ bool Selectable::IsInteractable() const {
 }
 
 Graphic* Selectable::TintTarget() {
-    if (targetGraphic) return targetGraphic.get();
-    // Components are added after those there, so the first graphic stays the first while it
-    // lives; one destroyed reads null and is looked for again (so is the lack of one).
-    if (!ownGraphic_) ownGraphic_ = GetComponent<Graphic>();
-    return ownGraphic_.get();
+    return targetGraphic ? targetGraphic.get() : GetComponentKept(ownGraphic_);
 }
 
 void Selectable::ApplyTint(bool groupsAllowInteraction) {

@@ -52,7 +52,7 @@ class Selectable : public Behaviour {
 
     bool interactable_ = true;
     bool pressed_ = false;
-    Ref<Graphic> ownGraphic_;  // the first Graphic on this object when last looked for
+    Ref<Graphic> ownGraphic_;  // the first Graphic on this object (GetComponentKept)
 };
 
 }  // namespace platform
