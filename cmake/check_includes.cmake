@@ -1,5 +1,6 @@
 # Fails the build when a file includes a third-party library's headers outside the backend folder
-# that owns that library. Run by the include_rules target: cmake -DROOT=<source dir> -P
+# that owns that library, or includes a project header from a folder above its own in the layers
+# below. Run by the include_rules target: cmake -DROOT=<source dir> -P
 #
 # Each rule: a regular expression matched against the include line, and the one folder (relative
 # to the root) whose files may write it.
@@ -10,6 +11,11 @@ set(rules
   "^[ \t]*#[ \t]*include[ \t]*[<\"]sqlite3" "platform/backend/sqlite/" "SQLite"
   "^[ \t]*#[ \t]*include[ \t]*[<\"](stb/|stb_)" "platform/backend/stb/" "stb"
   "^[ \t]*#[ \t]*include[ \t]*[<\"](imgui|backends/imgui)" "platform/backend/imgui/" "Dear ImGui")
+
+# The project's folders from the bottom up: a file may include headers of its own folder and of
+# the folders before it, never of one after it. Tests, benchmarks and tools sit above them all.
+set(layers platform states level core kit scenery combat gates player economy content app)
+string(REPLACE ";" " " layer_line "${layers}")
 
 # Every .h and .cpp file of the tree, build folders and git's own files left out.
 file(GLOB top RELATIVE ${ROOT} ${ROOT}/*)
@@ -47,6 +53,20 @@ foreach(source IN LISTS sources)
       endif()
     endforeach()
   endforeach()
+  string(REGEX MATCH "^[a-z_]+" own "${source}")
+  list(FIND layers "${own}" own_rank)
+  if(own_rank GREATER_EQUAL 0)
+    foreach(line IN LISTS lines)
+      if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([a-z_]+)/")
+        list(FIND layers "${CMAKE_MATCH_1}" rank)
+        if(rank GREATER own_rank)
+          string(STRIP "${line}" line)
+          string(APPEND errors "${source}: '${line}': ${own}/ lies below ${CMAKE_MATCH_1}/ in the layers "
+                               "(${layer_line}); include only from its own folder and those before it\n")
+        endif()
+      endif()
+    endforeach()
+  endif()
 endforeach()
 if(errors)
   message(FATAL_ERROR "include rules broken:\n${errors}")

@@ -8,6 +8,7 @@
 #include "core/core.h"
 #include "core/game_data.h"
 #include "core/names.h"
+#include "core/runner.h"
 #include "core/sound_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
@@ -17,7 +18,6 @@
 #include "platform/render/material_tweens.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/text_mesh.h"
-#include "player/player_controller_sm.h"
 
 namespace Corvane {
 
@@ -63,10 +63,11 @@ void BlockBehaviour::Update() {
     const float dt = scene().time().deltaTime;
     timer += dt;
     if (!SlidesValue()) return;
-    const auto* player = Corvane::Tools::States::PlayerControllerSM::instance.get();
+    Corvane::Runner* player = Corvane::Runner::Current();
     const Corvane::Core::GameData* data = Corvane::Core::CORE::Data.get();
     if (!player || !data) return;
-    if (glm::distance(player->transform().position(), transform().position()) > data->moveDistanceController)
+    if (glm::distance(player->RunnerTransform().position(), transform().position()) >
+        data->moveDistanceController)
         return;
 
     glm::vec3 p = transform().localPosition();

@@ -6,10 +6,10 @@
 #include "combat/enemy_sm.h"
 #include "core/core.h"
 #include "core/game_data.h"
+#include "core/runner.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
 #include "platform/motion/animator.h"
-#include "player/player_controller_sm.h"
 
 namespace Corvane::Enemy::EnemyStates {
 
@@ -26,10 +26,10 @@ void Idle::OnUpdate() {
     sm->timer += sm->scene().time().deltaTime;
     sm->AdjustHpCanvasPosition();
     if (!sm->Data.isMove) return;
-    const auto* player = Corvane::Tools::States::PlayerControllerSM::instance.get();
+    Corvane::Runner* player = Corvane::Runner::Current();
     const Corvane::Core::GameData* data = Corvane::Core::CORE::Data.get();
     if (!player || !data) return;
-    if (glm::distance(player->transform().position(), sm->transform().position()) <=
+    if (glm::distance(player->RunnerTransform().position(), sm->transform().position()) <=
         data->moveDistanceController)
         sm->ChangeState(std::make_shared<Move>(*sm));
 }

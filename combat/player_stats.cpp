@@ -1,12 +1,12 @@
 #include "combat/player_stats.h"
 
-#include "player/player_controller_sm.h"
+#include "core/runner.h"
 
 namespace Corvane::Tools::SP_Guns {
 
 PlayerStats PlayerStats::Current() {
     PlayerStats stats;
-    if (const States::PlayerControllerSM* player = States::PlayerControllerSM::instance.get()) {
+    if (const Corvane::Runner* player = Corvane::Runner::Current()) {
         stats.fireRate = player->fireRate;
         stats.fireRange = player->fireRange;
         stats.value = player->value;

@@ -4,6 +4,7 @@
 #include "combat/level_block.h"
 #include "core/core.h"
 #include "core/game_data.h"
+#include "core/runner.h"
 #include "level/level_object_marker.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
@@ -11,7 +12,6 @@
 #include "platform/motion/tweens.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
-#include "player/player_controller_sm.h"
 
 namespace Corvane {
 
@@ -63,8 +63,8 @@ platform::Routine WeaponBlock::DropGun() {
         if (auto* body = parent->gameObject().GetComponent<platform::Rigidbody>())
             body->SetConstraints(platform::RigidbodyConstraints::None);
         // The gun outlives the block: it stays in the level until the player collects it.
-        const auto* player = Corvane::Tools::States::PlayerControllerSM::instance.get();
-        platform::GameObject* level = player ? player->LevelParent.get() : nullptr;
+        const Corvane::Runner* player = Corvane::Runner::Current();
+        platform::GameObject* level = player ? player->LevelRoot() : nullptr;
         parent->SetParent(level ? &level->transform() : nullptr, true);
         // Appended after the model: the pick-up finds the model and its spawn point by index.
         if (platform::GameObject* hitBox = gunHitBox.get()) {

@@ -9,6 +9,7 @@
 #include "core/fx_manager.h"
 #include "core/game_data.h"
 #include "core/names.h"
+#include "core/runner.h"
 #include "core/sound_manager.h"
 #include "level/level_object_marker.h"
 #include "platform/core/game_object.h"
@@ -26,7 +27,6 @@ namespace Corvane::Gameplay::Gate {
 namespace {
 
 using Corvane::Tools::LevelEditor::LevelObjectMarker;
-using Corvane::Tools::States::PlayerControllerSM;
 
 constexpr float kPunch = 0.1f;
 constexpr float kPunchSeconds = 0.2f;
@@ -71,10 +71,11 @@ void MultiplierGate::Update() {
     const float dt = scene().time().deltaTime;
     time += dt;
     if (!Data.isRightMove) return;
-    const PlayerControllerSM* player = PlayerControllerSM::instance.get();
+    Corvane::Runner* player = Corvane::Runner::Current();
     const Corvane::Core::GameData* data = Corvane::Core::CORE::Data.get();
     if (!player || !data) return;
-    if (glm::distance(player->transform().position(), transform().position()) > data->moveDistanceController)
+    if (glm::distance(player->RunnerTransform().position(), transform().position()) >
+        data->moveDistanceController)
         return;
     // The placed object moves, so the turning points are track positions wherever it was placed.
     platform::Transform* placed = transform().parent();
@@ -83,7 +84,7 @@ void MultiplierGate::Update() {
 }
 
 void MultiplierGate::OnTriggerEnter(platform::Collider& other) {
-    PlayerControllerSM* player = PlayerControllerSM::instance.get();
+    Corvane::Runner* player = Corvane::Runner::Current();
     if (!player || !player->isCanColliderTrigger) return;
     if (!other.gameObject().CompareTag(Corvane::Core::Tags::Player)) return;
     if (!Data.isLockedGate) {
@@ -93,7 +94,7 @@ void MultiplierGate::OnTriggerEnter(platform::Collider& other) {
                 if (platform::Collider* c = neighbour.get()) c->SetEnabled(false);
         if (!KnownType(Data.Type)) return;
         LevelObjectMarker::Note(gameObject(), "passed through");
-        auto* runner = other.transform().root().gameObject().GetComponent<PlayerControllerSM>();
+        auto* runner = other.transform().root().gameObject().GetComponent<Corvane::Runner>();
         if (runner) runner->SetStatus(CurrentValue(), StatusFor(Data.Type));
         SlideDown();
         return;
@@ -101,7 +102,7 @@ void MultiplierGate::OnTriggerEnter(platform::Collider& other) {
     if (totalEnter > 0) return;
     Corvane::Core::FXManager::PlayFeedback("OnPlayerHit");
     LevelObjectMarker::Note(gameObject(), "hit runner");
-    platform::Transform& runner = player->transform();
+    platform::Transform& runner = player->RunnerTransform();
     platform::Tweens::MoveZ(runner, runner.position().z - kPushBackDistance, kPushBackSeconds)
         .SetEase(platform::Ease::InQuad);
     totalEnter += 1;

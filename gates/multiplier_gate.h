@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "combat/bullet_target.h"
+#include "core/runner.h"
 #include "gates/side_slide.h"
 #include "level/i_level_object.h"
 #include "level/parameter_description.h"
@@ -26,7 +27,6 @@
 #include "platform/motion/spline_path.h"
 #include "platform/motion/tween_manager.h"
 #include "platform/render/material.h"
-#include "player/player_controller_sm.h"
 
 namespace platform {
 class Collider;

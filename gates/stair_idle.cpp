@@ -4,6 +4,7 @@
 
 #include "core/core.h"
 #include "core/game_data.h"
+#include "core/runner.h"
 #include "gates/stair_move.h"
 #include "gates/stair_sm.h"
 #include "level/level_object_marker.h"
@@ -11,11 +12,8 @@
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
 #include "platform/motion/spline_follower.h"
-#include "player/player_controller_sm.h"
 
 namespace Corvane::Stair {
-
-using Corvane::Tools::States::PlayerControllerSM;
 
 Idle::Idle(StairSM& owner) : stairSM(owner) {}
 
@@ -30,9 +28,9 @@ void Idle::OnStart() {
 
 void Idle::OnUpdate() {
     StairSM* gate = stairSM.get();
-    PlayerControllerSM* player = PlayerControllerSM::instance.get();
+    Corvane::Runner* player = Corvane::Runner::Current();
     if (!gate || !player || !player->isCanColliderTrigger) return;
-    const glm::vec3 runner = player->transform().position();
+    const glm::vec3 runner = player->RunnerTransform().position();
     if (gate->sliderObject && gate->sliderObject->position().z < runner.z) {
         if (!gate->Data.isLockedGate)
             Corvane::Tools::LevelEditor::LevelObjectMarker::Note(gate->gameObject(), "passed through");

@@ -156,9 +156,9 @@ void StairSequence::SetMesh() {
 
 void StairSequence::Update() {
     if (isCanInitializeStair) return;
-    auto* player = Tools::States::PlayerControllerSM::instance.get();
+    Runner* player = Runner::Current();
     if (!player) return;
-    if (glm::distance(transform().position(), player->transform().position()) >= 10.0f) return;
+    if (glm::distance(transform().position(), player->RunnerTransform().position()) >= 10.0f) return;
     isCanInitializeStair = true;
     if (FirstLevel()) Create();
     GetStair();

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "core/names.h"
+#include "core/runner.h"
 #include "gates/stair_machine.h"
 #include "level/i_level_object.h"
 #include "level/parameter_description.h"
 #include "platform/core/object.h"
 #include "platform/core/routine.h"
 #include "platform/io/json_fields.h"
-#include "player/player_controller_sm.h"
 
 namespace platform {
 class Collider;

@@ -7,6 +7,7 @@
 #include "core/core.h"
 #include "core/fx_manager.h"
 #include "core/game_data.h"
+#include "core/runner.h"
 #include "core/sound_manager.h"
 #include "gates/stair_idle.h"
 #include "gates/stair_move.h"
@@ -22,13 +23,11 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/text_mesh.h"
-#include "player/player_controller_sm.h"
 
 namespace Corvane::Stair {
 namespace {
 
 using Corvane::Core::CORE;
-using Corvane::Tools::States::PlayerControllerSM;
 
 glm::vec4 Channels(const glm::u8vec4& c) {
     return glm::vec4(c) / 255.0f;
@@ -197,12 +196,12 @@ void StairSM::AddStairToStack() {
 }
 
 void StairSM::OnTriggerEnter(platform::Collider& other) {
-    PlayerControllerSM* player = PlayerControllerSM::instance.get();
+    Corvane::Runner* player = Corvane::Runner::Current();
     if (!player || !player->isCanColliderTrigger) return;
     if (!other.gameObject().CompareTag(Core::Tags::Player) || !Data.isLockedGate || totalEnter > 0) return;
     Corvane::Core::FXManager::PlayFeedback("OnPlayerHit");
     Corvane::Tools::LevelEditor::LevelObjectMarker::Note(gameObject(), "hit runner");
-    platform::Transform& t = player->transform();
+    platform::Transform& t = player->RunnerTransform();
     platform::Tweens::MoveZ(t, t.position().z - 2.5f, 0.25f).SetEase(platform::Ease::InQuad);
     totalEnter += 1;
 }

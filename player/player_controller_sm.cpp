@@ -53,6 +53,7 @@ void ShowIcon(const GameData& data, const platform::Ref<platform::Image>& image,
 
 void PlayerControllerSM::Awake() {
     instance = this;
+    MakeCurrent(*this, *this);
     RegisterInvokable("GetLastSequnce", [this] { GetLastSequnce(); });
     RegisterInvokable("FixedSizeConveir", [this] { FixedSizeConveir(); });
 }
@@ -70,6 +71,11 @@ void PlayerControllerSM::Start() {
 void PlayerControllerSM::OnDestroy() {
     StateMachine::OnDestroy();
     if (instance.get() == this) instance.reset();
+    ForgetCurrent(*this);
+}
+
+platform::Transform& PlayerControllerSM::RunnerTransform() {
+    return transform();
 }
 
 void PlayerControllerSM::ChangeState(const std::string& stateName) {

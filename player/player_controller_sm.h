@@ -2,7 +2,8 @@
 // The player: its state machine (Idle, Move, Climb, Stop) and the run's statistics — fire rate,
 // range, bonus damage, height in feet and income. Loads the upgrades at start, places the player,
 // the level and the ground at the stored height, keeps the weapon-progress HUD current and sizes
-// the conveyor belt up to the farthest stair machine. Everyone else reaches it through `instance`.
+// the conveyor belt up to the farthest stair machine. What it meets sees it as the Runner
+// (core/runner.h); the program and the end screens reach it through `instance`.
 #include <functional>
 #include <map>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "core/names.h"
+#include "core/runner.h"
 #include "platform/core/event_list.h"
 #include "platform/core/object.h"
 #include "player/player_tuning.h"
@@ -33,18 +35,9 @@ namespace Corvane::Tools::SP_Guns {
 class GunController;
 }
 
-namespace Corvane {
-
-// The four statistics a power gate changes.
-enum class PowerType : int32_t { FIRERATE = 0, RANGE = 1, DAMAGE = 2, HEIGHT = 3 };
-// A stair machine's lanes, and the lane the player chose (EMPTY: none that was full).
-enum class SequenceType : int32_t { BASIC = 0, MID = 1, HIGH = 2, EMPTY = 3 };
-
-}  // namespace Corvane
-
 namespace Corvane::Tools::States {
 
-class PlayerControllerSM : public StateMachine {
+class PlayerControllerSM : public StateMachine, public Corvane::Runner {
   public:
     using GunController = Corvane::Tools::SP_Guns::GunController;
 
@@ -68,12 +61,7 @@ class PlayerControllerSM : public StateMachine {
     // assets' record.
     PlayerTuning tuning;
 
-    // --- statistics --- (the stored upgrades, read at start, replace the first four)
-    float fireRate = Core::SettingKeys::FireRate.defaultValue;
-    float fireRange = Core::SettingKeys::Range.defaultValue;
-    float value = 0.05f;
-    float height = Core::SettingKeys::Height.defaultValue;
-    float income = Core::SettingKeys::Income.defaultValue;
+    // --- statistics --- (fire rate, range, value, height and income are the Runner's)
     float baseSpeed = 0.0f;
     float earnedTotalMoneyCount = 0.0f;
     // Times an obstacle or a block ran into the runner this level.
@@ -84,7 +72,6 @@ class PlayerControllerSM : public StateMachine {
     float nextTargetStairAmaount = 0.0f;
     int highScoreIndex = 0;
     float weaponProgressFillAmaount = 1.0f;
-    bool isCanColliderTrigger = false;
     Corvane::PowerType collisionType = Corvane::PowerType::FIRERATE;
     platform::Ref<Corvane::StairMachine> myCurrentSequence;
     // The farthest stair machine, once found.
@@ -93,7 +80,6 @@ class PlayerControllerSM : public StateMachine {
     std::vector<platform::Ref<Corvane::StairMachine>> allSequence;
     Corvane::SequenceType sequenceType = Corvane::SequenceType::EMPTY;
     std::string dollarBlastparticle = Core::Templates::DollarBlast;  // template
-    bool isEnterGate = false;
 
     // --- HUD ---
     platform::Ref<platform::TextMesh> T_height;
@@ -128,8 +114,10 @@ class PlayerControllerSM : public StateMachine {
     // "Stop") on the controller it builds.
     void RegisterState(std::string name, StateFactory factory);
 
-    // Power gates: "range", "fire rate", "value" or "height"; the three stats are clamped always.
-    void SetStatus(float amount, const std::string& status);
+    // Runner: power gates' status changes, the root that push backs move, the level being played.
+    void SetStatus(float amount, const std::string& status) override;
+    platform::Transform& RunnerTransform() override;
+    platform::GameObject* LevelRoot() const override { return LevelParent.get(); }
     void MoveNextPanel() { canPass = true; }
     // Reloads one stored upgrade (0 Height, 1 Range, 2 Income, 3 FireRate) and reports it.
     void SetUpgradeDatas(int numberButton);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "combat/gun_controller.h"
+#include "core/runner.h"
 #include "gates/stair_machine.h"
 #include "platform/io/analytics.h"
 #include "platform/io/settings_store.h"
@@ -158,6 +159,21 @@ TEST_F(PlayerController, ZeroSpanBarStaysFinite) {
     Frames(3);
     EXPECT_TRUE(std::isfinite(player().weaponProgressFillAmaount));
     EXPECT_TRUE(std::isfinite(data().weaponProgressIcon->fillAmount));
+}
+
+// Gates, guns and blocks reach the player only as the Runner: the player is the current one while
+// it lives, and none is once it is gone, even before its scene is cleared.
+TEST_F(PlayerController, IsTheCurrentRunnerUntilDestroyed) {
+    Load();
+    Corvane::Runner* runner = Corvane::Runner::Current();
+    ASSERT_EQ(runner, static_cast<Corvane::Runner*>(&player()));
+    EXPECT_EQ(&runner->RunnerTransform(), &player().transform());
+    EXPECT_EQ(runner->LevelRoot(), player().LevelParent.get());
+    player().fireRate = 1.0f;
+    runner->SetStatus(25.0f, "fire rate");
+    EXPECT_FLOAT_EQ(player().fireRate, 1.5f);
+    scene().DestroyImmediate(player().gameObject());
+    EXPECT_EQ(Corvane::Runner::Current(), nullptr);
 }
 
 TEST_F(PlayerController, UnknownStateNameDoesNothing) {
