@@ -4,8 +4,8 @@
 // component of the hit object that implements this interface, if it has one.
 //
 // Implemented by the level and weapon blocks (BlockBehaviour), the power gates (MultiplierGate),
-// the stair gates (StairSM, on their hit box) and enemies (EnemySM, found above the hit box).
-// Finish capsules implement it on their hit objects when they are added.
+// the stair gates (StairSM, on their hit box), enemies (EnemySM, found above the hit box) and the
+// finish row's capsules (FinishCapsule).
 
 namespace Corvane::Tools::SP_Guns {
 

@@ -12,8 +12,7 @@ namespace Corvane {
 
 class LevelBlock : public BlockBehaviour, public Corvane::Tools::LevelEditor::ILevelObject {
   public:
-    // Same values as the shared MyColor.
-    enum class MyColor : int32_t { GREEN = 0, YELLOW = 1, PURPLE = 2 };
+    using MyColor = Corvane::MyColor;
 
     struct PrefabData {
         bool isRightMove = false;
