@@ -180,6 +180,10 @@ int main(int argc, char** argv) {
 
     std::string dataError;
     auto stop = [&] {
+        if (std::string error = app::LevelFault(engine); !error.empty()) {
+            dataError = error;
+            return true;
+        }
         if (std::string error = content::GameDataError(); !error.empty()) {
             dataError = error;
             return true;

@@ -6,10 +6,10 @@
 #include "core/game_data.h"
 #include "core/level_manager.h"
 #include "core/names.h"
-#include "economy/finish_slot_multiplier.h"
 #include "economy/spin_wheel.h"
 #include "economy/upgrade_button.h"
 #include "level/level_editor.h"
+#include "level/run_log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/frame_stats.h"
 #include "player/player_controller_sm.h"
@@ -19,6 +19,7 @@ namespace app {
 namespace {
 
 using Corvane::Core::ReadSetting;
+using Corvane::Tools::LevelEditor::RunLog;
 namespace SettingKeys = Corvane::Core::SettingKeys;
 using Json = nlohmann::ordered_json;
 
@@ -38,42 +39,41 @@ Json AnalyticsJson(const platform::Analytics& analytics) {
     return list;
 }
 
-// What became of each object of the level: from the level editor, with the untouched ones passed
-// or ahead of the runner.
-Json ObjectsJson(platform::Scene& scene, const Corvane::Tools::States::PlayerControllerSM* pc) {
+// What became of each object of the level, with the untouched ones passed or ahead of the runner
+// (measured in the level's frame).
+Json ObjectsJson(platform::Scene& scene, const RunLog* log,
+                 const Corvane::Tools::States::PlayerControllerSM* pc) {
     Json list = Json::array();
     auto* editor = scene.FindObjectOfType<Corvane::Tools::LevelEditor::LevelEditor>(true);
-    if (!editor) return list;
+    if (!log || !editor) return list;
     float runnerZ = 0.0f;
     if (pc) {
         const glm::vec3 p = pc->transform().position();
         const platform::Transform* parent = editor->levelParent.get();
         runnerZ = parent ? parent->InverseTransformPoint(p).z : p.z;
     }
-    for (const auto& o : editor->OutcomesAt(runnerZ))
-        list.push_back(
-            {{"index", o.index}, {"template", o.templateName}, {"z", o.z}, {"outcome", o.outcome}});
+    for (const RunLog::LevelObject& o : log->ObjectsAt(runnerZ))
+        list.push_back({{"index", o.index},
+                        {"template", o.templateName},
+                        {"z", o.z},
+                        {"outcome", std::string(RunLog::OutcomeName(o.outcome))}});
     return list;
 }
 
-// What died this level: the level's enemies and blocks noted destroyed (the finish row counts its
-// burst capsules itself).
-Json KillsJson(platform::Scene& scene) {
-    namespace Templates = Corvane::Core::Templates;
-    int enemies = 0;
-    int blocks = 0;
-    if (auto* editor = scene.FindObjectOfType<Corvane::Tools::LevelEditor::LevelEditor>(true))
-        for (const auto& o : editor->outcomes()) {
-            if (o.outcome != "destroyed") continue;
-            if (o.templateName == Templates::Enemy) ++enemies;
-            if (o.templateName == Templates::LevelBlock || o.templateName == Templates::WeaponBlock) ++blocks;
-        }
-    return {{"enemies", enemies}, {"blocks", blocks}, {"capsules", 0}};
+Json KillsJson(const RunLog* log) {
+    auto count = [log](RunLog::Kill kill) { return log ? log->kills(kill) : 0; };
+    return {{"enemies", count(RunLog::Kill::Enemy)},
+            {"blocks", count(RunLog::Kill::Block)},
+            {"capsules", count(RunLog::Kill::Capsule)}};
 }
 
-int FinishSlot() {
-    const Corvane::FinishSlotMultiplier* row = Corvane::FinishSlotMultiplier::instance.get();
-    return row ? row->stopSlot : -1;
+Json HitsJson(const RunLog* log) {
+    auto count = [log](RunLog::HitBy by) { return log ? log->hits(by) : 0; };
+    return {{"obstacles", count(RunLog::HitBy::Obstacle)}, {"blocks", count(RunLog::HitBy::Block)}};
+}
+
+int FinishSlot(const RunLog* log) {
+    return log ? log->finishSlot() : -1;
 }
 
 // Each upgrade of the shop with its stored level and bought value (null before any purchase).
@@ -111,7 +111,7 @@ void RecordLevelEnd(platform::Engine& engine, RunFacts& facts) {
     const auto* pc = Corvane::Tools::States::PlayerControllerSM::instance.get();
     LevelRun run;
     run.levelNumber = facts.levelNumberAtStart;
-    run.finishSlot = FinishSlot();
+    run.finishSlot = FinishSlot(RunLog::Of(engine.scene()));
     run.height = pc ? pc->height : 0.0f;
     run.numberOfStair = data ? data->numberOfStair : 0.0f;
     run.levelEarnings = data ? data->totalMoneyFromLevel() : 0;
@@ -127,6 +127,11 @@ bool PlayerHasStopped(bool tallied) {
     return stop && (!tallied || stop->tally().finished);
 }
 
+std::string LevelFault(platform::Engine& engine) {
+    const RunLog* log = RunLog::Of(engine.scene());
+    return log ? log->levelFault() : std::string();
+}
+
 void RecordGameSceneStart(platform::Engine& engine, RunFacts& facts) {
     facts.levelNumberAtStart =
         Corvane::Core::ReadSetting(engine.settings(), Corvane::Core::SettingKeys::LastLevel);
@@ -138,6 +143,7 @@ Json BuildReport(platform::Engine& engine, const RunFacts& facts) {
     Corvane::Core::GameData* data = CORE::Data.get();
     Corvane::Core::LevelManager* levels = CORE::LevelManager.get();
     platform::SettingsStore& settings = engine.settings();
+    const RunLog* log = RunLog::Of(engine.scene());
 
     Json r;
     r["levelNumber"] = OrNull(facts.levelNumberAtStart >= 0, facts.levelNumberAtStart);
@@ -171,17 +177,15 @@ Json BuildReport(platform::Engine& engine, const RunFacts& facts) {
     r["storedMoney"] = ReadSetting(settings, SettingKeys::Money);
     r["numberOfStair"] = OrNull(data != nullptr, data ? data->numberOfStair : 0.0f);
     r["highScore"] = ReadSetting(settings, SettingKeys::HighScore);
-    r["finishSlot"] = FinishSlot();
+    r["finishSlot"] = FinishSlot(log);
     r["lastLevelStored"] = ReadSetting(settings, SettingKeys::LastLevel);
-    r["kills"] = KillsJson(engine.scene());
+    r["kills"] = KillsJson(log);
     r["upgrades"] = UpgradesJson(engine.scene(), settings);
     r["tally"] = TallyJson(pc);
     r["wheel"] = WheelJson(engine.scene());
     r["levelEarnings"] = OrNull(data != nullptr, data ? data->totalMoneyFromLevel() : 0);
-    const Corvane::FinishSlotMultiplier* row = Corvane::FinishSlotMultiplier::instance.get();
-    r["kills"]["capsules"] = row ? row->burstCapsules : 0;
-    r["hits"] = {{"obstacles", pc ? pc->obstacleHits : 0}, {"blocks", pc ? pc->blockHits : 0}};
-    r["objects"] = ObjectsJson(engine.scene(), pc);
+    r["hits"] = HitsJson(log);
+    r["objects"] = ObjectsJson(engine.scene(), log, pc);
     Json taps = Json::array();
     for (const TapRecord& t : facts.taps)
         taps.push_back({{"seconds", t.seconds}, {"name", t.name}, {"hit", t.hit}});

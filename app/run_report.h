@@ -3,6 +3,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/autoplay.h"
@@ -47,6 +48,9 @@ void RecordLevelEnd(platform::Engine& engine, RunFacts& facts);
 // The runner is in its stop state (and, with `tallied`, the tally has counted up): --until stop
 // and --until tally end there.
 bool PlayerHasStopped(bool tallied);
+
+// Why the game scene's level could not be built; empty when it was (or no level was tried yet).
+std::string LevelFault(platform::Engine& engine);
 
 nlohmann::ordered_json BuildReport(platform::Engine& engine, const RunFacts& facts);
 

@@ -6,7 +6,7 @@
 #include "core/core.h"
 #include "core/game_data.h"
 #include "core/names.h"
-#include "level/level_object_marker.h"
+#include "level/run_log.h"
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
@@ -18,13 +18,18 @@
 
 namespace Corvane::Enemy::EnemyStates {
 
+using Corvane::Tools::LevelEditor::RunLog;
+
 Dead::Dead(EnemySM& owner) : enemySM(owner) {}
 
 void Dead::OnStart() {
     EnemySM* sm = enemySM.get();
     if (!sm) return;
     platform::Scene& scene = sm->scene();
-    Corvane::Tools::LevelEditor::LevelObjectMarker::Note(sm->gameObject(), "destroyed");
+    if (RunLog* log = RunLog::Of(scene)) {
+        log->NoteOutcome(sm->gameObject(), RunLog::Outcome::Destroyed);
+        log->CountKill(RunLog::Kill::Enemy);
+    }
     if (platform::GameObject* group = sm->hpTextGroup.get()) group->SetActive(false);
     if (platform::Transform* hitBox = sm->transform().GetChild(0))
         hitBox->gameObject().SetLayer(Corvane::Core::Layers::Dead);

@@ -3,7 +3,7 @@
 #include "core/core.h"
 #include "core/game_data.h"
 #include "core/names.h"
-#include "level/level_object_marker.h"
+#include "level/run_log.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
@@ -12,6 +12,8 @@
 #include "platform/physics/rigidbody.h"
 
 namespace Corvane {
+
+using Corvane::Tools::LevelEditor::RunLog;
 
 std::string LevelBlock::SaveParameters() {
     return Corvane::Tools::LevelEditor::SaveRecordParameters(Data);
@@ -22,7 +24,10 @@ void LevelBlock::LoadParameters(const std::string& json) {
 }
 
 void LevelBlock::Die() {
-    Corvane::Tools::LevelEditor::LevelObjectMarker::Note(gameObject(), "destroyed");
+    if (RunLog* log = RunLog::Of(scene())) {
+        log->NoteOutcome(gameObject(), RunLog::Outcome::Destroyed);
+        log->CountKill(RunLog::Kill::Block);
+    }
     MoveToDeadLayer();
     platform::GameObject* body = block.get();
     if (!body) {

@@ -5,7 +5,7 @@
 #include "core/core.h"
 #include "core/game_data.h"
 #include "core/runner.h"
-#include "level/level_object_marker.h"
+#include "level/run_log.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
@@ -14,6 +14,8 @@
 #include "platform/physics/rigidbody.h"
 
 namespace Corvane {
+
+using Corvane::Tools::LevelEditor::RunLog;
 
 void WeaponBlock::Start() {
     BlockBehaviour::Start();
@@ -38,7 +40,10 @@ void WeaponBlock::LoadParameters(const std::string& json) {
 }
 
 void WeaponBlock::Die() {
-    Corvane::Tools::LevelEditor::LevelObjectMarker::Note(gameObject(), "destroyed");
+    if (RunLog* log = RunLog::Of(scene())) {
+        log->NoteOutcome(gameObject(), RunLog::Outcome::Destroyed);
+        log->CountKill(RunLog::Kill::Block);
+    }
     MoveToDeadLayer();
     platform::GameObject* body = block.get();
     if (!body) {

@@ -29,6 +29,7 @@
 #include "kit/swipe_hint.h"
 #include "kit/tutorial_sm.h"
 #include "level/level_editor.h"
+#include "level/run_log.h"
 #include "platform/engine/engine.h"
 #include "platform/input/finger_gestures.h"
 #include "platform/render/material.h"
@@ -61,6 +62,8 @@ void BuildBootScene(platform::Scene& scene) {
 }
 
 void BuildGameScene(platform::Scene& scene, const GameOptions& options) {
+    // Each game scene keeps the log of its own level: the report tells of the scene it reads.
+    scene.AddModule<Corvane::Tools::LevelEditor::RunLog>();
     // Creation order matters: the HUD registers before the game data writes the money text.
     Hud hud = BuildHud(scene);
     platform::GameObject& services = scene.CreateGameObject("GameServices");
@@ -148,8 +151,6 @@ void RegisterGameContent(platform::Engine& engine, const GameOptions& options) {
 }
 
 std::string GameDataError() {
-    if (auto* levels = Corvane::Core::CORE::LevelManager.get(); levels && !levels->levelError().empty())
-        return levels->levelError();
     if (const std::string& weapons = WeaponDataError(); !weapons.empty()) return weapons;
     if (const std::string& upgrades = UpgradeDataError(); !upgrades.empty()) return upgrades;
     return PlayerDataError();

@@ -21,8 +21,8 @@ struct GameOptions {
 
 void RegisterGameContent(platform::Engine& engine, const GameOptions& options = {});
 
-// The fault that makes a data file unusable: the level file's first, else the weapon records',
-// else the player tuning's.
+// The fault that makes a data file unusable: the weapon records', else the upgrade records', else
+// the player tuning's.
 // Empty while every file read so far could be used.
 std::string GameDataError();
 

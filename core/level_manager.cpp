@@ -12,6 +12,7 @@
 #include "core/ui_manager.h"
 #include "level/level_editor.h"
 #include "level/level_folder.h"
+#include "level/run_log.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/templates.h"
@@ -146,6 +147,7 @@ void LevelManager::Start() {
 }
 
 void LevelManager::ShowLevelError() {
+    if (auto* log = Corvane::Tools::LevelEditor::RunLog::Of(scene())) log->NoteLevelFault(levelError_);
     if (UIManager* ui = CORE::UI.get()) ui->ShowError(levelError_);
 }
 

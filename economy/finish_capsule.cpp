@@ -11,6 +11,7 @@
 #include "core/sound_manager.h"
 #include "economy/finish_slot.h"
 #include "economy/finish_slot_multiplier.h"
+#include "level/run_log.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
@@ -24,6 +25,7 @@
 namespace Corvane {
 namespace {
 
+using Corvane::Tools::LevelEditor::RunLog;
 using Corvane::Tools::SP_Guns::GunController;
 using Corvane::Tools::States::PlayerControllerSM;
 
@@ -69,8 +71,8 @@ void FinishCapsule::Explosion() {
     burst_ = true;
     gameObject().SetLayer(Core::Layers::Dead);
     if (platform::TextMesh* text = hpText.get()) text->gameObject().SetActive(false);
+    if (RunLog* log = RunLog::Of(scene())) log->CountKill(RunLog::Kill::Capsule);
     FinishSlotMultiplier* row = FinishSlotMultiplier::instance.get();
-    if (row) row->burstCapsules += 1;
     if (platform::GameObject* cash = money.get()) {
         cash->transform().SetParent(row ? &row->transform() : nullptr, true);
         if (auto* body = cash->GetComponent<platform::Rigidbody>()) body->SetIsKinematic(false);
@@ -113,6 +115,7 @@ void FinishCapsule::RecordHighScore() {
     FinishSlot* slot = GetComponentInParent<FinishSlot>();
     FinishSlotMultiplier* row = FinishSlotMultiplier::instance.get();
     if (row) row->stopSlot = slot ? slot->slotId : -1;
+    if (RunLog* log = RunLog::Of(scene())) log->NoteFinishSlot(slot ? slot->slotId : -1);
     if (!player || !slot || player->highScoreIndex >= slot->slotId) return;
     if (row) row->newHighScore = true;
     platform::SettingsStore* settings = scene().services().settings;

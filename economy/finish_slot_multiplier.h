@@ -31,8 +31,6 @@ class FinishSlotMultiplier : public platform::Behaviour {
 
     // The slots built at start, slot 0 first.
     std::vector<platform::Ref<FinishSlot>> slots;
-    // Capsules burst this level.
-    int burstCapsules = 0;
     // The slot where the player stopped; -1 until then.
     int stopSlot = -1;
     // Whether that stop beat the stored best slot.

@@ -11,7 +11,7 @@
 #include "core/names.h"
 #include "core/runner.h"
 #include "core/sound_manager.h"
-#include "level/level_object_marker.h"
+#include "level/run_log.h"
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
@@ -26,7 +26,7 @@
 namespace Corvane::Gameplay::Gate {
 namespace {
 
-using Corvane::Tools::LevelEditor::LevelObjectMarker;
+using Corvane::Tools::LevelEditor::RunLog;
 
 constexpr float kPunch = 0.1f;
 constexpr float kPunchSeconds = 0.2f;
@@ -93,7 +93,7 @@ void MultiplierGate::OnTriggerEnter(platform::Collider& other) {
             for (const platform::Ref<platform::Collider>& neighbour : *_myNeighborGates)
                 if (platform::Collider* c = neighbour.get()) c->SetEnabled(false);
         if (!KnownType(Data.Type)) return;
-        LevelObjectMarker::Note(gameObject(), "passed through");
+        if (RunLog* log = RunLog::Of(scene())) log->NoteOutcome(gameObject(), RunLog::Outcome::PassedThrough);
         auto* runner = other.transform().root().gameObject().GetComponent<Corvane::Runner>();
         if (runner) runner->SetStatus(CurrentValue(), StatusFor(Data.Type));
         SlideDown();
@@ -101,7 +101,7 @@ void MultiplierGate::OnTriggerEnter(platform::Collider& other) {
     }
     if (totalEnter > 0) return;
     Corvane::Core::FXManager::PlayFeedback("OnPlayerHit");
-    LevelObjectMarker::Note(gameObject(), "hit runner");
+    if (RunLog* log = RunLog::Of(scene())) log->NoteOutcome(gameObject(), RunLog::Outcome::HitRunner);
     platform::Transform& runner = player->RunnerTransform();
     platform::Tweens::MoveZ(runner, runner.position().z - kPushBackDistance, kPushBackSeconds)
         .SetEase(platform::Ease::InQuad);

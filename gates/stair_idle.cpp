@@ -7,13 +7,15 @@
 #include "core/runner.h"
 #include "gates/stair_move.h"
 #include "gates/stair_sm.h"
-#include "level/level_object_marker.h"
+#include "level/run_log.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
 #include "platform/motion/spline_follower.h"
 
 namespace Corvane::Stair {
+
+using Corvane::Tools::LevelEditor::RunLog;
 
 Idle::Idle(StairSM& owner) : stairSM(owner) {}
 
@@ -32,8 +34,8 @@ void Idle::OnUpdate() {
     if (!gate || !player || !player->isCanColliderTrigger) return;
     const glm::vec3 runner = player->RunnerTransform().position();
     if (gate->sliderObject && gate->sliderObject->position().z < runner.z) {
-        if (!gate->Data.isLockedGate)
-            Corvane::Tools::LevelEditor::LevelObjectMarker::Note(gate->gameObject(), "passed through");
+        if (RunLog* log = RunLog::Of(gate->scene()); log && !gate->Data.isLockedGate)
+            log->NoteOutcome(gate->gameObject(), RunLog::Outcome::PassedThrough);
         const glm::vec3 at = gate->transform().position();
         gate->ChangeState(std::make_shared<Move>(*gate, true, glm::vec3(-4.4f, at.y, at.z)));
         return;

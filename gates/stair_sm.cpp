@@ -12,7 +12,7 @@
 #include "gates/stair_idle.h"
 #include "gates/stair_move.h"
 #include "gates/stair_sequence.h"
-#include "level/level_object_marker.h"
+#include "level/run_log.h"
 #include "platform/core/game_object.h"
 #include "platform/core/object_pool.h"
 #include "platform/core/scene.h"
@@ -28,6 +28,7 @@ namespace Corvane::Stair {
 namespace {
 
 using Corvane::Core::CORE;
+using Corvane::Tools::LevelEditor::RunLog;
 
 glm::vec4 Channels(const glm::u8vec4& c) {
     return glm::vec4(c) / 255.0f;
@@ -200,7 +201,7 @@ void StairSM::OnTriggerEnter(platform::Collider& other) {
     if (!player || !player->isCanColliderTrigger) return;
     if (!other.gameObject().CompareTag(Core::Tags::Player) || !Data.isLockedGate || totalEnter > 0) return;
     Corvane::Core::FXManager::PlayFeedback("OnPlayerHit");
-    Corvane::Tools::LevelEditor::LevelObjectMarker::Note(gameObject(), "hit runner");
+    if (RunLog* log = RunLog::Of(scene())) log->NoteOutcome(gameObject(), RunLog::Outcome::HitRunner);
     platform::Transform& t = player->RunnerTransform();
     platform::Tweens::MoveZ(t, t.position().z - 2.5f, 0.25f).SetEase(platform::Ease::InQuad);
     totalEnter += 1;

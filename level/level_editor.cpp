@@ -8,6 +8,7 @@
 #include "level/i_level_object.h"
 #include "level/level_object_marker.h"
 #include "level/parameter_type.h"
+#include "level/run_log.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -48,20 +49,19 @@ bool LevelEditor::LoadData() {
     platform::Transform* parent = levelParent.get();
     // Keep the data alive even if a created object replaces it.
     const std::shared_ptr<const LevelData> data = levelData;
-    outcomes_.clear();
+    RunLog* log = RunLog::Of(scene());
+    if (log) log->BeginLevel();
     for (size_t i = 0; i < data->levelObjects.size(); ++i) {
         const LevelObject& record = data->levelObjects[i];
-        outcomes_.push_back({static_cast<int>(i), record.Object, record.RootTransfrom.LocalPosition.z, ""});
+        if (log) log->AddObject(record.Object, record.RootTransfrom.LocalPosition.z);
         platform::GameObject* created = scene().Instantiate(record.Object, parent);
         if (!created) {
-            outcomes_.back().outcome = "missing";
+            if (log) log->NoteOutcome(static_cast<int>(i), RunLog::Outcome::Missing);
             platform::Log::Warning("level object \"{}\" skipped: no such template", record.Object);
             continue;
         }
         created->SetName(record.Object);
-        auto& marker = created->AddComponent<LevelObjectMarker>();
-        marker.editor = this;
-        marker.index = static_cast<int>(i);
+        created->AddComponent<LevelObjectMarker>().index = static_cast<int>(i);
         // Parameters go in while the object still has the template's own pose and flag.
         if (auto* levelObject = created->GetComponentInChildren<ILevelObject>()) {
             if (auto fault = ParametersFault(levelObject->SaveParameters(), record.ParametersJSON)) {
@@ -77,20 +77,6 @@ bool LevelEditor::LoadData() {
         }
     }
     return true;
-}
-
-std::vector<LevelEditor::ObjectOutcome> LevelEditor::OutcomesAt(float runnerZ) const {
-    std::vector<ObjectOutcome> out = outcomes_;
-    for (ObjectOutcome& o : out)
-        if (o.outcome.empty()) o.outcome = runnerZ > o.z ? "passed" : "ahead";
-    return out;
-}
-
-void LevelEditor::NoteOutcome(int index, std::string_view outcome) {
-    if (index < 0 || static_cast<size_t>(index) >= outcomes_.size()) return;
-    std::string& current = outcomes_[static_cast<size_t>(index)].outcome;
-    if (outcome == "hit runner" && !current.empty()) return;
-    current = outcome;
 }
 
 void LevelEditor::Clear() {

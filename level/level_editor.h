@@ -23,22 +23,11 @@ class LevelEditor : public platform::Behaviour {
     // Clears the level parent, then creates every record's object under it. False, with
     // loadError() naming the object and the member, when an object's parameters don't fit its
     // record (a member of the wrong type); what was built stays for the caller to clear.
+    // The scene's run log, when it has one, starts afresh and lists every record.
     bool LoadData();
     const std::string& loadError() const { return loadError_; }
     // Destroys everything under the level parent, at once.
     void Clear();
-
-    // What became of each object of the level built last, in file order.
-    struct ObjectOutcome {
-        int index = 0;
-        std::string templateName;
-        float z = 0.0f;       // in the level's frame
-        std::string outcome;  // "" until something happens to it
-    };
-    const std::vector<ObjectOutcome>& outcomes() const { return outcomes_; }
-    // The outcomes with the untouched ones filled in: "passed" behind `runnerZ`, else "ahead".
-    std::vector<ObjectOutcome> OutcomesAt(float runnerZ) const;
-    void NoteOutcome(int index, std::string_view outcome);
 
     // Two-step confirmation of the authoring tools.
     void SaveDataSure() {
@@ -58,7 +47,6 @@ class LevelEditor : public platform::Behaviour {
   private:
     bool SaveSure = false;
     bool ClearSure = false;
-    std::vector<ObjectOutcome> outcomes_;
     std::string loadError_;
 };
 

@@ -11,7 +11,7 @@
 #include "core/names.h"
 #include "core/sound_manager.h"
 #include "gates/stair_sequence.h"
-#include "level/level_object_marker.h"
+#include "level/run_log.h"
 #include "platform/core/game_object.h"
 #include "platform/core/object_pool.h"
 #include "platform/core/scene.h"
@@ -29,6 +29,7 @@ namespace {
 
 using Corvane::Core::CORE;
 using Corvane::Core::GameData;
+using Corvane::Tools::LevelEditor::RunLog;
 using Corvane::Tools::SP_Guns::GunController;
 
 // Where a fresh stretch of ground goes: past a staircase's top, or after the current stretch.
@@ -71,8 +72,8 @@ void Climb::OnStart() {
     if (machine) machine->transform().SetParent(nullptr, true);
 
     if (TargetStair.empty()) {
-        if (machine)
-            Corvane::Tools::LevelEditor::LevelObjectMarker::Note(machine->gameObject(), "passed through");
+        if (RunLog* log = RunLog::Of(sm->scene()); log && machine)
+            log->NoteOutcome(machine->gameObject(), RunLog::Outcome::PassedThrough);
         AdjustIfLevelEmpty();
         return;
     }
@@ -240,9 +241,9 @@ void Climb::CreateNewLevel() {
     Corvane::StairSequence* machine = Machine();
     platform::GameObject* topStair = TargetStair.empty() ? nullptr : TargetStair.back().get();
     if (!sm || !topStair) return;
-    Corvane::Tools::LevelEditor::LevelObjectMarker::Note(machine ? machine->gameObject() : sm->gameObject(),
-                                                         "reached");
     platform::Scene& scene = sm->scene();
+    if (RunLog* log = RunLog::Of(scene))
+        log->NoteOutcome(machine ? machine->gameObject() : sm->gameObject(), RunLog::Outcome::Reached);
     const glm::vec3 s = topStair->transform().position();
     const auto n = static_cast<float>(TargetStair.size());
     const float riseSpeed = TargetStair.size() < 16 ? 5.0f : 10.0f;

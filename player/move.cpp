@@ -21,7 +21,7 @@
 #include "gates/speed_modifier.h"
 #include "gates/stair_sequence.h"
 #include "kit/player_movement_controller.h"
-#include "level/level_object_marker.h"
+#include "level/run_log.h"
 #include "platform/camera/camera.h"
 #include "platform/camera/virtual_camera.h"
 #include "platform/core/game_object.h"
@@ -42,6 +42,7 @@ namespace {
 
 using Corvane::Core::CORE;
 using Corvane::Core::GameData;
+using Corvane::Tools::LevelEditor::RunLog;
 using Corvane::Tools::SP_Guns::GunController;
 namespace Layers = Corvane::Core::Layers;
 namespace Tags = Corvane::Core::Tags;
@@ -185,6 +186,7 @@ void Move::OnTriggerEnter(platform::Collider& other) {
     PlayerControllerSM* sm = playerControllerSM.get();
     if (!sm || !sm->isCanColliderTrigger) return;
     platform::GameObject& go = other.gameObject();
+    RunLog* log = RunLog::Of(sm->scene());
 
     // 1. Speed pad.
     if (auto* pad = go.GetComponent<Corvane::SpeedModifier>()) {
@@ -196,13 +198,13 @@ void Move::OnTriggerEnter(platform::Collider& other) {
     }
     // 2. A dropped gun joins the player's guns.
     if (go.GetComponent<GunController>()) {
-        Corvane::Tools::LevelEditor::LevelObjectMarker::Note(go, "taken");
+        if (log) log->NoteOutcome(go, RunLog::Outcome::Taken);
         PickUpGun(go);
         return;
     }
     // 3. Money.
     if (go.CompareTag(Tags::Money)) {
-        Corvane::Tools::LevelEditor::LevelObjectMarker::Note(go, "collected");
+        if (log) log->NoteOutcome(go, RunLog::Outcome::Collected);
         CollectMoney(go);
         return;
     }
@@ -210,8 +212,10 @@ void Move::OnTriggerEnter(platform::Collider& other) {
     if (go.CompareTag(Tags::Obstacle)) {
         if (auto* obstacle = go.GetComponentInParent<Corvane::ObstacleController>(true)) {
             obstacle->hitCount += 1;
-            sm->obstacleHits += 1;
-            Corvane::Tools::LevelEditor::LevelObjectMarker::Note(go, "hit runner");
+            if (log) {
+                log->CountHit(RunLog::HitBy::Obstacle);
+                log->NoteOutcome(go, RunLog::Outcome::HitRunner);
+            }
             Corvane::Core::FXManager::PlayFeedback("OnPlayerHit");
             PushBack(sm->tuning.obstaclePushBack);
             if (obstacle->hitCount >= 2) go.SetActive(false);
@@ -220,7 +224,7 @@ void Move::OnTriggerEnter(platform::Collider& other) {
     }
     // 5. Finish area: its camera takes over, following the player.
     if (go.CompareTag(Tags::Finish)) {
-        Corvane::Tools::LevelEditor::LevelObjectMarker::Note(go, "reached");
+        if (log) log->NoteOutcome(go, RunLog::Outcome::Reached);
         Corvane::Core::FXManager::PlayFeedback("OnPlayerHit");
         if (platform::Transform* view = go.transform().GetChild(0)) {
             sm->finishCamera = view->gameObject();
@@ -237,7 +241,10 @@ void Move::OnTriggerEnter(platform::Collider& other) {
         if (auto* enemy = go.GetComponentInParent<Corvane::Enemy::EnemySM>(true)) {
             Corvane::Core::FXManager::PlayFeedback("OnPlayerHit");
             PushBack(sm->tuning.enemyPushBack);
-            Corvane::Tools::LevelEditor::LevelObjectMarker::Note(enemy->gameObject(), "hit runner");
+            if (log) {
+                log->CountHit(RunLog::HitBy::Enemy);
+                log->NoteOutcome(enemy->gameObject(), RunLog::Outcome::HitRunner);
+            }
             enemy->HitContanct(1.0f);
             enemy->playerHitCount += 1;
             if (enemy->playerHitCount >= 3) enemy->gameObject().SetActive(false);
@@ -246,12 +253,14 @@ void Move::OnTriggerEnter(platform::Collider& other) {
     }
     // 7. Blocks: pushed back; the third touch switches the block off.
     if (go.layer() == Layers::Block) {
-        const auto contact = [this, sm](Corvane::BlockBehaviour& block) {
+        const auto contact = [this, sm, log](Corvane::BlockBehaviour& block) {
             Corvane::Core::FXManager::PlayFeedback("OnPlayerHit");
             PushBack(sm->tuning.blockPushBack);
             block.hitCount += 1;
-            sm->blockHits += 1;
-            Corvane::Tools::LevelEditor::LevelObjectMarker::Note(block.gameObject(), "hit runner");
+            if (log) {
+                log->CountHit(RunLog::HitBy::Block);
+                log->NoteOutcome(block.gameObject(), RunLog::Outcome::HitRunner);
+            }
             if (block.hitCount >= 3) block.gameObject().SetActive(false);
         };
         if (auto* block = go.GetComponent<Corvane::LevelBlock>()) contact(*block);

@@ -64,9 +64,6 @@ class PlayerControllerSM : public StateMachine, public Corvane::Runner {
     // --- statistics --- (fire rate, range, value, height and income are the Runner's)
     float baseSpeed = 0.0f;
     float earnedTotalMoneyCount = 0.0f;
-    // Times an obstacle or a block ran into the runner this level.
-    int obstacleHits = 0;
-    int blockHits = 0;
     float climbedStairAmaount = 0.0f;
     float previousStairAmaount = 0.0f;
     float nextTargetStairAmaount = 0.0f;

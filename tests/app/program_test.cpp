@@ -472,6 +472,10 @@ TEST(Program, AutoplayClaimsTheWheelAndTheReloadBuildsTheNextLevel) {
     EXPECT_EQ(r["lastLevelStored"], 1);
     ASSERT_EQ(r["runs"].size(), 1u);
     EXPECT_EQ(r["runs"][0]["finishSlot"], r["finishSlot"]);
+    // Its own log, not the fresh one of the scene that replaced it.
+    EXPECT_GE(r["kills"]["capsules"].get<int>(), 1);
+    ASSERT_EQ(r["objects"].size(), 3u);
+    EXPECT_EQ(r["objects"][0]["outcome"], "collected");
     EXPECT_EQ(r["runs"][0]["storedMoney"], r["storedMoney"]);
 }
 
@@ -512,6 +516,10 @@ TEST(Program, AutoplayWinsThreePackagedLevelsInARow) {
     const auto& r = run.report;
     EXPECT_EQ(r["lastLevelStored"], 3);
     EXPECT_EQ(r["levelNumber"], 3);
+    // The rest tells of the fourth level's scene, just built: nothing has happened in it yet.
+    EXPECT_EQ(r["kills"]["capsules"], 0);
+    EXPECT_EQ(r["finishSlot"], -1);
+    EXPECT_TRUE(r["objects"].empty());
     ASSERT_EQ(r["runs"].size(), 3u) << r.dump();
     for (int i = 0; i < 3; ++i) {
         const auto& level = r["runs"][static_cast<size_t>(i)];

@@ -24,6 +24,7 @@ namespace {
 
 using Corvane::Enemy::EnemySM;
 using Type = EnemySM::CharacterType;
+using Corvane::Tools::LevelEditor::RunLog;
 using Corvane::Tools::SP_Guns::GunController;
 namespace Layers = Corvane::Core::Layers;
 namespace Tags = Corvane::Core::Tags;
@@ -118,12 +119,15 @@ TEST_F(Enemies, DiesBelowHalfAPointThenGreysThrowsADollarAndSinks) {
     alive.HitContanct(4.4f);
     EXPECT_EQ(alive.StateName(), "Idle");
     EXPECT_EQ(alive.hpText->text, "1");
+    EXPECT_EQ(log().kills(RunLog::Kill::Enemy), 0);
 
     EnemySM& e = Make({1, 0, 60}, 3.0f);
     platform::Ref<platform::GameObject> go(e.gameObject());
     const size_t dollarsBefore = Dollars().size();
     e.HitContanct(4.5f);
     EXPECT_EQ(e.StateName(), "Dead");
+    e.HitContanct(4.5f);  // a dead enemy is not killed again
+    EXPECT_EQ(log().kills(RunLog::Kill::Enemy), 1);
     EXPECT_FALSE(e.hpTextGroup->activeSelf());
     EXPECT_EQ(e.transform().GetChild(0)->gameObject().layer(), Layers::Dead);
     const int dead = e.currentAnimator->GetInteger("Dead");
@@ -286,6 +290,7 @@ TEST_F(Enemies, RunningIntoOneCostsItAPointAndTheThirdTouchSwitchesItOff) {
     ASSERT_TRUE(go);
     EXPECT_FALSE(go->activeSelf());
     EXPECT_EQ(e.playerHitCount, 3);
+    EXPECT_EQ(log().hits(RunLog::HitBy::Enemy), 3);
     EXPECT_NEAR(e.HP(), 1002.0f - 3.0f, 1e-3f);
     Frames(60);
     EXPECT_GT(z(), 6.0f);  // then the run goes on through

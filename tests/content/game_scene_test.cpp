@@ -10,6 +10,7 @@
 #include "core/level_manager.h"
 #include "core/names.h"
 #include "core/ui_manager.h"
+#include "level/run_log.h"
 #include "platform/engine/engine.h"
 #include "platform/render/material.h"
 #include "platform/render/render_settings.h"
@@ -51,6 +52,26 @@ TEST_F(GameSceneFixture, BootShowsTheTitleThenLoadsTheGame) {
     EXPECT_EQ(engine.scenes().activeBuildIndex(), 0);
     Frames(40);
     EXPECT_EQ(engine.scenes().activeBuildIndex(), 1);
+}
+
+TEST_F(GameSceneFixture, EachGameSceneKeepsARunLogOfItsOwnLevel) {
+    using Corvane::Tools::LevelEditor::RunLog;
+    Load(1);
+    RunLog* first = RunLog::Of(engine.scene());
+    ASSERT_NE(first, nullptr);
+    const size_t objects = first->objects().size();
+    EXPECT_GT(objects, 0u);  // the level built in the first frame
+    first->CountKill(RunLog::Kill::Capsule);
+    first->NoteFinishSlot(3);
+
+    Load(1);
+    RunLog* second = RunLog::Of(engine.scene());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->kills(RunLog::Kill::Capsule), 0);
+    EXPECT_EQ(second->finishSlot(), -1);
+    EXPECT_EQ(second->objects().size(), objects);
+    Load(0);
+    EXPECT_EQ(RunLog::Of(engine.scene()), nullptr);  // the boot screen plays no level
 }
 
 TEST_F(GameSceneFixture, FirstLaunchHudAndLevel) {

@@ -130,9 +130,9 @@ TEST_F(FinishRow, AHitBelowOneHitPointBurstsTheCapsuleAndFreesItsMoney) {
     EXPECT_EQ(money.transform().parent(), &row.transform());
     EXPECT_FALSE(money.GetComponent<platform::Rigidbody>()->isKinematic());
     EXPECT_TRUE(money.GetComponent<platform::BoxCollider>()->enabled());
-    EXPECT_EQ(row.burstCapsules, 1);
+    EXPECT_EQ(log().kills(Corvane::Tools::LevelEditor::RunLog::Kill::Capsule), 1);
     capsule.HpReduce(5.0f);  // a late hit in the same frame changes nothing
-    EXPECT_EQ(row.burstCapsules, 1);
+    EXPECT_EQ(log().kills(Corvane::Tools::LevelEditor::RunLog::Kill::Capsule), 1);
     Frames(1);
     EXPECT_FALSE(capsuleObject);
     // Untouched, a capsule keeps its money inside, held and out of reach.
@@ -167,6 +167,7 @@ TEST_F(FinishRow, EachGunNeedsItsOwnContactAndTheLastOneStopsTheRunner) {
     EXPECT_EQ(player().GunCount(), 0);
     EXPECT_EQ(player().StateName(), "Stop");
     EXPECT_EQ(row.stopSlot, 3);
+    EXPECT_EQ(log().finishSlot(), 3);
     // A first stop above slot 0 is the new best, and the marker comes out at the runner.
     EXPECT_EQ(engine.settings().GetInt(runtest::SettingKeys::HighScore.key), 3);
     EXPECT_TRUE(row.highScoreTable->gameObject().activeSelf());

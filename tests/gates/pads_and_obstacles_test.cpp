@@ -110,6 +110,7 @@ TEST_F(Pads, SecondTouchOfAnObstacleRemovesTheTouchedPart) {
     Frames(60);
     EXPECT_GT(z(), 7.0f);
     EXPECT_EQ(obstacle.hitCount, 2);
+    EXPECT_EQ(log().hits(Corvane::Tools::LevelEditor::RunLog::HitBy::Obstacle), 2);
 }
 
 TEST_F(Pads, ObstaclesSpinAndTheSawLineStartsAtTheLeft) {

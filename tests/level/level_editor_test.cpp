@@ -5,6 +5,7 @@
 
 #include "level/i_level_object.h"
 #include "level/level_object_marker.h"
+#include "level/run_log.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/templates.h"
@@ -184,31 +185,57 @@ TEST_F(LevelFixture, ConfirmationFlags) {
 
 namespace {
 
-TEST_F(LevelFixture, OutcomesAreNotedThroughAnyPartAndFinalOnesWin) {
+TEST_F(LevelFixture, TheRunLogListsTheLevelAndTakesOutcomesThroughAnyPart) {
+    using Outcome = RunLog::Outcome;
+    RunLog& log = scene->AddModule<RunLog>();
     editor->SetLevelData(Parse(kLevel));
     ASSERT_TRUE(editor->LoadData()) << editor->loadError();
     Transform& pad = *parent->GetChild(0);
     GameObject& deep = pad.GetChild(0)->GetChild(0)->gameObject();
 
     // Untouched: passed once the runner is beyond, ahead before.
-    auto at = editor->OutcomesAt(45.0f);
+    auto at = log.ObjectsAt(45.0f);
     ASSERT_EQ(at.size(), 2u);
     EXPECT_EQ(at[0].templateName, "Pad");
     EXPECT_FLOAT_EQ(at[0].z, 30.0f);
-    EXPECT_EQ(at[0].outcome, "passed");
-    EXPECT_EQ(at[1].outcome, "ahead");
+    EXPECT_EQ(at[0].outcome, Outcome::Passed);
+    EXPECT_EQ(at[1].outcome, Outcome::Ahead);
 
-    LevelObjectMarker::Note(deep, "hit runner");
-    EXPECT_EQ(editor->outcomes()[0].outcome, "hit runner");
-    LevelObjectMarker::Note(pad.gameObject(), "destroyed");
-    LevelObjectMarker::Note(deep, "hit runner");  // a touch after the end changes nothing
-    EXPECT_EQ(editor->outcomes()[0].outcome, "destroyed");
-    EXPECT_EQ(editor->outcomes()[1].outcome, "");
+    log.NoteOutcome(deep, Outcome::HitRunner);
+    EXPECT_EQ(log.objects()[0].outcome, Outcome::HitRunner);
+    log.NoteOutcome(pad.gameObject(), Outcome::Destroyed);
+    log.NoteOutcome(deep, Outcome::HitRunner);  // a touch after the end changes nothing
+    EXPECT_EQ(log.objects()[0].outcome, Outcome::Destroyed);
+    EXPECT_EQ(log.objects()[1].outcome, Outcome::None);
 
-    // Objects that are not from the level are ignored; a rebuilt level starts afresh.
-    LevelObjectMarker::Note(scene->CreateGameObject("Stray"), "collected");
+    // Objects that are not from the level are ignored; a rebuilt level starts a fresh log.
+    log.NoteOutcome(scene->CreateGameObject("Stray"), Outcome::Collected);
+    log.CountKill(RunLog::Kill::Enemy);
+    log.CountHit(RunLog::HitBy::Block);
+    log.NoteFinishSlot(4);
     ASSERT_TRUE(editor->LoadData()) << editor->loadError();
-    EXPECT_EQ(editor->outcomes()[0].outcome, "");
+    EXPECT_EQ(log.objects()[0].outcome, Outcome::None);
+    EXPECT_EQ(log.kills(RunLog::Kill::Enemy), 0);
+    EXPECT_EQ(log.hits(RunLog::HitBy::Block), 0);
+    EXPECT_EQ(log.finishSlot(), -1);
+}
+
+TEST_F(LevelFixture, ARecordOfNoTemplateIsListedMissing) {
+    RunLog& log = scene->AddModule<RunLog>();
+    auto data = std::make_shared<LevelData>();
+    ASSERT_TRUE(LevelData::Parse(R"({"levelObjects": [ {"Object": "Gone"}, {"Object": "Plain"} ]})",
+                                 "Level 0.json", *data, nullptr)
+                    .ok());
+    editor->SetLevelData(data);
+    LogCapture quiet;
+    ASSERT_TRUE(editor->LoadData()) << editor->loadError();
+    ASSERT_EQ(log.objects().size(), 2u);
+    EXPECT_EQ(log.objects()[0].outcome, RunLog::Outcome::Missing);
+    EXPECT_EQ(log.objects()[1].index, 1);
+    // The built object keeps its record's index in the file, past the missing one.
+    EXPECT_EQ(parent->GetChild(0)->gameObject().GetComponent<LevelObjectMarker>()->index, 1);
+    log.NoteOutcome(parent->GetChild(0)->gameObject(), RunLog::Outcome::Taken);
+    EXPECT_EQ(log.objects()[1].outcome, RunLog::Outcome::Taken);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
-// A small game scene for the run's tests: the HUD, the game data, feedbacks, the camera, the
-// "Level" parent and the player with its ground and conveyor — no level file, so each test
-// places the few level objects it needs.
+// A small game scene for the run's tests: its run log, the HUD, the game data, feedbacks, the
+// camera, the "Level" parent and the player with its ground and conveyor — no level file, so each
+// test places the few level objects it needs.
 #include <gtest/gtest.h>
 
 #include "content/feedbacks.h"
@@ -14,6 +14,7 @@
 #include "core/game_data.h"
 #include "core/names.h"
 #include "kit/player_movement_controller.h"
+#include "level/run_log.h"
 #include "platform/core/scene.h"
 #include "platform/engine/engine.h"
 #include "platform/input/finger_gestures.h"
@@ -37,6 +38,7 @@ struct RunFixture : ::testing::Test {
         content::RegisterWeaponTemplates(engine.templates());
         content::RegisterPlayerTemplates(engine.templates());
         engine.scenes().Register(1, "Game", [](platform::Scene& scene) {
+            scene.AddModule<Corvane::Tools::LevelEditor::RunLog>();
             content::BuildHud(scene);
             platform::GameObject& services = scene.CreateGameObject("GameServices");
             services.AddComponent<Corvane::Core::GameData>();
@@ -57,6 +59,7 @@ struct RunFixture : ::testing::Test {
             engine.RunHeadless(1.0f / 60, 1.0 / 60);
     }
     platform::Scene& scene() { return engine.scene(); }
+    Corvane::Tools::LevelEditor::RunLog& log() { return *Corvane::Tools::LevelEditor::RunLog::Of(scene()); }
     PlayerControllerSM& player() { return *PlayerControllerSM::instance; }
     Corvane::Tools::Player::PlayerMovementController& mover() { return *player().playerMoveController; }
     Corvane::Core::GameData& data() { return *Corvane::Core::CORE::Data; }
