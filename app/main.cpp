@@ -18,6 +18,7 @@
 #include "app/run_report.h"
 #include "app/window_placement.h"
 #include "content/game_content.h"
+#include "content/game_records.h"
 #include "content/level_map.h"
 #include "content/sounds.h"
 #include "platform/backend/sdl/audio_device.h"
@@ -137,7 +138,8 @@ int main(int argc, char** argv) {
     if (options.levelsDir) game.levelsDir = *options.levelsDir;
     // A fresh run skips the tutorial unless it was asked for.
     if (options.fresh) game.tutorialFinished = !options.tutorial;
-    content::RegisterGameContent(engine, game);
+    // The data records are read here, once: a fault in them is known before the first frame.
+    const std::shared_ptr<const content::GameRecords> records = content::RegisterGameContent(engine, game);
     // Sounds are made the first time they are heard; with a device that plays them, they are
     // made beside the start-up instead, so that the first coin does not wait for its sound. The
     // browser build has no threads: there they are made on first use.
@@ -178,13 +180,9 @@ int main(int argc, char** argv) {
     // The boot screen is for people; automation starts in the game scene.
     engine.scenes().LoadSceneNow(options.headless ? kGameScene : 0);
 
-    std::string dataError;
+    std::string dataError;  // why a data or level file could not be used
     auto stop = [&] {
         if (std::string error = app::LevelFault(engine); !error.empty()) {
-            dataError = error;
-            return true;
-        }
-        if (std::string error = content::GameDataError(); !error.empty()) {
             dataError = error;
             return true;
         }
@@ -218,6 +216,9 @@ int main(int argc, char** argv) {
             platform::Log::Error("map {} not written: {}", *options.map, error);
             exitCode = 1;
         }
+    } else if (exitCode == kExitOk && !records->fault.empty()) {
+        // Nothing is played with records that could not be used.
+        dataError = records->fault;
     } else if (exitCode == kExitOk && !stop()) {
         if (options.headless) {
             facts.frames =

@@ -10,9 +10,9 @@
 #include "content/level_themes.h"
 #include "content/palette.h"
 #include "content/player_templates.h"
+#include "content/scene_records.h"
 #include "content/scenery_builder.h"
 #include "content/scenery_templates.h"
-#include "content/shop.h"
 #include "content/sounds.h"
 #include "content/stair_templates.h"
 #include "content/ui_builder.h"
@@ -61,9 +61,12 @@ void BuildBootScene(platform::Scene& scene) {
     canvas.gameObject().AddComponent<Corvane::Core::BootScreen>();
 }
 
-void BuildGameScene(platform::Scene& scene, const GameOptions& options) {
+void BuildGameScene(platform::Scene& scene, const GameOptions& options,
+                    const std::shared_ptr<const GameRecords>& records) {
     // Each game scene keeps the log of its own level: the report tells of the scene it reads.
     scene.AddModule<Corvane::Tools::LevelEditor::RunLog>();
+    // Before anything is built: the shop, the runner and its guns read them.
+    scene.AddModule<SceneRecords>(records);
     // Creation order matters: the HUD registers before the game data writes the money text.
     Hud hud = BuildHud(scene);
     platform::GameObject& services = scene.CreateGameObject("GameServices");
@@ -132,7 +135,8 @@ void BuildGameScene(platform::Scene& scene, const GameOptions& options) {
 
 }  // namespace
 
-void RegisterGameContent(platform::Engine& engine, const GameOptions& options) {
+std::shared_ptr<const GameRecords> RegisterGameContent(platform::Engine& engine, const GameOptions& options) {
+    std::shared_ptr<const GameRecords> records = GameRecords::Load(engine.resources());
     // Clips are made once, at the mixer's rate, and found by name.
     content::SoundLibrary(engine.audio().sampleRate()).AddTo(engine.audio());
     if (options.tutorialFinished)
@@ -146,14 +150,9 @@ void RegisterGameContent(platform::Engine& engine, const GameOptions& options) {
     RegisterPlayerTemplates(engine.templates());
     RegisterStairTemplates(engine.templates());
     engine.scenes().Register(0, "Boot", BuildBootScene);
-    engine.scenes().Register(1, "Game",
-                             [options](platform::Scene& scene) { BuildGameScene(scene, options); });
-}
-
-std::string GameDataError() {
-    if (const std::string& weapons = WeaponDataError(); !weapons.empty()) return weapons;
-    if (const std::string& upgrades = UpgradeDataError(); !upgrades.empty()) return upgrades;
-    return PlayerDataError();
+    engine.scenes().Register(
+        1, "Game", [options, records](platform::Scene& scene) { BuildGameScene(scene, options, records); });
+    return records;
 }
 
 void PauseGame(platform::Engine& engine) {

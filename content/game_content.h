@@ -1,6 +1,7 @@
 #pragma once
 // The authored world: templates, the boot scene (build index 0) and the game scene (1).
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -9,6 +10,8 @@ class Engine;
 }
 
 namespace content {
+
+struct GameRecords;
 
 struct GameOptions {
     // Plays this level number instead of the stored one.
@@ -19,12 +22,10 @@ struct GameOptions {
     std::optional<bool> tutorialFinished;
 };
 
-void RegisterGameContent(platform::Engine& engine, const GameOptions& options = {});
-
-// The fault that makes a data file unusable: the weapon records', else the upgrade records', else
-// the player tuning's.
-// Empty while every file read so far could be used.
-std::string GameDataError();
+// Reads the assets' data records once (their first fault, if any, in `fault`), registers the
+// templates and the two scenes, and returns the records every game scene is built from.
+std::shared_ptr<const GameRecords> RegisterGameContent(platform::Engine& engine,
+                                                       const GameOptions& options = {});
 
 // The desktop's pause: shown when the window loses the focus; the quit control ends the program.
 void PauseGame(platform::Engine& engine);

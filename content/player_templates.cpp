@@ -4,13 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <optional>
 #include <string>
 
 #include "combat/gun_controller.h"
 #include "content/humanoid_poses.h"
 #include "content/palette.h"
+#include "content/scene_records.h"
 #include "content/scenery_builder.h"
 #include "content/ui_builder.h"
 #include "content/weapon_templates.h"
@@ -59,11 +59,6 @@ constexpr float kGroundLength = 434.5384f;
 // machines; FixedSizeConveir shortens it to the last machine.
 constexpr float kConveyorLength = 900.0f;
 constexpr float kConveyorTileLength = 1.5f;
-
-std::string& LastPlayerDataError() {
-    static std::string error;
-    return error;
-}
 
 constexpr glm::vec4 Opaque(glm::vec4 c) {
     return {c.r, c.g, c.b, 1.0f};
@@ -131,7 +126,10 @@ void BuildPlayerTemplate(platform::GameObject& root) {
     hull.SetHeight(1.8f);
     hull.SetCenter({0.0f, 0.9f, 0.0f});
 
-    const PlayerTuning& tuning = PlayerTuningFor(scene.services().resources);
+    // A scene built without the game's records plays with the built-in tuning.
+    const PlayerTuning builtIn;
+    const GameRecords* records = SceneRecords::Of(scene);
+    const PlayerTuning& tuning = records ? records->playerTuning : builtIn;
     auto& mover = root.AddComponent<Corvane::Tools::Player::PlayerMovementController>();
     mover.moveType = Corvane::Tools::Player::PlayerMovementController::MoveTypes::Swipe;
     mover.moveSpeed = tuning.moveSpeed;
@@ -558,25 +556,6 @@ void BuildPlayer(platform::Scene& scene) {
     // Where the follow puts it while the runner stands at the origin.
     rig.transform().SetPosition(view.followOffset);
     rig.transform().LookAt(view.lookAtOffset);
-}
-
-const PlayerTuning& PlayerTuningFor(const platform::Resources* resources) {
-    static const PlayerTuning defaults;
-    if (!resources) return defaults;
-    static std::map<std::string, PlayerTuning> byRoot;
-    const std::string key = resources->root().string();
-    if (auto it = byRoot.find(key); it != byRoot.end()) return it->second;
-    std::string error;
-    std::optional<PlayerTuning> loaded = PlayerTuning::Load(*resources, error);
-    if (!loaded) {
-        platform::Log::Error("player tuning not used, playing with the built-in values: {}", error);
-        LastPlayerDataError() = error;
-    }
-    return byRoot.emplace(key, loaded.value_or(defaults)).first->second;
-}
-
-const std::string& PlayerDataError() {
-    return LastPlayerDataError();
 }
 
 }  // namespace content

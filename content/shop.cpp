@@ -4,10 +4,10 @@
 #include <array>
 #include <cmath>
 #include <functional>
-#include <map>
 #include <optional>
 
 #include "content/palette.h"
+#include "content/scene_records.h"
 #include "content/ui_builder.h"
 #include "core/names.h"
 #include "economy/upgrade_button.h"
@@ -27,11 +27,6 @@ using Records = std::vector<std::shared_ptr<const UpgradeData>>;
 
 // The upgrades in the order the player controller numbers them (SetUpgradeDatas).
 constexpr std::array<const char*, 4> kUpgrades = {"Height", "Range", "Income", "FireRate"};
-
-std::string& LastUpgradeError() {
-    static std::string error;
-    return error;
-}
 
 // --- icons, drawn from signed distances (negative inside) ---
 
@@ -210,33 +205,26 @@ void BuildButton(platform::Transform& group, const std::shared_ptr<const Upgrade
 
 }  // namespace
 
-const Records& UpgradeRecordsFor(const platform::Resources* resources) {
-    static const Records none;
-    if (!resources) return none;
-    static std::map<std::string, Records> byRoot;
-    const std::string key = resources->root().string();
-    if (auto it = byRoot.find(key); it != byRoot.end()) return it->second;
+Records ReadUpgradeRecords(const platform::Resources& resources, std::vector<std::string>& faults) {
     Records records;
     for (const char* name : kUpgrades) {
         std::string error;
-        std::optional<UpgradeData> data = UpgradeData::Load(*resources, std::string("Upgrade") + name, error);
+        std::optional<UpgradeData> data = UpgradeData::Load(resources, std::string("Upgrade") + name, error);
         if (!data) {
             platform::Log::Error("upgrade \"{}\" left out of the shop: {}", name, error);
-            LastUpgradeError() = error;
+            faults.push_back(error);
             continue;
         }
         data->iconSprite = UpgradeIcon(data->Icon);
         records.push_back(std::make_shared<const UpgradeData>(std::move(*data)));
     }
-    return byRoot.emplace(key, std::move(records)).first->second;
-}
-
-const std::string& UpgradeDataError() {
-    return LastUpgradeError();
+    return records;
 }
 
 void BuildShop(platform::Transform& group) {
-    const Records& records = UpgradeRecordsFor(group.scene().services().resources);
+    const GameRecords* game = SceneRecords::Of(group.scene());
+    if (!game) return;
+    const Records& records = game->upgrades;
     const float pitch = 248.0f;
     const float first = -pitch * 0.5f * static_cast<float>(records.size() - 1);
     for (size_t i = 0; i < records.size(); ++i) {

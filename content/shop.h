@@ -17,15 +17,13 @@ struct UpgradeData;
 
 namespace content {
 
-// The four upgrade records of "Data/Upgrade<Name>", read once per assets folder; a record that
-// can't be used is left out (and its fault kept for UpgradeDataError).
-const std::vector<std::shared_ptr<const Corvane::Tools::UpgradeSystem::UpgradeData>>& UpgradeRecordsFor(
-    const platform::Resources* resources);
+// Reads the four upgrade records of "Data/Upgrade<Name>" and draws their icons; a record that
+// can't be used is logged and left out, and its fault added to `faults`.
+std::vector<std::shared_ptr<const Corvane::Tools::UpgradeSystem::UpgradeData>> ReadUpgradeRecords(
+    const platform::Resources& resources, std::vector<std::string>& faults);
 
-// The last fault met reading an upgrade record, empty when every read succeeded.
-const std::string& UpgradeDataError();
-
-// Fills the start screen's upgrade group with the shop's buttons.
+// Fills the start screen's upgrade group with a button for each upgrade record of its scene
+// (SceneRecords).
 void BuildShop(platform::Transform& group);
 
 }  // namespace content

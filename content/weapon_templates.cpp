@@ -3,13 +3,13 @@
 #include <fmt/format.h>
 #include <array>
 #include <glm/gtc/matrix_transform.hpp>
-#include <map>
 #include <memory>
 
 #include "combat/bullet.h"
 #include "combat/gun_controller.h"
 #include "combat/gun_data.h"
 #include "content/palette.h"
+#include "content/scene_records.h"
 #include "core/names.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -321,31 +321,6 @@ void BuildUpgradeEffect(platform::GameObject& root) {
     ps.sizeOverLifeEnd = 0.0f;
 }
 
-// Records are read once per assets folder and shared by every controller built from them.
-std::string& LastDataError() {
-    static std::string error;
-    return error;
-}
-
-const std::vector<std::shared_ptr<const GunData>>& Records(const platform::Resources& resources) {
-    static std::map<std::string, std::vector<std::shared_ptr<const GunData>>> byRoot;
-    const std::string key = resources.root().string();
-    auto it = byRoot.find(key);
-    if (it != byRoot.end()) return it->second;
-    std::vector<std::shared_ptr<const GunData>> records;
-    for (const std::string& name : WeaponRecordNames()) {
-        std::string error;
-        if (std::optional<GunData> data = GunData::Load(resources, name, error)) {
-            records.push_back(std::make_shared<const GunData>(std::move(*data)));
-        } else {
-            platform::Log::Error("weapon record not used: {}", error);
-            LastDataError() = error;
-            records.push_back(nullptr);
-        }
-    }
-    return byRoot.emplace(key, std::move(records)).first->second;
-}
-
 void BuildGunController(platform::GameObject& root) {
     platform::Scene& scene = root.scene();
     auto& gc = root.AddComponent<GunController>();
@@ -359,11 +334,28 @@ void BuildGunController(platform::GameObject& root) {
 
 }  // namespace
 
+std::vector<std::shared_ptr<const GunData>> ReadWeaponRecords(const platform::Resources& resources,
+                                                              std::vector<std::string>& faults) {
+    std::vector<std::shared_ptr<const GunData>> records;
+    for (const std::string& name : WeaponRecordNames()) {
+        std::string error;
+        if (std::optional<GunData> data = GunData::Load(resources, name, error)) {
+            records.push_back(std::make_shared<const GunData>(std::move(*data)));
+        } else {
+            platform::Log::Error("weapon record not used: {}", error);
+            faults.push_back(error);
+            records.push_back(nullptr);
+        }
+    }
+    return records;
+}
+
 void AuthorGunController(GunController& gc) {
-    if (const platform::Resources* resources = gc.scene().services().resources)
-        gc.gunDatas = Records(*resources);
+    // Every controller of the run shares the records read at start.
+    if (const GameRecords* records = SceneRecords::Of(gc.scene()))
+        gc.gunDatas = records->weapons;
     else
-        platform::Log::Warning("gun controller {} has no resources to read weapon records from",
+        platform::Log::Warning("gun controller {} has no weapon records: its scene was built without them",
                                gc.gameObject().name());
     gc.onBulletHit->AddPersistentListener(gc, [&gc](const platform::RaycastHit& hit) { gc.BulletHit(hit); });
 }
@@ -376,10 +368,6 @@ const std::vector<std::string>& WeaponRecordNames() {
         return out;
     }();
     return names;
-}
-
-const std::string& WeaponDataError() {
-    return LastDataError();
 }
 
 void RegisterWeaponTemplates(platform::TemplateLibrary& templates) {

@@ -12,6 +12,7 @@
 
 #include "content/game_content.h"
 #include "content/level_catalog.h"
+#include "content/scene_records.h"
 #include "level/level_checker.h"
 #include "level/level_data.h"
 #include "level/level_folder.h"
@@ -103,10 +104,12 @@ int main(int argc, char** argv) {
     platform::EngineConfig config;
     config.assetsDir = platform::AssetsFolder(RUNSHOT_ASSETS_DIR);
     platform::Engine engine(config);
-    content::RegisterGameContent(engine);
+    const auto records = content::RegisterGameContent(engine);
     std::vector<TemplateReference> reference;
     {
+        // Built as the game scene builds them: a weapon block's gun takes the weapon records.
         platform::Scene scratch(engine.services());
+        scratch.AddModule<content::SceneRecords>(records);
         reference = DescribeLevelTemplates(content::LevelTemplateCatalog(), scratch);
     }
     if (templatesWanted) {

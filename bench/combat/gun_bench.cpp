@@ -8,6 +8,8 @@
 #include "bench/packaged_game.h"
 #include "combat/bullet.h"
 #include "combat/gun_controller.h"
+#include "content/game_records.h"
+#include "content/scene_records.h"
 #include "content/weapon_templates.h"
 #include "core/game_data.h"
 #include "core/names.h"
@@ -28,6 +30,7 @@ struct Run {
     Run() {
         content::RegisterWeaponTemplates(engine.templates());
         scene = std::make_unique<platform::Scene>(engine.services());
+        scene->AddModule<content::SceneRecords>(content::GameRecords::Load(engine.resources()));
         scene->CreateGameObject("GameServices").AddComponent<Corvane::Core::GameData>();
         auto& player =
             scene->CreateGameObject("Player").AddComponent<Corvane::Tools::States::PlayerControllerSM>();

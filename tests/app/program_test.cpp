@@ -130,7 +130,12 @@ TEST(Program, UnusablePlayerTuningExitsWithThreeAndNamesIt) {
     std::ofstream(assets / "Data" / "Player.json") << R"({"moveSpeed": "fast"})";
     const ProgramRun run = RunProgram("--max-seconds 1 --assets '" + assets.string() + "'");
     EXPECT_EQ(run.exitCode, 3);
-    EXPECT_NE(run.stderrText.find("Player.json"), std::string::npos) << run.stderrText;
+    // Said once, with the file and the member, and nothing is played.
+    const std::string line = "runshot: Player.json: moveSpeed: expected a number";
+    const size_t at = run.stderrText.find(line);
+    EXPECT_NE(at, std::string::npos) << run.stderrText;
+    EXPECT_EQ(run.stderrText.find("runshot: ", at + 1), std::string::npos) << run.stderrText;
+    EXPECT_EQ(run.report["frames"], 0);
     fs::remove_all(assets);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// A headless scene with the combat templates, the game data (default tables) and a player whose
-// statistics the tests set. The player never starts: only its numbers are read.
+// A headless scene with the combat templates and the packaged data records, the game data (default
+// tables) and a player whose statistics the tests set. The player never starts: only its numbers
+// are read.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +12,8 @@
 #include "combat/bullet.h"
 #include "combat/bullet_target.h"
 #include "combat/gun_controller.h"
+#include "content/game_records.h"
+#include "content/scene_records.h"
 #include "content/weapon_templates.h"
 #include "core/core.h"
 #include "core/game_data.h"
@@ -41,6 +44,7 @@ struct CombatFixture : ::testing::Test {
 
     CombatFixture() {
         content::RegisterWeaponTemplates(engine.templates());
+        scene.AddModule<content::SceneRecords>(content::GameRecords::Load(engine.resources()));
         data = &scene.CreateGameObject("GameServices").AddComponent<Corvane::Core::GameData>();
         player = &scene.CreateGameObject("Player").AddComponent<PlayerControllerSM>();
         player->SetEnabled(false);

@@ -6,6 +6,7 @@
 
 #include "content/game_content.h"
 #include "content/level_catalog.h"
+#include "content/scene_records.h"
 #include "level/level_checker.h"
 #include "level/template_reference.h"
 #include "platform/core/scene.h"
@@ -25,8 +26,8 @@ struct ReferenceFixture : ::testing::Test {
     std::vector<TemplateReference> reference;
 
     void SetUp() override {
-        content::RegisterGameContent(engine);
         platform::Scene scratch(engine.services());
+        scratch.AddModule<content::SceneRecords>(content::RegisterGameContent(engine));
         reference = DescribeLevelTemplates(content::LevelTemplateCatalog(), scratch);
     }
 };

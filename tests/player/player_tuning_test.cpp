@@ -6,11 +6,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include "content/game_records.h"
 #include "content/player_templates.h"
+#include "content/scene_records.h"
 #include "content/weapon_templates.h"
 #include "core/game_data.h"
 #include "core/names.h"
 #include "kit/player_movement_controller.h"
+#include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/engine/engine.h"
 #include "platform/io/json_record.h"
@@ -95,7 +98,8 @@ TEST(PlayerTuningTest, APartialRecordKeepsTheBuiltInValuesOfWhatItLeavesOut) {
     ExpectBounds(*t, 4, -1.8f, 2.27f);
 }
 
-// An assets folder with the packaged weapon records and a Player record of the test's own.
+// An assets folder with the packaged weapon and upgrade records and a Player record of the test's
+// own.
 struct OwnAssets : ::testing::Test {
     fs::path root =
         fs::temp_directory_path() / ("runshot_tuning_" + std::to_string(::getpid()) + "_" +
@@ -106,6 +110,9 @@ struct OwnAssets : ::testing::Test {
         fs::create_directories(root / "Data");
         for (const std::string& name : content::WeaponRecordNames())
             fs::copy_file(fs::path(kAssets) / "Data" / (name + ".json"), root / "Data" / (name + ".json"));
+        for (const char* name : {"UpgradeHeight", "UpgradeRange", "UpgradeIncome", "UpgradeFireRate"})
+            fs::copy_file(fs::path(kAssets) / "Data" / (std::string(name) + ".json"),
+                          root / "Data" / (std::string(name) + ".json"));
         std::ofstream(root / "Data" / "Player.json") << playerJson;
     }
     ~OwnAssets() override { fs::remove_all(root); }
@@ -114,6 +121,7 @@ struct OwnAssets : ::testing::Test {
     PlayerControllerSM& BuildRunner(platform::Engine& engine, platform::Scene& scene) {
         content::RegisterWeaponTemplates(engine.templates());
         content::RegisterPlayerTemplates(engine.templates());
+        scene.AddModule<content::SceneRecords>(content::GameRecords::Load(engine.resources()));
         scene.CreateGameObject("GameServices").AddComponent<Corvane::Core::GameData>();
         platform::GameObject* runner = scene.Instantiate(Corvane::Core::Templates::Player);
         EXPECT_NE(runner, nullptr);
@@ -142,10 +150,14 @@ TEST_F(OwnAssets, TheRunnerIsBuiltWithTheFoldersTuning) {
 TEST_F(OwnAssets, AFaultyRecordIsReportedAndTheBuiltInTuningUsed) {
     Write(R"({"moveSpeed": 11, "camera": {"damping": [0.1]}})");
     const platform::Resources resources(root);
-    const PlayerTuning& used = content::PlayerTuningFor(&resources);
-    EXPECT_EQ(platform::ToJson(used), platform::ToJson(PlayerTuning{}));
-    EXPECT_NE(content::PlayerDataError().find("Player.json: camera.damping"), std::string::npos)
-        << content::PlayerDataError();
+    platform::LogCapture log;
+    const auto records = content::GameRecords::Load(resources);
+    EXPECT_EQ(platform::ToJson(records->playerTuning), platform::ToJson(PlayerTuning{}));
+    EXPECT_NE(records->fault.find("Player.json: camera.damping"), std::string::npos) << records->fault;
+    EXPECT_TRUE(log.Contains("player tuning not used"));
+    // The other records are there all the same.
+    EXPECT_EQ(records->upgrades.size(), 4u);
+    EXPECT_EQ(records->weapons.size(), content::WeaponRecordNames().size());
 }
 
 }  // namespace

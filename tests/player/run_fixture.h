@@ -1,12 +1,14 @@
 #pragma once
-// A small game scene for the run's tests: its run log, the HUD, the game data, feedbacks, the
-// camera, the "Level" parent and the player with its ground and conveyor — no level file, so each
-// test places the few level objects it needs.
+// A small game scene for the run's tests: its run log and the packaged data records, the HUD, the
+// game data, feedbacks, the camera, the "Level" parent and the player with its ground and conveyor
+// — no level file, so each test places the few level objects it needs.
 #include <gtest/gtest.h>
 
 #include "content/feedbacks.h"
+#include "content/game_records.h"
 #include "content/hud.h"
 #include "content/player_templates.h"
+#include "content/scene_records.h"
 #include "content/scenery_builder.h"
 #include "content/sounds.h"
 #include "content/weapon_templates.h"
@@ -37,8 +39,11 @@ struct RunFixture : ::testing::Test {
         content::SoundLibrary(engine.audio().sampleRate()).AddTo(engine.audio());
         content::RegisterWeaponTemplates(engine.templates());
         content::RegisterPlayerTemplates(engine.templates());
-        engine.scenes().Register(1, "Game", [](platform::Scene& scene) {
+        const std::shared_ptr<const content::GameRecords> records =
+            content::GameRecords::Load(engine.resources());
+        engine.scenes().Register(1, "Game", [records](platform::Scene& scene) {
             scene.AddModule<Corvane::Tools::LevelEditor::RunLog>();
+            scene.AddModule<content::SceneRecords>(records);
             content::BuildHud(scene);
             platform::GameObject& services = scene.CreateGameObject("GameServices");
             services.AddComponent<Corvane::Core::GameData>();
