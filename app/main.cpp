@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/autoplay.h"
+#include "app/backends.h"
 #include "app/options.h"
 #include "app/run_report.h"
 #include "app/window_placement.h"
@@ -21,8 +22,6 @@
 #include "content/game_records.h"
 #include "content/level_map.h"
 #include "content/sounds.h"
-#include "platform/backend/sdl/audio_device.h"
-#include "platform/backend/sdl/haptics.h"
 #include "platform/backend/sdl/windowed_loop.h"
 #include "platform/core/log.h"
 #include "platform/debug/console.h"
@@ -122,13 +121,10 @@ int main(int argc, char** argv) {
     config.assetsDir = options.assetsDir;
     config.dataDir = platform::DataFolder(options.dataDir);
     if (options.remoteConfig) config.remoteConfigFile = *options.remoteConfig;
+    config.backends = app::ProgramBackends(!options.headless);
     platform::Engine engine(config);
     platform::Log::SetFile((*config.dataDir / "runshot.log").string());
     engine.input().SetScreenSize(options.width, options.height);
-    if (!options.headless) {
-        engine.SetAudioDevice(platform::OpenSdlAudioDevice(engine.audio()));
-        engine.SetHaptics(platform::OpenSdlHaptics());
-    }
 
     // The console opens only when the remote config's "Debugger" asks for it.
     platform::DebugConsole::Get().enabled = false;

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "platform/backend/bullet/world.h"
 #include "platform/core/scene.h"
 #include "platform/physics/physics.h"
 
@@ -34,8 +35,14 @@ class Counter : public Behaviour {
     void OnTriggerEnter(Collider&) override { ++enters; }
 };
 
+std::unique_ptr<PhysicsBackend> NewBulletWorld() {
+    return std::make_unique<BulletWorld>();
+}
+
 std::unique_ptr<Scene> BusyWorld() {
-    auto scene = std::make_unique<Scene>();
+    Services services;
+    services.physics = NewBulletWorld;
+    auto scene = std::make_unique<Scene>(services);
     Random& random = scene->random();
 
     // A walled pit the bodies fall into and pile up in.

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "app/backends.h"
 #include "content/crowd_demo.h"
 #include "kit/crowd_controller.h"
 #include "platform/backend/sdl/windowed_loop.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     constexpr int kHeight = 960;
     platform::EngineConfig config;
     config.seed = seed;
+    config.backends = app::ProgramBackends(false);  // the demo makes no sound
     platform::Engine engine(config);
     engine.input().SetScreenSize(kWidth, kHeight);
     content::RegisterCrowdDemoTemplates(engine.templates());

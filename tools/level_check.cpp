@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/backends.h"
 #include "content/game_content.h"
 #include "content/level_catalog.h"
 #include "content/scene_records.h"
@@ -103,6 +104,7 @@ int main(int argc, char** argv) {
 
     platform::EngineConfig config;
     config.assetsDir = platform::AssetsFolder(RUNSHOT_ASSETS_DIR);
+    config.backends = app::ProgramBackends(false);
     platform::Engine engine(config);
     const auto records = content::RegisterGameContent(engine);
     std::vector<TemplateReference> reference;

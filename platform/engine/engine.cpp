@@ -6,19 +6,21 @@
 
 namespace platform {
 
-Engine::Engine(const EngineConfig& config)
-    : resources_(config.assetsDir), haptics_(std::make_unique<SilentHaptics>()) {
+Engine::Engine(const EngineConfig& config) : resources_(config.assetsDir), physics_(config.backends.physics) {
+    const EngineBackends& backends = config.backends;
     if (config.dataDir) {
         std::error_code ec;
         std::filesystem::create_directories(*config.dataDir, ec);
         if (ec) Log::Warning("data folder {} could not be made: {}", config.dataDir->string(), ec.message());
-        settings_ = OpenSettingsFile(*config.dataDir / "settings.db");
+        if (backends.openSettings) settings_ = backends.openSettings(*config.dataDir / "settings.db");
         analytics_.SetFile(*config.dataDir / "analytics.jsonl");
-    } else {
-        settings_ = std::make_unique<MemorySettingsStore>();
     }
+    if (!settings_) settings_ = std::make_unique<MemorySettingsStore>();
     if (config.remoteConfigFile) remoteConfig_.LoadFile(*config.remoteConfigFile);
-    audioDevice_ = std::make_unique<SilentAudioDevice>(audio_);
+    if (backends.openHaptics) haptics_ = backends.openHaptics();
+    if (!haptics_) haptics_ = std::make_unique<SilentHaptics>();
+    if (backends.openAudioDevice) audioDevice_ = backends.openAudioDevice(audio_);
+    if (!audioDevice_) audioDevice_ = std::make_unique<SilentAudioDevice>(audio_);
     scenes_ = std::make_unique<SceneManager>(services(), config.seed);
 }
 
@@ -37,6 +39,7 @@ Services Engine::services() {
     s.scenes = scenes_.get();
     s.input = &input_;
     s.audio = &audio_;
+    s.physics = physics_;
     return s;
 }
 
@@ -69,23 +72,6 @@ int Engine::RunHeadless(float frameSeconds, double maxSeconds, const std::functi
         if (stop && stop()) break;
     }
     return frames;
-}
-
-}  // namespace platform
-
-namespace platform {
-
-void Engine::SetAudioDevice(std::unique_ptr<AudioDevice> device) {
-    if (device) audioDevice_ = std::move(device);
-}
-
-void Engine::SetHaptics(std::unique_ptr<Haptics> haptics) {
-    if (!haptics) return;
-    haptics->SetEnabled(haptics_->IsEnabled());
-    haptics->SetAmplitudeMultiplier(haptics_->GetAmplitudeMultiplier());
-    haptics_ = std::move(haptics);
-    // Scenes hold the pointer: hand them the new backend.
-    scenes_->SetHaptics(haptics_.get());
 }
 
 }  // namespace platform

@@ -22,6 +22,19 @@
 
 namespace platform {
 
+// The backends an engine runs on; the program chooses them (app/backends.h). What is left unset
+// needs no library: settings in memory, a silent audio device, silent haptics. A scene that uses
+// physics needs `physics`.
+struct EngineBackends {
+    // Opens the settings store on the data folder's file (used with EngineConfig::dataDir).
+    std::unique_ptr<SettingsStore> (*openSettings)(const std::filesystem::path& file) = nullptr;
+    // Opens the output the mixer plays into.
+    std::unique_ptr<AudioDevice> (*openAudioDevice)(AudioSystem& mixer) = nullptr;
+    std::unique_ptr<Haptics> (*openHaptics)() = nullptr;
+    // Each scene's physics world stands on one of these.
+    PhysicsBackendFactory physics = nullptr;
+};
+
 struct EngineConfig {
     uint64_t seed = 1;
     // Assets folder (levels and data files); resources resolve below it.
@@ -30,6 +43,7 @@ struct EngineConfig {
     std::optional<std::filesystem::path> dataDir;
     // Remote-config JSON file; unset means every default.
     std::optional<std::filesystem::path> remoteConfigFile;
+    EngineBackends backends;
 };
 
 class Engine {
@@ -46,11 +60,8 @@ class Engine {
     Haptics& haptics() { return *haptics_; }
     Input& input() { return input_; }
     AudioSystem& audio() { return audio_; }
-    // The output the mixer plays into: silent until the windowed program opens a real one.
+    // The output the mixer plays into.
     AudioDevice& audioDevice() { return *audioDevice_; }
-    void SetAudioDevice(std::unique_ptr<AudioDevice> device);
-    // Swaps in another haptics backend, keeping the switch and the amplitude multiplier.
-    void SetHaptics(std::unique_ptr<Haptics> haptics);
     TemplateLibrary& templates() { return templates_; }
     SceneManager& scenes() { return *scenes_; }
     Scene& scene() { return scenes_->scene(); }
@@ -77,6 +88,7 @@ class Engine {
     AudioSystem audio_;
     std::unique_ptr<AudioDevice> audioDevice_;
     TemplateLibrary templates_;
+    PhysicsBackendFactory physics_;
     std::unique_ptr<SceneManager> scenes_;
     FrameStats* frameStats_ = nullptr;
 };

@@ -1,10 +1,9 @@
 #pragma once
 // Persistent player settings: typed int, float and text values under string keys.
 // A value is read back only with the type it was written with; any other read
-// returns the caller's default, as the common engines' player-prefs stores do.
-#include <filesystem>
+// returns the caller's default, as the common engines' player-prefs stores do. The game's
+// file-backed store is SQLite's (backend/sqlite), which the program hands to the engine.
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -50,10 +49,5 @@ class MemorySettingsStore : public SettingsStore {
   private:
     std::map<std::string, SettingValue> values_;
 };
-
-// The file-backed store used by the game (SQLite, defined in the backend so that
-// this header stays free of it). Never fails: a corrupt file is moved aside and a
-// fresh store started, with a warning.
-std::unique_ptr<SettingsStore> OpenSettingsFile(const std::filesystem::path& file);
 
 }  // namespace platform

@@ -4,15 +4,12 @@
 #include <array>
 #include <cmath>
 
-#include "platform/backend/bullet/world.h"
+#include <stdexcept>
+
 #include "platform/core/behaviour.h"
 #include "platform/core/game_object.h"
 
 namespace platform {
-
-struct PhysicsWorld::Touches {
-    std::vector<BulletWorld::Touch> list;
-};
 
 namespace {
 
@@ -62,14 +59,18 @@ Transform* RaycastHit::transform() const {
     return rb ? &rb->transform() : &collider->transform();
 }
 
-PhysicsWorld::PhysicsWorld()
-    : backend_(std::make_unique<BulletWorld>()), touches_(std::make_unique<Touches>()) {}
+PhysicsWorld::PhysicsWorld(std::unique_ptr<PhysicsBackend> backend) : backend_(std::move(backend)) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld& PhysicsWorld::Of(Scene& scene) {
     if (PhysicsWorld* world = scene.GetModule<PhysicsWorld>()) return *world;
-    return scene.AddModule<PhysicsWorld>();
+    // A scene put together without a physics backend is a mistake of its maker, not of the
+    // component that found out.
+    const PhysicsBackendFactory make = scene.services().physics;
+    if (!make)
+        throw std::logic_error("a scene needs physics, but its services name no backend (Services::physics)");
+    return scene.AddModule<PhysicsWorld>(make());
 }
 
 glm::vec3 PhysicsWorld::gravity() const {
@@ -160,7 +161,7 @@ void PhysicsWorld::EndPairsOf(const Collider& collider) {
 
 void PhysicsWorld::FixedStep(Scene& scene) {
     backend_->Step(scene.time().fixedDeltaTime);
-    std::vector<BulletWorld::Touch>& touches = touches_->list;
+    std::vector<PhysicsBackend::Touch>& touches = touches_;
     backend_->GatherTouches(touches);
 
     // The table is updated in place: a pair found again is marked with this step, a new one is
@@ -174,7 +175,7 @@ void PhysicsWorld::FixedStep(Scene& scene) {
     enters.clear();
     stays.clear();
     for (size_t i = 0; i < touches.size(); ++i) {
-        const BulletWorld::Touch& t = touches[i];
+        const PhysicsBackend::Touch& t = touches[i];
         const PairKey key{t.a->GetInstanceID(), t.b->GetInstanceID()};
         auto [it, fresh] = pairs_.try_emplace(key);
         Pair& p = it->second;
@@ -269,7 +270,7 @@ void PhysicsWorld::Deliver(const Pair& pair, Phase phase, int touch, const PairK
     forB.collider = a;
     forB.rigidbody = bodyA;
     if (touch >= 0) {
-        const BulletWorld::Touch& t = touches_->list[static_cast<size_t>(touch)];
+        const PhysicsBackend::Touch& t = touches_[static_cast<size_t>(touch)];
         forA.relativeVelocity = t.velocityB - t.velocityA;
         forB.relativeVelocity = t.velocityA - t.velocityB;
         forA.contacts = t.points;

@@ -1,7 +1,8 @@
 #pragma once
 // The 3D physics world of a scene: steps bodies, reports contacts, answers queries.
 //
-// Created the first time a collider, a body or a query needs it (PhysicsWorld::Of). Each fixed
+// Created the first time a collider, a body or a query needs it (PhysicsWorld::Of), on the
+// backend the scene's services make (Services::physics; see physics_backend.h). Each fixed
 // step, after every FixedUpdate: static colliders and kinematic bodies take their transforms'
 // poses, the world advances by the fixed step (gravity (0, -9.81, 0)), dynamic bodies write
 // their poses to their transforms, then contacts are delivered.
@@ -38,11 +39,10 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
 #include "platform/physics/pair_key.h"
+#include "platform/physics/physics_backend.h"
 #include "platform/physics/rigidbody.h"
 
 namespace platform {
-
-class BulletWorld;
 
 // Whether a query hits trigger colliders. UseGlobal follows PhysicsWorld::queriesHitTriggers.
 enum class QueryTriggerInteraction { UseGlobal, Ignore, Collide };
@@ -65,10 +65,11 @@ struct RaycastHit {
 
 class PhysicsWorld : public SceneModule {
   public:
-    PhysicsWorld();
+    explicit PhysicsWorld(std::unique_ptr<PhysicsBackend> backend);
     ~PhysicsWorld() override;
 
-    // The scene's world, made on first use.
+    // The scene's world, made on first use; throws std::logic_error when the scene's services
+    // name no physics backend.
     static PhysicsWorld& Of(Scene& scene);
 
     glm::vec3 gravity() const;
@@ -131,7 +132,7 @@ class PhysicsWorld : public SceneModule {
     void Deliver(const Pair& pair, Phase phase, int touch, const PairKey* key = nullptr);
     void EndPairsOf(const Collider& collider);
 
-    std::unique_ptr<BulletWorld> backend_;
+    std::unique_ptr<PhysicsBackend> backend_;
     bool queriesHitTriggers_ = true;
     std::unordered_map<PairKey, Pair, PairKeyHash> pairs_;
     // The keys of pairs_ by collider instance id, made when a collider first leaves after the
@@ -144,8 +145,7 @@ class PhysicsWorld : public SceneModule {
     // The step's new and continuing pairs while its table is updated; kept to reuse their memory.
     std::vector<Event> enters_, stays_;
     bool delivering_ = false;
-    struct Touches;
-    std::unique_ptr<Touches> touches_;
+    std::vector<PhysicsBackend::Touch> touches_;  // of the last step
 };
 
 }  // namespace platform

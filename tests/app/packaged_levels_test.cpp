@@ -7,12 +7,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "core/names.h"
 #include "level/level_folder.h"
-#include "platform/io/settings_store.h"
+#include "platform/backend/sqlite/settings_store.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ nlohmann::json PlayStored(int lastLevel, unsigned seed, const std::string& limit
     fs::remove_all(dir);
     fs::create_directories(dir);
     {
-        auto store = platform::OpenSettingsFile(dir / "settings.db");
+        auto store = std::make_unique<platform::SqliteSettingsStore>(dir / "settings.db");
         store->SetInt(SettingKeys::LastLevel.key, lastLevel);
         store->SetInt(SettingKeys::TutorialFinished.key, 1);
     }

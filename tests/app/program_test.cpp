@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/backends.h"
 #include "platform/engine/engine.h"
 
 namespace {
@@ -491,6 +492,7 @@ TEST(Program, AnUpgradeBoughtThroughATapAppliesAtOnceAndAnUnaffordableOneCostsNo
         // The shop opens from the second level on.
         platform::EngineConfig config;
         config.dataDir = data;
+        config.backends = app::ProgramBackends(false);
         platform::Engine engine(config);
         engine.settings().SetInt("LastLevel", 1);
     }

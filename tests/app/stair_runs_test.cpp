@@ -6,10 +6,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "platform/io/settings_store.h"
+#include "platform/backend/sqlite/settings_store.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ struct StairRun {
 
     // A stored game past `lastLevel` levels, with the tutorial done.
     void Stored(int lastLevel) {
-        auto store = platform::OpenSettingsFile(dir / "data" / "settings.db");
+        auto store = std::make_unique<platform::SqliteSettingsStore>(dir / "data" / "settings.db");
         store->SetInt("LastLevel", lastLevel);
         store->SetInt("TutorialFinished", 1);
     }

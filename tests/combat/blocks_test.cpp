@@ -12,6 +12,7 @@
 #include "content/game_content.h"
 #include "content/palette.h"
 #include "content/player_templates.h"
+#include "fixtures/test_backends.h"
 #include "platform/backend/sdl/windowed_loop.h"
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
@@ -297,7 +298,7 @@ namespace {
 // blocks.png for a person to look at.
 TEST(BlocksPicture, BlocksShowTheirPaletteColoursOnTheTrack) {
     platform::Engine engine([] {
-        platform::EngineConfig c;
+        platform::EngineConfig c = fixtures::TestEngineConfig();
         c.assetsDir = kAssets;
         return c;
     }());

@@ -18,6 +18,7 @@
 #include "core/core.h"
 #include "core/game_data.h"
 #include "core/names.h"
+#include "fixtures/test_backends.h"
 #include "platform/core/scene.h"
 #include "platform/engine/engine.h"
 #include "player/player_controller_sm.h"
@@ -34,7 +35,7 @@ inline constexpr const char* kAssets = RUNSHOT_FIXTURES "/../../assets";
 
 struct CombatFixture : ::testing::Test {
     platform::Engine engine{[] {
-        platform::EngineConfig c;
+        platform::EngineConfig c = fixtures::TestEngineConfig();
         c.assetsDir = kAssets;
         return c;
     }()};

@@ -10,6 +10,7 @@
 #include "core/level_manager.h"
 #include "core/names.h"
 #include "core/ui_manager.h"
+#include "fixtures/test_backends.h"
 #include "level/run_log.h"
 #include "platform/engine/engine.h"
 #include "platform/render/material.h"
@@ -26,7 +27,7 @@ namespace {
 
 struct GameSceneFixture : ::testing::Test {
     platform::Engine engine{[] {
-        platform::EngineConfig c;
+        platform::EngineConfig c = fixtures::TestEngineConfig();
         c.assetsDir = RUNSHOT_ASSETS;
         return c;
     }()};

@@ -7,6 +7,7 @@
 #include "content/game_content.h"
 #include "content/level_catalog.h"
 #include "content/scene_records.h"
+#include "fixtures/test_backends.h"
 #include "level/level_checker.h"
 #include "level/template_reference.h"
 #include "platform/core/scene.h"
@@ -19,7 +20,7 @@ using namespace Corvane::Tools::LevelEditor;
 
 struct ReferenceFixture : ::testing::Test {
     platform::Engine engine{[] {
-        platform::EngineConfig c;
+        platform::EngineConfig c = fixtures::TestEngineConfig();
         c.assetsDir = RUNSHOT_ASSETS;
         return c;
     }()};

@@ -1,6 +1,7 @@
 // A level file played: written to a level folder, built into a headless game scene and run for a
 // few frames with the built-in player running, as `runshot --headless --levels DIR` would.
 #include "app/autoplay.h"
+#include "app/backends.h"
 #include "app/options.h"
 #include "content/game_content.h"
 #include "platform/engine/engine.h"
@@ -15,6 +16,7 @@ struct Game {
     platform::Engine engine{[] {
         platform::EngineConfig c;
         c.assetsDir = RUNSHOT_ASSETS_DIR;
+        c.backends = app::ProgramBackends(false);
         return c;
     }()};
     app::Autoplay autoplay{[] {

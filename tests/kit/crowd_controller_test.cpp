@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/crowd_demo.h"
+#include "fixtures/test_backends.h"
 #include "kit/crowd_controller.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -25,7 +26,7 @@ constexpr float kDt = 1.0f / 60.0f;
 struct CrowdTest : ::testing::Test {
     platform::TemplateLibrary templates;
     platform::Scene scene{[this] {
-        platform::Services s;
+        platform::Services s = fixtures::TestServices();
         s.templates = &templates;
         return s;
     }()};

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "fixtures/test_backends.h"
 #include "kit/player_movement_controller.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
@@ -29,7 +30,7 @@ constexpr glm::vec2 kStickCenter{540.0f, 360.0f};
 constexpr float kStickRadius = 200.0f;
 
 platform::Services WithInput(platform::Input& input) {
-    platform::Services s;
+    platform::Services s = fixtures::TestServices();
     s.input = &input;
     return s;
 }

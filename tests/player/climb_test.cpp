@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "combat/gun_controller.h"
+#include "fixtures/test_backends.h"
 #include "gates/stair_fixture.h"
 #include "platform/camera/camera.h"
 #include "platform/core/object_pool.h"
@@ -183,7 +184,7 @@ TEST_F(Climbs, ALaneThatIsNotFullGivesNothingButFreshGroundAhead) {
 }
 
 TEST(LeftBehindPieces, ReturnsPiecesOnceWhollyBehindTheCameraAndKeepsTheRest) {
-    platform::Engine engine;
+    platform::Engine engine{fixtures::TestEngineConfig()};
     engine.templates().Register("Piece", [](platform::GameObject& root) {
         root.AddComponent<platform::MeshRenderer>(platform::Mesh::Cube({1.0f, 1.0f, 10.0f}));
     });

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "fixtures/test_backends.h"
 #include "kit/movement_states.h"
 #include "kit/player_movement_controller.h"
 #include "platform/core/scene.h"
@@ -27,7 +28,7 @@ TEST(MovementController, SwipeStaysWithinTheClampsHoweverFastTheFinger) {
 }
 
 struct Ragdoll : ::testing::Test {
-    platform::Scene scene;
+    platform::Scene scene{fixtures::TestServices()};
     PlayerMovementController* c = nullptr;
     platform::GameObject* model = nullptr;
     platform::GameObject* doll = nullptr;

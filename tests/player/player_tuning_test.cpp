@@ -12,6 +12,7 @@
 #include "content/weapon_templates.h"
 #include "core/game_data.h"
 #include "core/names.h"
+#include "fixtures/test_backends.h"
 #include "kit/player_movement_controller.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -132,7 +133,7 @@ struct OwnAssets : ::testing::Test {
 TEST_F(OwnAssets, TheRunnerIsBuiltWithTheFoldersTuning) {
     Write(R"({"moveSpeed": 11, "sensitivity": 0.5, "steerBounds": [{"min": -2, "max": 1.5}]})");
     platform::Engine engine{[this] {
-        platform::EngineConfig c;
+        platform::EngineConfig c = fixtures::TestEngineConfig();
         c.assetsDir = root;
         return c;
     }()};

@@ -15,6 +15,7 @@
 #include "core/core.h"
 #include "core/game_data.h"
 #include "core/names.h"
+#include "fixtures/test_backends.h"
 #include "kit/player_movement_controller.h"
 #include "level/run_log.h"
 #include "platform/core/scene.h"
@@ -30,7 +31,7 @@ namespace Templates = Corvane::Core::Templates;
 
 struct RunFixture : ::testing::Test {
     platform::Engine engine{[] {
-        platform::EngineConfig c;
+        platform::EngineConfig c = fixtures::TestEngineConfig();
         c.assetsDir = RUNSHOT_FIXTURES "/../../assets";
         return c;
     }()};

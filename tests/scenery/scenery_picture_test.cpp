@@ -7,6 +7,7 @@
 #include "content/game_content.h"
 #include "content/palette.h"
 #include "content/scenery_templates.h"
+#include "fixtures/test_backends.h"
 #include "platform/backend/sdl/windowed_loop.h"
 #include "platform/core/scene.h"
 #include "platform/engine/engine.h"
@@ -16,7 +17,7 @@ namespace {
 
 TEST(SceneryPicture, GameSceneShowsSkyAndScenery) {
     platform::Engine engine([] {
-        platform::EngineConfig c;
+        platform::EngineConfig c = fixtures::TestEngineConfig();
         c.assetsDir = RUNSHOT_FIXTURES "/../../assets";
         return c;
     }());

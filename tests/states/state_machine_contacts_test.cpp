@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/test_backends.h"
 #include "platform/core/scene.h"
 #include "platform/physics/physics.h"
 #include "states/state_machine.h"
@@ -28,7 +29,7 @@ class Watching : public State {
 };
 
 TEST(StateMachineContacts, TheCurrentStateReceivesTriggerCalls) {
-    platform::Scene scene;
+    platform::Scene scene{fixtures::TestServices()};
     platform::GameObject& gate = scene.CreateGameObject("Gate");
     gate.AddComponent<platform::BoxCollider>().SetIsTrigger(true);
     platform::GameObject& actor = scene.CreateGameObject("Actor");

@@ -391,8 +391,4 @@ void SqliteSettingsStore::DeleteAll() {
     RunToDone(deleteAllStatement_, "delete every key");
 }
 
-std::unique_ptr<SettingsStore> OpenSettingsFile(const std::filesystem::path& file) {
-    return std::make_unique<SqliteSettingsStore>(file);
-}
-
 }  // namespace platform

@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 }},
                       StoreKind{"Sqlite",
                                 [](const fs::path& file) -> std::unique_ptr<SettingsStore> {
-                                    return platform::OpenSettingsFile(file);
+                                    return std::make_unique<platform::SqliteSettingsStore>(file);
                                 }}),
     [](const auto& param) { return std::string(param.param.name); });
 

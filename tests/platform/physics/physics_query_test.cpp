@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/test_backends.h"
 #include "platform/core/scene.h"
 #include "platform/physics/physics.h"
 
@@ -15,7 +16,7 @@ namespace {
 constexpr float kStep = 1.0f / 50.0f;
 
 struct QueryScene : ::testing::Test {
-    Scene scene;
+    Scene scene{fixtures::TestServices()};
 
     GameObject& Make(const std::string& name, const glm::vec3& position, int layer = 0) {
         GameObject& go = scene.CreateGameObject(name);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/test_backends.h"
 #include "platform/core/math.h"
 #include "platform/core/scene.h"
 #include "platform/motion/tweens.h"
@@ -79,7 +80,7 @@ class ContactLog : public Behaviour {
 
 // A scene and helpers to build and step it.
 struct Rig {
-    Scene scene;
+    Scene scene{fixtures::TestServices()};
     int step = 0;
 
     void Step(int n = 1) {
