@@ -241,7 +241,6 @@ int main(int argc, char** argv) {
             window.maxSeconds = options.maxSeconds;
             window.stop = stop;
             window.beforeFrame = beforeFrame;
-            window.input = &engine.input();
             facts.frames = platform::RunWindowed(engine, window);
             if (facts.frames < 0) {
                 std::fprintf(stderr, "runshot: no window could be opened; try --headless\n");

@@ -59,7 +59,6 @@ int main(int argc, char** argv) {
         window.height = kHeight;
         window.title = "Runshot crowd demo";
         window.screenshotPath = screenshot;
-        window.input = &engine.input();
         return platform::RunWindowed(engine, window) < 0 ? 1 : 0;
     }
 

@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "platform/core/log.h"
+#include "platform/debug/console.h"
+#include "platform/render/render_settings.h"
+#include "platform/ui/system.h"
 
 namespace platform {
 
@@ -43,6 +46,28 @@ Services Engine::services() {
     return s;
 }
 
+void Engine::Frame(float dt, const std::function<void()>& beforeFrame, const std::function<int()>& render) {
+    const double frameStart = frameStats_ ? ThreadCpuMicros() : 0.0;
+    // Events injected before the roll-over are this frame's.
+    if (beforeFrame) beforeFrame();
+    input_.BeginFrame();
+    DebugConsole::Get().HandleInput(input_);
+    const int loads = scenes_->loadCount();
+    const double logicStart = frameStats_ ? ThreadCpuMicros() : 0.0;
+    scenes_->Frame(dt);
+    const double logicEnd = frameStats_ ? ThreadCpuMicros() : 0.0;
+    audioDevice_->Update(dt);
+    std::optional<int> drawCalls;
+    if (render && scenes_->loadCount() == loads) drawCalls = render();
+    if (frameStats_) frameStats_->Add(ThreadCpuMicros() - frameStart, logicEnd - logicStart, drawCalls);
+}
+
+void Engine::SetScreenSize(glm::ivec2 size, float pixelScale) {
+    RenderSettings::Of(scene()).screenSize = size;
+    if (auto* ui = scene().GetModule<UiSystem>()) ui->SetScreenSize(size.x, size.y);
+    if (input_.screenSize() != size) input_.SetScreenSize(size.x, size.y, pixelScale);
+}
+
 int Engine::RunHeadless(float frameSeconds, double maxSeconds, const std::function<bool()>& stop,
                         const std::function<void()>& beforeFrame) {
     if (!std::isfinite(frameSeconds) || frameSeconds < 0.0f || !std::isfinite(maxSeconds)) {
@@ -59,15 +84,7 @@ int Engine::RunHeadless(float frameSeconds, double maxSeconds, const std::functi
     // Game time decides; a cap on real time ends a run that is paused for good.
     while (scene().time().time - start < maxSeconds - 1e-9 &&
            scene().time().unscaledTime - startReal < realLimit && frames < frameLimit) {
-        const double frameStart = frameStats_ ? ThreadCpuMicros() : 0.0;
-        // Events injected before the roll-over are this frame's.
-        if (beforeFrame) beforeFrame();
-        input_.BeginFrame();
-        const double logicStart = frameStats_ ? ThreadCpuMicros() : 0.0;
-        scenes_->Frame(frameSeconds);
-        const double logicEnd = frameStats_ ? ThreadCpuMicros() : 0.0;
-        audioDevice_->Update(frameSeconds);
-        if (frameStats_) frameStats_->Add(ThreadCpuMicros() - frameStart, logicEnd - logicStart);
+        Frame(frameSeconds, beforeFrame);
         ++frames;
         if (stop && stop()) break;
     }

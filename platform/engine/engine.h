@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <glm/vec2.hpp>
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,6 +70,18 @@ class Engine {
     // Where the loops record what each frame cost (--stats); null: nothing is measured.
     void SetFrameStats(FrameStats* stats) { frameStats_ = stats; }
     FrameStats* frameStats() const { return frameStats_; }
+
+    // One frame of `dt` seconds of real time, the same in every loop (headless, desktop, browser):
+    // `beforeFrame` (input it injects is this frame's), the input's roll-over, the debug console's
+    // keys, the scene's frame and any load it asked for, the audio device, then `render`, which
+    // draws and presents and returns its draw calls. A load at the end of the frame skips `render`:
+    // the new scene has not run yet, so the last picture stays. With frame stats set, the frame's
+    // costs are recorded.
+    void Frame(float dt, const std::function<void()>& beforeFrame = {},
+               const std::function<int()>& render = {});
+    // The size in pixels the game is drawn at and the pixels per window point, for the scene's
+    // renderer settings, its UI and the input (a loop with a window calls it before each frame).
+    void SetScreenSize(glm::ivec2 size, float pixelScale);
 
     // Runs frames of `frameSeconds` of real time each until `stop` says so or `maxSeconds` of game
     // time have passed (a paused game ends after four times that in real time). Returns the frames.

@@ -5,7 +5,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
-#include <optional>
+#include <functional>
 
 #include "platform/backend/gl/renderer.h"
 #include "platform/backend/imgui/console.h"
@@ -45,13 +45,6 @@ ImGuiConsole::EventKind ConsoleEventKind(const SDL_Event& e) {
         default:
             return ImGuiConsole::EventKind::Other;
     }
-}
-
-// The screen size the game sees this frame, everywhere it is read.
-void ShareScreenSize(Scene& scene, Input& input, glm::ivec2 size, float pixelScale) {
-    RenderSettings::Of(scene).screenSize = size;
-    if (auto* ui = scene.GetModule<UiSystem>()) ui->SetScreenSize(size.x, size.y);
-    if (input.screenSize() != size) input.SetScreenSize(size.x, size.y, pixelScale);
 }
 
 void SetIcon(SDL_Window* window, const std::string& file) {
@@ -94,19 +87,26 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
     ImGuiConsole imgui(window->window(), window->glContext(), window->gles());
     DebugConsole& console = DebugConsole::Get();
 
-    Input ownInput;
-    Input& input = options.input             ? *options.input
-                   : engine.services().input ? *engine.services().input
-                                             : ownInput;
+    Input& input = engine.input();
 
+    glm::ivec2 size = window->drawableSize();
+    float scale = window->pixelScale();
+    const std::function<int()> render = [&] {
+        renderer->Render(engine.scene(), size.x, size.y);
+        const int drawCalls = renderer->stats().drawCalls;
+        renderer->Present(size.x, size.y);
+        imgui.Draw(console);
+        window->Swap();
+        return drawCalls;
+    };
     const double startTime = engine.scene().time().time;
     uint64_t last = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     bool running = true, visible = true;
     int frames = 0;
     while (running) {
-        glm::ivec2 size = window->drawableSize();
-        float scale = window->pixelScale();
+        size = window->drawableSize();
+        scale = window->pixelScale();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) running = false;
@@ -161,30 +161,11 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
         dt = options.fixedFrameSeconds > 0.0f ? options.fixedFrameSeconds
                                               : std::clamp(dt, 0.0f, options.maxFrameSeconds);
 
-        FrameStats* stats = engine.frameStats();
-        const double frameStart = stats ? ThreadCpuMicros() : 0.0;
         size = window->drawableSize();
         scale = window->pixelScale();
-        ShareScreenSize(engine.scene(), input, size, scale);
-        if (options.beforeFrame) options.beforeFrame();
-        input.BeginFrame();
-        console.HandleInput(input);
-
-        const int loads = engine.scenes().loadCount();
-        const double logicStart = stats ? ThreadCpuMicros() : 0.0;
-        engine.scenes().Frame(dt);
-        const double logicEnd = stats ? ThreadCpuMicros() : 0.0;
+        engine.SetScreenSize(size, scale);
+        engine.Frame(dt, options.beforeFrame, render);
         ++frames;
-        // A scene loaded at the end of this frame has not run yet: keep showing the last picture.
-        std::optional<int> drawCalls;
-        if (engine.scenes().loadCount() == loads) {
-            renderer->Render(engine.scene(), size.x, size.y);
-            drawCalls = renderer->stats().drawCalls;
-            renderer->Present(size.x, size.y);
-            imgui.Draw(console);
-            window->Swap();
-        }
-        if (stats) stats->Add(ThreadCpuMicros() - frameStart, logicEnd - logicStart, drawCalls);
 
         if (options.stop && options.stop()) break;
         if (options.maxSeconds && engine.scene().time().time - startTime >= *options.maxSeconds - 1e-9) break;

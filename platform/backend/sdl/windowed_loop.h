@@ -1,7 +1,8 @@
 #pragma once
-// The desktop frame loop: an SDL2 window, its events into Input, the scene's frame with the real
-// frame time, the renderer, the debug console, and the swap. Under SDL's offscreen video driver it
-// runs the same way without a display (screenshots, tests).
+// The desktop frame loop: an SDL2 window and its events into the engine's Input, then the engine's
+// frame (Engine::Frame) with the real frame time, drawn by the renderer with the debug console over
+// it, and the swap. Under SDL's offscreen video driver it runs the same way without a display
+// (screenshots, tests).
 #include <functional>
 #include <glm/vec2.hpp>
 #include <optional>
@@ -10,7 +11,6 @@
 namespace platform {
 
 class Engine;
-class Input;
 class Scene;
 
 // Where the window was and how big, to open it there again next time.
@@ -48,8 +48,6 @@ struct WindowOptions {
     bool vsync = true;
     bool hidden = false;
     int msaaSamples = 4;
-    // Where the window's events go; null: the engine's Input if it has one, else the loop's own.
-    Input* input = nullptr;
 };
 
 // Runs until the window is closed, `stop` says so or maxSeconds have passed. Returns the number of

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "platform/backend/gl/renderer.h"
@@ -19,9 +20,7 @@
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
-#include "platform/render/render_settings.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/system.h"
 
 namespace platform {
 
@@ -32,7 +31,8 @@ struct WebLoop {
     WindowOptions options;
     std::unique_ptr<SdlWindow> window;
     std::unique_ptr<GlRenderer> renderer;
-    Input* input = nullptr;
+    glm::ivec2 size{0, 0};  // of this frame's drawing
+    std::function<int()> render;
     double startTime = 0.0;
     uint64_t last = 0;
     double frequency = 1.0;
@@ -42,16 +42,25 @@ struct WebLoop {
 // The page asks about the running game through the exported functions below.
 WebLoop* runningLoop = nullptr;
 
-void ShareScreenSize(Scene& scene, Input& input, glm::ivec2 size, float pixelScale) {
-    RenderSettings::Of(scene).screenSize = size;
-    if (auto* ui = scene.GetModule<UiSystem>()) ui->SetScreenSize(size.x, size.y);
-    if (input.screenSize() != size) input.SetScreenSize(size.x, size.y, pixelScale);
+int Render(WebLoop& loop) {
+    loop.renderer->Render(loop.engine->scene(), loop.size.x, loop.size.y);
+    const int drawCalls = loop.renderer->stats().drawCalls;
+    loop.renderer->Present(loop.size.x, loop.size.y);
+    loop.window->Swap();
+    // The page measures its load up to this moment.
+    EM_ASM({
+        if (!Module["firstFrameTime"]) {
+            Module["firstFrameTime"] = performance.now();
+            if (Module["onFirstFrame"]) Module["onFirstFrame"](Module["firstFrameTime"]);
+        }
+    });
+    return drawCalls;
 }
 
 void RunFrame(void* arg) {
     WebLoop& loop = *static_cast<WebLoop*>(arg);
     Engine& engine = *loop.engine;
-    Input& input = *loop.input;
+    Input& input = engine.input();
     const WindowOptions& options = loop.options;
 
     glm::ivec2 size = loop.window->drawableSize();
@@ -74,27 +83,10 @@ void RunFrame(void* arg) {
     dt = options.fixedFrameSeconds > 0.0f ? options.fixedFrameSeconds
                                           : std::clamp(dt, 0.0f, options.maxFrameSeconds);
 
-    size = loop.window->drawableSize();
-    scale = loop.window->pixelScale();
-    ShareScreenSize(engine.scene(), input, size, scale);
-    if (options.beforeFrame) options.beforeFrame();
-    input.BeginFrame();
-
-    const int loads = engine.scenes().loadCount();
-    engine.scenes().Frame(dt);
+    loop.size = loop.window->drawableSize();
+    engine.SetScreenSize(loop.size, loop.window->pixelScale());
+    engine.Frame(dt, options.beforeFrame, loop.render);
     ++loop.frames;
-    if (engine.scenes().loadCount() == loads) {
-        loop.renderer->Render(engine.scene(), size.x, size.y);
-        loop.renderer->Present(size.x, size.y);
-        loop.window->Swap();
-        // The page measures its load up to this moment.
-        EM_ASM({
-            if (!Module["firstFrameTime"]) {
-                Module["firstFrameTime"] = performance.now();
-                if (Module["onFirstFrame"]) Module["onFirstFrame"](Module["firstFrameTime"]);
-            }
-        });
-    }
 
     const bool timeUp =
         options.maxSeconds && engine.scene().time().time - loop.startTime >= *options.maxSeconds - 1e-9;
@@ -131,8 +123,7 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
     }
     loop->engine = &engine;
     loop->options = options;
-    loop->input = options.input ? options.input : engine.services().input;
-    if (!loop->input) loop->input = new Input();
+    loop->render = [loop] { return Render(*loop); };
     loop->startTime = engine.scene().time().time;
     loop->last = SDL_GetPerformanceCounter();
     loop->frequency = static_cast<double>(SDL_GetPerformanceFrequency());

@@ -25,7 +25,7 @@ TEST(WindowedLoop, RunsTheSceneAndWritesTheLastFrame) {
 
     const std::string path = render_test::OutputPath("windowed_loop.png");
     std::filesystem::remove(path);
-    Input input;
+    Input& input = engine.input();
     int beforeFrames = 0;
     WindowOptions options;
     options.width = 270;
@@ -35,7 +35,6 @@ TEST(WindowedLoop, RunsTheSceneAndWritesTheLastFrame) {
     options.fixedFrameSeconds = 1.0f / 60.0f;
     options.maxSeconds = 0.25;
     options.screenshotPath = path;
-    options.input = &input;
     options.beforeFrame = [&] {
         if (++beforeFrames == 3) input.PointerMove({100, 200});
     };
