@@ -200,7 +200,8 @@ int main(int argc, char** argv) {
         ++nextShot;
         std::string error;
         const std::string path = NumberedPath(*options.screenshot, time.frameCount);
-        if (!platform::RenderScreenshot(engine.scene(), options.width, options.height, path, &error))
+        if (!platform::RenderScreenshot(app::NewRenderer, engine.scene(), options.width, options.height, path,
+                                        &error))
             platform::Log::Error("screenshot {} not written: {}", path, error);
     };
     if (exitCode == kExitOk && options.map) {
@@ -208,7 +209,8 @@ int main(int argc, char** argv) {
         facts.frames = engine.RunHeadless(0.0f, 1.0, [] { return true; });
         const content::LevelMapView view = content::PrepareLevelMap(engine.scene());
         std::string error;
-        if (!platform::RenderScreenshot(engine.scene(), view.size.x, view.size.y, *options.map, &error)) {
+        if (!platform::RenderScreenshot(app::NewRenderer, engine.scene(), view.size.x, view.size.y,
+                                        *options.map, &error)) {
             platform::Log::Error("map {} not written: {}", *options.map, error);
             exitCode = 1;
         }
@@ -241,6 +243,8 @@ int main(int argc, char** argv) {
             window.maxSeconds = options.maxSeconds;
             window.stop = stop;
             window.beforeFrame = beforeFrame;
+            window.newRenderer = app::NewRenderer;
+            window.newOverlay = app::NewConsoleOverlay;
             facts.frames = platform::RunWindowed(engine, window);
             if (facts.frames < 0) {
                 std::fprintf(stderr, "runshot: no window could be opened; try --headless\n");
@@ -250,8 +254,8 @@ int main(int argc, char** argv) {
     }
     if (options.headless && options.screenshot) {
         std::string error;
-        if (!platform::RenderScreenshot(engine.scene(), options.width, options.height, *options.screenshot,
-                                        &error)) {
+        if (!platform::RenderScreenshot(app::NewRenderer, engine.scene(), options.width, options.height,
+                                        *options.screenshot, &error)) {
             platform::Log::Error("screenshot {} not written: {}", *options.screenshot, error);
             // Like a report that cannot be written.
             if (exitCode == kExitOk) exitCode = kExitDataFile;

@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
         window.height = kHeight;
         window.title = "Runshot crowd demo";
         window.screenshotPath = screenshot;
+        window.newRenderer = app::NewRenderer;
         return platform::RunWindowed(engine, window) < 0 ? 1 : 0;
     }
 
@@ -86,7 +87,8 @@ int main(int argc, char** argv) {
     engine.RunHeadless(1.0f / 60.0f, seconds, {}, beforeFrame);
     if (screenshot) {
         std::string error;
-        if (!platform::RenderScreenshot(engine.scene(), kWidth, kHeight, *screenshot, &error)) {
+        if (!platform::RenderScreenshot(app::NewRenderer, engine.scene(), kWidth, kHeight, *screenshot,
+                                        &error)) {
             std::fprintf(stderr, "crowd_demo: screenshot not written: %s\n", error.c_str());
             return 1;
         }

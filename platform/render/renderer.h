@@ -4,7 +4,7 @@
 // back to front, neighbours of one look merged, all world text in one batch and the particles in one
 // batch per look),
 // then the scene's UI draw list on top. The backend (OpenGL) implements it; game code never
-// calls it, the loop does.
+// calls it, the loops do.
 //
 // Material shader names it draws:
 //   "Lit"                  directional light (half-Lambert wrap) + ambient + rim, opaque
@@ -45,6 +45,8 @@ class Renderer {
     virtual void Render(Scene& scene, int width, int height) = 0;
     // Draws a screen-space draw list over the last frame (debug overlays, tests).
     virtual void DrawOverlay(const DrawList& list) = 0;
+    // Copies the last frame to the window's framebuffer, scaled to its drawable size.
+    virtual void Present(int drawableWidth, int drawableHeight) = 0;
     // The last frame's pixels, bottom row first.
     virtual std::shared_ptr<Texture> ReadPixels() = 0;
     // The last frame as a PNG; false, with a warning naming the file, when it cannot be written.
@@ -55,5 +57,9 @@ class Renderer {
   protected:
     RenderStats stats_;
 };
+
+// Makes a renderer on the current graphics context; null, with the reason in `error`, when it
+// cannot. The program chooses which (app/backends.h); the loops only call it.
+using RendererFactory = std::unique_ptr<Renderer> (*)(int msaaSamples, std::string* error);
 
 }  // namespace platform

@@ -333,7 +333,7 @@ TEST(BlocksPicture, BlocksShowTheirPaletteColoursOnTheTrack) {
 
     const std::string path = std::string(RUNSHOT_BINARY_DIR) + "/blocks.png";
     std::string error;
-    ASSERT_TRUE(platform::RenderScreenshot(scene, 540, 960, path, &error)) << error;
+    ASSERT_TRUE(platform::RenderScreenshot(fixtures::NewGlRenderer, scene, 540, 960, path, &error)) << error;
     std::shared_ptr<platform::Texture> shot = platform::Texture::LoadPng(path);
     ASSERT_TRUE(shot);
     int counts[3] = {0, 0, 0};

@@ -6,6 +6,7 @@
 
 #include "combat_fixture.h"
 #include "content/palette.h"
+#include "fixtures/test_backends.h"
 #include "platform/backend/sdl/windowed_loop.h"
 #include "platform/camera/camera.h"
 #include "platform/render/light.h"
@@ -50,8 +51,8 @@ TEST(WeaponModelsTest, EachModelFillsItsCellAndTheyGrowWithTheTier) {
 
     const std::string path = std::string(RUNSHOT_BINARY_DIR) + "/weapon_models.png";
     std::string error;
-    ASSERT_TRUE(
-        platform::RenderScreenshot(engine.scene(), kColumns * kCellWidth, kRows * kCell, path, &error))
+    ASSERT_TRUE(platform::RenderScreenshot(fixtures::NewGlRenderer, engine.scene(), kColumns * kCellWidth,
+                                           kRows * kCell, path, &error))
         << error;
     std::shared_ptr<platform::Texture> shot = platform::Texture::LoadPng(path);
     ASSERT_TRUE(shot);

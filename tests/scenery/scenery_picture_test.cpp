@@ -29,7 +29,8 @@ TEST(SceneryPicture, GameSceneShowsSkyAndScenery) {
 
     const std::string path = std::string(RUNSHOT_BINARY_DIR) + "/scenery.png";
     std::string error;
-    ASSERT_TRUE(platform::RenderScreenshot(engine.scene(), 540, 960, path, &error)) << error;
+    ASSERT_TRUE(platform::RenderScreenshot(fixtures::NewGlRenderer, engine.scene(), 540, 960, path, &error))
+        << error;
     std::shared_ptr<platform::Texture> shot = platform::Texture::LoadPng(path);
     ASSERT_TRUE(shot);
     // Rows from the top of the picture.

@@ -19,8 +19,7 @@ class GlRenderer : public Renderer {
     void DrawOverlay(const DrawList& list) override;
     std::shared_ptr<Texture> ReadPixels() override;
 
-    // Copies the last frame to the window's framebuffer, scaled to `drawableWidth` x `drawableHeight`.
-    void Present(int drawableWidth, int drawableHeight);
+    void Present(int drawableWidth, int drawableHeight) override;
     // Samples per pixel of the render target (1 when multisampling is not available).
     int msaaSamples() const;
     // Waits until the GPU has finished everything asked of it (benchmarks).

@@ -14,7 +14,8 @@ namespace platform {
 extern const unsigned char kEmbeddedFontDejaVuSansBold[];
 extern const size_t kEmbeddedFontDejaVuSansBoldSize;
 
-ImGuiConsole::ImGuiConsole(SDL_Window* window, void* glContext, bool gles) {
+ImGuiConsole::ImGuiConsole(SDL_Window* window, void* glContext, bool gles, DebugConsole& console)
+    : console_(console) {
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
@@ -45,9 +46,9 @@ ImGuiConsole::~ImGuiConsole() {
     ImGui::DestroyContext();
 }
 
-bool ImGuiConsole::ProcessEvent(const SDL_Event* event, EventKind kind) {
+bool ImGuiConsole::TakeEvent(const SDL_Event& event, EventKind kind) {
     if (!ready_) return false;
-    ImGui_ImplSDL2_ProcessEvent(event);
+    ImGui_ImplSDL2_ProcessEvent(&event);
     if (!drewLastFrame_) return false;
     const ImGuiIO& io = ImGui::GetIO();
     switch (kind) {
@@ -61,13 +62,13 @@ bool ImGuiConsole::ProcessEvent(const SDL_Event* event, EventKind kind) {
     return false;
 }
 
-void ImGuiConsole::Draw(DebugConsole& console) {
+void ImGuiConsole::Draw() {
     if (!ready_) return;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     drewLastFrame_ = false;
-    if (console.isOpen()) {
+    if (console_.isOpen()) {
         drewLastFrame_ = true;
         ImGui::SetNextWindowPos(ImVec2(12, 12), ImGuiCond_FirstUseEver);
         ImGui::SetNextWindowSizeConstraints(ImVec2(300, 0), ImVec2(FLT_MAX, FLT_MAX));
@@ -77,7 +78,7 @@ void ImGuiConsole::Draw(DebugConsole& console) {
             ImGui::TextDisabled("F1 or ` toggles this page");
             ImGui::Separator();
             // Copied: an action may add or remove entries while the list is drawn.
-            const std::vector<DebugConsole::Entry> entries = console.entries();
+            const std::vector<DebugConsole::Entry> entries = console_.entries();
             for (const DebugConsole::Entry& e : entries) {
                 ImGui::PushID(e.id);
                 switch (e.kind) {
@@ -100,8 +101,8 @@ void ImGuiConsole::Draw(DebugConsole& console) {
             if (entries.empty()) ImGui::TextDisabled("(nothing registered)");
         }
         ImGui::End();
-        if (!open) console.SetOpen(false);
-    } else if (console.enabled && console.showToggleButton) {
+        if (!open) console_.SetOpen(false);
+    } else if (console_.enabled && console_.showToggleButton) {
         drewLastFrame_ = true;
         // Bottom left, clear of the HUD's corners.
         ImGui::SetNextWindowPos(ImVec2(6, ImGui::GetIO().DisplaySize.y - 6), 0, ImVec2(0, 1));
@@ -111,7 +112,7 @@ void ImGuiConsole::Draw(DebugConsole& console) {
                                        ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav |
                                        ImGuiWindowFlags_NoMove;
         if (ImGui::Begin("##console-toggle", nullptr, flags)) {
-            if (ImGui::SmallButton("=")) console.SetOpen(true);
+            if (ImGui::SmallButton("=")) console_.SetOpen(true);
         }
         ImGui::End();
     }

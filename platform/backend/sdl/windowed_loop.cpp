@@ -1,34 +1,27 @@
 #include "platform/backend/sdl/windowed_loop.h"
 
-#include "platform/backend/stb/png_file.h"
-
 #include <SDL2/SDL.h>
 
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <vector>
 
-#include "platform/backend/gl/renderer.h"
-#include "platform/backend/imgui/console.h"
 #include "platform/backend/sdl/input.h"
 #include "platform/backend/sdl/window.h"
 #include "platform/core/log.h"
-#include "platform/debug/console.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/render/render_settings.h"
+#include "platform/render/texture.h"
 #include "platform/ui/system.h"
 
 namespace platform {
 
 namespace {
 
-bool IsConsoleKey(const SDL_Event& e) {
-    return e.type == SDL_KEYDOWN && !e.key.repeat &&
-           (e.key.keysym.sym == SDLK_F1 || e.key.keysym.sym == SDLK_BACKQUOTE);
-}
-
-// The debug console takes pointer events while the pointer is over it, keys while it is typed in.
-ImGuiConsole::EventKind ConsoleEventKind(const SDL_Event& e) {
+// An overlay takes pointer events while the pointer is over it, keys while it is typed in.
+WindowOverlay::EventKind OverlayEventKind(const SDL_Event& e) {
     switch (e.type) {
         case SDL_MOUSEMOTION:
         case SDL_MOUSEBUTTONDOWN:
@@ -37,28 +30,43 @@ ImGuiConsole::EventKind ConsoleEventKind(const SDL_Event& e) {
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION:
-            return ImGuiConsole::EventKind::Pointer;
+            return WindowOverlay::EventKind::Pointer;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
         case SDL_TEXTINPUT:
-            return ImGuiConsole::EventKind::Keyboard;
+            return WindowOverlay::EventKind::Keyboard;
         default:
-            return ImGuiConsole::EventKind::Other;
+            return WindowOverlay::EventKind::Other;
     }
 }
 
 void SetIcon(SDL_Window* window, const std::string& file) {
-    PngFile::Image image;
-    std::string error;
-    if (!PngFile::Read(file, image, error)) {
-        Log::Warning("window icon not set: {}", error);
-        return;
-    }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image.rgba.data(), image.width, image.height,
-                                                              32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    const std::shared_ptr<Texture> image = Texture::LoadPng(file);  // warns when unreadable
+    if (!image) return;
+    // The texture's rows run bottom to top; SDL's top to bottom.
+    const int width = image->width(), height = image->height();
+    const size_t stride = static_cast<size_t>(width) * 4;
+    std::vector<uint8_t> rows(image->pixels().size());
+    for (int y = 0; y < height; ++y)
+        std::copy_n(&image->pixels()[static_cast<size_t>(height - 1 - y) * stride], stride,
+                    &rows[y * stride]);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        rows.data(), width, height, 32, static_cast<int>(stride), SDL_PIXELFORMAT_RGBA32);
     if (!surface) return;
     SDL_SetWindowIcon(window, surface);
     SDL_FreeSurface(surface);
+}
+
+// Samples per pixel of a picture taken outside the loop, as of the window's frames by default.
+constexpr int kScreenshotSamples = 4;
+
+// The chosen renderer on the current context; null, with the reason in `error`.
+std::unique_ptr<Renderer> MakeRenderer(RendererFactory newRenderer, int msaaSamples, std::string* error) {
+    if (!newRenderer) {
+        *error = "no renderer was chosen";
+        return nullptr;
+    }
+    return newRenderer(msaaSamples, error);
 }
 
 }  // namespace
@@ -78,14 +86,13 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
         Log::Error("{} (without a display, run with SDL_VIDEODRIVER=offscreen)", error);
         return -1;
     }
-    std::unique_ptr<GlRenderer> renderer = GlRenderer::Create(&error, options.msaaSamples);
+    std::unique_ptr<Renderer> renderer = MakeRenderer(options.newRenderer, options.msaaSamples, &error);
     if (!renderer) {
         Log::Error("renderer could not start: {}", error);
         return -1;
     }
     if (options.iconFile) SetIcon(window->window(), *options.iconFile);
-    ImGuiConsole imgui(window->window(), window->glContext(), window->gles());
-    DebugConsole& console = DebugConsole::Get();
+    std::unique_ptr<WindowOverlay> overlay = options.newOverlay ? options.newOverlay(*window) : nullptr;
 
     Input& input = engine.input();
 
@@ -95,7 +102,7 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
         renderer->Render(engine.scene(), size.x, size.y);
         const int drawCalls = renderer->stats().drawCalls;
         renderer->Present(size.x, size.y);
-        imgui.Draw(console);
+        if (overlay) overlay->Draw();
         window->Swap();
         return drawCalls;
     };
@@ -140,11 +147,7 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
                 SDL_SetWindowFullscreen(window->window(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
                 continue;
             }
-            if (IsConsoleKey(e)) {
-                console.Toggle();
-                continue;
-            }
-            if (imgui.ProcessEvent(&e, ConsoleEventKind(e))) continue;
+            if (overlay && overlay->TakeEvent(e, OverlayEventKind(e))) continue;
             TranslateSdlEvent(e, input, size.y, scale);
         }
         if (!running) break;
@@ -190,7 +193,8 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
     return frames;
 }
 
-bool RenderScreenshot(Scene& scene, int width, int height, const std::string& path, std::string* error) {
+bool RenderScreenshot(RendererFactory newRenderer, Scene& scene, int width, int height,
+                      const std::string& path, std::string* error) {
     std::string why;
     SdlWindowConfig config;
     config.width = 16;
@@ -199,7 +203,8 @@ bool RenderScreenshot(Scene& scene, int width, int height, const std::string& pa
     config.resizable = false;
     config.vsync = false;
     std::unique_ptr<SdlWindow> window = SdlWindow::Create(config, &why);
-    std::unique_ptr<GlRenderer> renderer = window ? GlRenderer::Create(&why) : nullptr;
+    std::unique_ptr<Renderer> renderer =
+        window ? MakeRenderer(newRenderer, kScreenshotSamples, &why) : nullptr;
     if (!renderer) {
         if (error) *error = why;
         return false;

@@ -1,12 +1,15 @@
 #pragma once
 // The desktop frame loop: an SDL2 window and its events into the engine's Input, then the engine's
-// frame (Engine::Frame) with the real frame time, drawn by the renderer with the debug console over
-// it, and the swap. Under SDL's offscreen video driver it runs the same way without a display
-// (screenshots, tests).
+// frame (Engine::Frame) with the real frame time, drawn by the renderer the program chose with its
+// overlay (the debug console) over it, and the swap. Under SDL's offscreen video driver it runs the
+// same way without a display (screenshots, tests).
 #include <functional>
 #include <glm/vec2.hpp>
 #include <optional>
 #include <string>
+
+#include "platform/backend/sdl/window_overlay.h"
+#include "platform/render/renderer.h"
 
 namespace platform {
 
@@ -48,15 +51,20 @@ struct WindowOptions {
     bool vsync = true;
     bool hidden = false;
     int msaaSamples = 4;
+    // Makes the renderer once the window's GL context exists; without one the loop cannot run.
+    RendererFactory newRenderer = nullptr;
+    // Drawn over every frame, seeing the window's events first; none when unset.
+    WindowOverlayFactory newOverlay = nullptr;
 };
 
 // Runs until the window is closed, `stop` says so or maxSeconds have passed. Returns the number of
-// frames run, or -1 (with an error logged) when no window or GL context could be made.
+// frames run, or -1 (with an error logged) when no window, GL context or renderer could be made.
 int RunWindowed(Engine& engine, const WindowOptions& options);
 
-// Renders one frame of the scene as it stands into a PNG, offscreen (no window shown, no display
-// needed). False, with the reason in `error`, when GL or the file fails.
-bool RenderScreenshot(Scene& scene, int width, int height, const std::string& path,
-                      std::string* error = nullptr);
+// Renders one frame of the scene as it stands into a PNG with a renderer `newRenderer` makes,
+// offscreen (no window shown, no display needed). False, with the reason in `error`, when GL, the
+// renderer or the file fails.
+bool RenderScreenshot(RendererFactory newRenderer, Scene& scene, int width, int height,
+                      const std::string& path, std::string* error = nullptr);
 
 }  // namespace platform

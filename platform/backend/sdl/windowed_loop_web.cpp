@@ -2,7 +2,7 @@
 // one frame at a time to the browser's animation frames (emscripten_set_main_loop_arg) and never
 // returns: the caller's stack stays as it is, so what the options refer to lives on. The canvas
 // fills the page (its size comes from the page's CSS) and follows it on a resize or rotation.
-// There is no debug console, and screenshots are the page's business.
+// There is no overlay (no debug console), and screenshots are the page's business.
 #include <SDL2/SDL.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -12,7 +12,6 @@
 #include <functional>
 #include <string>
 
-#include "platform/backend/gl/renderer.h"
 #include "platform/backend/sdl/input.h"
 #include "platform/backend/sdl/window.h"
 #include "platform/backend/sdl/windowed_loop.h"
@@ -30,7 +29,7 @@ struct WebLoop {
     Engine* engine = nullptr;
     WindowOptions options;
     std::unique_ptr<SdlWindow> window;
-    std::unique_ptr<GlRenderer> renderer;
+    std::unique_ptr<Renderer> renderer;
     glm::ivec2 size{0, 0};  // of this frame's drawing
     std::function<int()> render;
     double startTime = 0.0;
@@ -115,7 +114,11 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
         delete loop;
         return -1;
     }
-    loop->renderer = GlRenderer::Create(&error, options.msaaSamples);
+    if (options.newRenderer) {
+        loop->renderer = options.newRenderer(options.msaaSamples, &error);
+    } else {
+        error = "no renderer was chosen";
+    }
     if (!loop->renderer) {
         Log::Error("renderer could not start: {}", error);
         delete loop;
@@ -133,7 +136,7 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
     return 0;
 }
 
-bool RenderScreenshot(Scene&, int, int, const std::string&, std::string* error) {
+bool RenderScreenshot(RendererFactory, Scene&, int, int, const std::string&, std::string* error) {
     if (error) *error = "pictures of the game are not taken in the browser";
     return false;
 }

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "fixtures/demo_scene.h"
 #include "fixtures/gl_fixture.h"
+#include "fixtures/test_backends.h"
+#include "platform/backend/sdl/window_overlay.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
@@ -16,6 +19,19 @@
 using namespace platform;
 
 namespace {
+
+// Counts the frames the loop draws it over.
+int overlayDraws = 0;
+
+class CountingOverlay : public WindowOverlay {
+  public:
+    bool TakeEvent(const SDL_Event&, EventKind) override { return false; }
+    void Draw() override { ++overlayDraws; }
+};
+
+std::unique_ptr<WindowOverlay> NewCountingOverlay(SdlWindow&) {
+    return std::make_unique<CountingOverlay>();
+}
 
 TEST(WindowedLoop, RunsTheSceneAndWritesTheLastFrame) {
     ASSERT_NE(render_test::SharedWindow(), nullptr);  // sets the offscreen driver
@@ -28,6 +44,7 @@ TEST(WindowedLoop, RunsTheSceneAndWritesTheLastFrame) {
     Input& input = engine.input();
     int beforeFrames = 0;
     WindowOptions options;
+    options.newRenderer = fixtures::NewGlRenderer;
     options.width = 270;
     options.height = 480;
     options.hidden = true;
@@ -62,6 +79,7 @@ TEST(WindowedLoop, StopsWhenAskedAndRendersAScreenshotOfAScene) {
     engine.scenes().LoadSceneNow(0);
     int asked = 0;
     WindowOptions options;
+    options.newRenderer = fixtures::NewGlRenderer;
     options.hidden = true;
     options.vsync = false;
     options.width = 90;
@@ -71,13 +89,38 @@ TEST(WindowedLoop, StopsWhenAskedAndRendersAScreenshotOfAScene) {
 
     const std::string path = render_test::OutputPath("render_screenshot.png");
     std::string error;
-    ASSERT_TRUE(RenderScreenshot(engine.scene(), 108, 192, path, &error)) << error;
+    ASSERT_TRUE(RenderScreenshot(fixtures::NewGlRenderer, engine.scene(), 108, 192, path, &error)) << error;
     auto shot = Texture::LoadPng(path);
     ASSERT_TRUE(shot);
     EXPECT_EQ(shot->width(), 108);
     LogCapture quiet;
-    EXPECT_FALSE(RenderScreenshot(engine.scene(), 108, 192, "/no/such/folder/shot.png", &error));
+    EXPECT_FALSE(RenderScreenshot(fixtures::NewGlRenderer, engine.scene(), 108, 192,
+                                  "/no/such/folder/shot.png", &error));
     EXPECT_NE(error.find("/no/such/folder/shot.png"), std::string::npos);
+}
+
+TEST(WindowedLoop, DrawsTheChosenOverlayOverEveryFrameAndCannotRunWithoutARenderer) {
+    ASSERT_NE(render_test::SharedWindow(), nullptr);
+    Engine engine;
+    engine.scenes().Register(0, "Demo", [](Scene& s) { BuildDemoScene(s); });
+    engine.scenes().LoadSceneNow(0);
+    WindowOptions options;
+    options.hidden = true;
+    options.vsync = false;
+    options.width = 90;
+    options.height = 160;
+    options.fixedFrameSeconds = 1.0f / 60.0f;
+    options.maxSeconds = 0.1;
+    options.newOverlay = NewCountingOverlay;
+    {
+        LogCapture log;
+        EXPECT_EQ(RunWindowed(engine, options), -1);
+        EXPECT_TRUE(log.Contains("renderer")) << "the reason is told";
+    }
+    options.newRenderer = fixtures::NewGlRenderer;
+    overlayDraws = 0;
+    EXPECT_EQ(RunWindowed(engine, options), 6);
+    EXPECT_EQ(overlayDraws, 6);
 }
 
 }  // namespace
