@@ -1,9 +1,9 @@
 #pragma once
-// Where the mixer's output goes. A real device (platform/backend/sdl_audio_device.h) pulls
+// Where the mixer's output goes. A real device (platform/backend/sdl/audio_device.h) pulls
 // AudioSystem::Mix from its own thread; the silent one, for headless runs and machines without
 // sound, only moves the voices along with the frame clock so they end when they would have.
 //
-// The program calls Update once a frame with the real seconds of the frame, whatever the device.
+// Engine::Frame calls Update once a frame with the real seconds of the frame, whatever the device.
 #include <memory>
 
 namespace platform {

@@ -97,7 +97,6 @@ class Scene {
     RoutineScheduler& routines() { return routines_; }
     ObjectPool& pool() { return *pool_; }
     const Services& services() const { return services_; }
-    void SetHaptics(Haptics* haptics) { services_.haptics = haptics; }
 
     // Modules are owned by the scene and looked up by type.
     template <typename T, typename... Args>

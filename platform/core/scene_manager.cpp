@@ -53,11 +53,6 @@ bool SceneManager::LoadSceneNow(int buildIndex) {
     return true;
 }
 
-void SceneManager::SetHaptics(Haptics* haptics) {
-    services_.haptics = haptics;
-    if (scene_) scene_->SetHaptics(haptics);
-}
-
 void SceneManager::Frame(float unscaledDeltaTime) {
     scene_->Frame(unscaledDeltaTime);
     if (pendingIndex_ >= 0) LoadSceneNow(pendingIndex_);

@@ -33,9 +33,6 @@ class SceneManager {
     int loadCount() const { return loadCount_; }
     bool loadPending() const { return pendingIndex_ >= 0; }
 
-    // Later scenes (and the current one) reach this haptics backend.
-    void SetHaptics(Haptics* haptics);
-
     // One frame of the current scene, then any load it asked for.
     void Frame(float unscaledDeltaTime);
 
