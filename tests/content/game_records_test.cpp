@@ -14,6 +14,7 @@
 #include "content/scene_records.h"
 #include "content/weapon_templates.h"
 #include "economy/upgrade_button.h"
+#include "fixtures/test_backends.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 
@@ -22,7 +23,7 @@ namespace fs = std::filesystem;
 namespace {
 
 platform::EngineConfig On(const fs::path& assets) {
-    platform::EngineConfig c;
+    platform::EngineConfig c = fixtures::TestEngineConfig();
     c.assetsDir = assets;
     return c;
 }
