@@ -57,6 +57,58 @@ CLI::Validator Seconds(double above, std::optional<double> from = std::nullopt,
         range);
 }
 
+// A seed is any 64-bit unsigned whole number; a minus sign or a longer number is refused rather
+// than wrapped into another seed.
+CLI::Validator Seed() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            unsigned long long value = 0;
+            const char* end = text.data() + text.size();
+            auto [ptr, ec] = std::from_chars(text.data(), end, value);
+            if (ec == std::errc::result_out_of_range || (!text.empty() && text[0] == '-'))
+                return fmt::format("{} is out of range: must be from 0 to {}", text,
+                                   std::numeric_limits<unsigned long long>::max());
+            if (ec != std::errc() || ptr != end) return fmt::format("{} is not an integer", text);
+            return {};
+        },
+        "0 to 2^64-1");
+}
+
+// Edits (insertions, deletions, substitutions, swaps of neighbours) between two words.
+size_t EditDistance(const std::string& a, const std::string& b) {
+    std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+    for (size_t i = 0; i <= a.size(); ++i)
+        d[i][0] = i;
+    for (size_t j = 0; j <= b.size(); ++j)
+        d[0][j] = j;
+    for (size_t i = 1; i <= a.size(); ++i)
+        for (size_t j = 1; j <= b.size(); ++j) {
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] != b[j - 1])});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    return d[a.size()][b.size()];
+}
+
+// What was left over, in the order it was written: the first unknown option with the nearest
+// known one, or the first stray argument.
+std::string Leftover(const CLI::App& cli) {
+    const std::vector<std::string> rest = cli.remaining();
+    if (rest.empty()) return "arguments were not expected";
+    const std::string& first = rest.front();
+    if (first.size() < 2 || first[0] != '-') return fmt::format("unexpected argument '{}'", first);
+    const std::string name = first.substr(0, first.find('='));
+    std::string nearest;
+    size_t best = 3;  // further than two edits is no suggestion
+    for (const CLI::Option* option : cli.get_options())
+        for (const std::string& known : option->get_lnames()) {
+            const size_t distance = EditDistance(name, "--" + known);
+            if (distance < best) best = distance, nearest = "--" + known;
+        }
+    if (nearest.empty()) return fmt::format("unknown option {}", name);
+    return fmt::format("unknown option {} (did you mean {}?)", name, nearest);
+}
+
 }  // namespace
 
 bool NoDisplay() {
@@ -80,7 +132,7 @@ ParseResult ParseOptions(int argc, const char* const* argv, const std::string& d
                    "Read 'Level N.json' from this folder instead of the packaged one");
     cli.add_option("--level", o.level, "Play this level number instead of the stored one")->check(Integer(0));
     cli.add_option("--remote-config", o.remoteConfig, "Remote-config JSON file to use");
-    cli.add_option("--seed", o.seed, "Seed of the random numbers");
+    cli.add_option("--seed", o.seed, "Seed of the random numbers")->check(Seed());
     cli.add_option("--dt", o.dt, "Seconds of game time per headless frame")->check(Seconds(0.0, 0.0001, 1.0));
     cli.add_flag("--autoplay", o.autoplay, "A built-in player plays the level");
     cli.add_option("--steer", o.steerFile,
@@ -119,6 +171,10 @@ ParseResult ParseOptions(int argc, const char* const* argv, const std::string& d
     } catch (const CLI::CallForVersion&) {
         result.exitCode = 0;
         result.message = cli.version();
+        return result;
+    } catch (const CLI::ExtrasError&) {
+        result.exitCode = 2;
+        result.message = fmt::format("runshot: {}\nRun with --help for the options.", Leftover(cli));
         return result;
     } catch (const CLI::ParseError& e) {
         result.exitCode = 2;

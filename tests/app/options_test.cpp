@@ -24,6 +24,7 @@ TEST(Options, ReadsTheContract) {
     EXPECT_EQ(o.dataDir, "/tmp/d");
     EXPECT_EQ(o.level, 3);
     EXPECT_EQ(o.seed, 9u);
+    EXPECT_EQ(Parse({"--seed", "18446744073709551615"}).options->seed, 18446744073709551615ull);
     EXPECT_FLOAT_EQ(o.dt, 0.02f);
     EXPECT_EQ(o.until, "tally");
     EXPECT_EQ(o.maxSeconds, 30.0);
@@ -79,6 +80,14 @@ TEST(Options, NonFiniteAndOutOfRangeNumbersAreBadCommandLinesThatSayWhy) {
         {{"--level", "-1"}, "0 or more"},
         {{"--dt", "2"}, "0.0001"},
         {{"--max-seconds", "-1"}, "more than 0"},
+        {{"--seed", "-1"}, "from 0 to 18446744073709551615"},
+        {{"--seed", "18446744073709551616"}, "out of range"},
+        {{"--seed", "7x"}, "not an integer"},
+        // A misspelt option names the nearest one; a stray word is named as it was written.
+        {{"--levle", "3"}, "unknown option --levle (did you mean --level?)"},
+        {{"--hedless"}, "did you mean --headless?"},
+        {{"--colour=red"}, "unknown option --colour\n"},
+        {{"--level", "3", "extra"}, "unexpected argument 'extra'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.args.front()) + " " + c.args.back());
