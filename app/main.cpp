@@ -98,6 +98,7 @@ int main(int argc, char** argv) {
     }
     // A map is drawn without a window and without playing.
     if (options.map) options.headless = true;
+    platform::Log::SetVerbose(options.verbose);
     std::optional<ThrowawayFolder> throwaway;
     if (options.fresh) {
         throwaway.emplace();

@@ -154,6 +154,7 @@ ParseResult ParseOptions(int argc, const char* const* argv, const std::string& d
     cli.add_flag("--fresh", o.fresh, "Use a throwaway data folder: nothing stored, no tutorial");
     auto* tutorial = cli.add_flag("--tutorial", o.tutorial, "With --fresh: play the tutorial");
     cli.add_flag("--stats", o.stats, "Measure each frame's cost; the report gains 'stats'");
+    cli.add_flag("--verbose", o.verbose, "Print developer messages too (always written to runshot.log)");
     auto* width = cli.add_option("--width", o.width, "Window width in pixels")->check(Integer(64, 8192));
     auto* height = cli.add_option("--height", o.height, "Window height in pixels")->check(Integer(64, 8192));
 

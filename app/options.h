@@ -34,6 +34,7 @@ struct Options {
     int height = 960;
     bool sizeGiven = false;  // --width or --height was on the command line
     bool stats = false;      // measure every frame; the report gains `stats`
+    bool verbose = false;    // developer messages on stderr too
 };
 
 struct ParseResult {

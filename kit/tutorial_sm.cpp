@@ -24,8 +24,8 @@ void TutorialSM::Start() {
 }
 
 void Walk::OnStart() {
-    platform::Log::Warning("Walk Tutorial Started");
-    platform::Log::Warning(
+    platform::Log::Info("Walk Tutorial Started");
+    platform::Log::Info(
         "{}",
         fmt::format("Tutorial bybass gecmek icin CORE.Data.TutorialFinished alaninin {} yapin.", "True"));
 }

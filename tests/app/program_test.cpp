@@ -224,6 +224,20 @@ TEST(Program, FreshRunsStoreNothingAndReportEachObject) {
     EXPECT_EQ(RunProgram("--tutorial --max-seconds 1").exitCode, 2);  // only with --fresh
 }
 
+// The tutorial's developer line is for developers: in the log file always, on the terminal only
+// when asked for.
+TEST(Program, DeveloperMessagesReachTheTerminalOnlyWithVerbose) {
+    for (const bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose);
+        const ProgramRun run = RunProgram(std::string("--fresh --tutorial --autoplay --max-seconds 1") +
+                                          (verbose ? " --verbose" : ""));
+        ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+        ASSERT_EQ(run.report["gameState"], "Tutorial");
+        EXPECT_EQ(run.stderrText.find("Walk Tutorial Started") != std::string::npos, verbose)
+            << run.stderrText;
+    }
+}
+
 TEST(Program, UnusableLevelFoldersExitWithThreeAndNameThePath) {
     LevelFolder folder;
     const fs::path empty = folder.dir / "empty";
