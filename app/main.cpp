@@ -210,8 +210,11 @@ int main(int argc, char** argv) {
         facts.frames = engine.RunHeadless(0.0f, 1.0, [] { return true; });
         const content::LevelMapView view = content::PrepareLevelMap(engine.scene());
         std::string error;
-        if (!platform::RenderScreenshot(app::NewRenderer, engine.scene(), view.size.x, view.size.y,
-                                        *options.map, &error)) {
+        if (std::string fault = app::LevelFault(engine); !fault.empty()) {
+            // No picture of a level that was not built.
+            dataError = fault;
+        } else if (!platform::RenderScreenshot(app::NewRenderer, engine.scene(), view.size.x, view.size.y,
+                                               *options.map, &error)) {
             platform::Log::Error("map {} not written: {}", *options.map, error);
             exitCode = 1;
         }
@@ -241,6 +244,10 @@ int main(int argc, char** argv) {
                 app::WriteWindowPlacement(engine.settings(), {p.position, p.size, p.fullscreen});
             };
             window.screenshotPath = options.screenshot;
+            window.onScreenshotError = [&](const std::string& error) {
+                platform::Log::Error("screenshot {} not written: {}", *options.screenshot, error);
+                if (exitCode == kExitOk) exitCode = kExitDataFile;
+            };
             window.maxSeconds = options.maxSeconds;
             window.stop = stop;
             window.beforeFrame = beforeFrame;

@@ -1,17 +1,16 @@
 #include "platform/render/renderer.h"
 
-#include "platform/core/log.h"
 #include "platform/render/texture.h"
 
 namespace platform {
 
-bool Renderer::SaveScreenshot(const std::string& path) {
+bool Renderer::SaveScreenshot(const std::string& path, std::string* error) {
     std::shared_ptr<Texture> frame = ReadPixels();
     if (!frame) {
-        Log::Warning("screenshot {} not written: nothing has been rendered", path);
+        if (error) *error = "nothing has been rendered";
         return false;
     }
-    return frame->SavePng(path);
+    return frame->SavePng(path, error);
 }
 
 }  // namespace platform

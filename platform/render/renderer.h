@@ -49,8 +49,8 @@ class Renderer {
     virtual void Present(int drawableWidth, int drawableHeight) = 0;
     // The last frame's pixels, bottom row first.
     virtual std::shared_ptr<Texture> ReadPixels() = 0;
-    // The last frame as a PNG; false, with a warning naming the file, when it cannot be written.
-    bool SaveScreenshot(const std::string& path);
+    // The last frame as a PNG; false, with the reason in `error`, when it cannot be written.
+    bool SaveScreenshot(const std::string& path, std::string* error = nullptr);
 
     const RenderStats& stats() const { return stats_; }
 

@@ -183,9 +183,9 @@ std::shared_ptr<Texture> Texture::Circle(const glm::vec4& color, int size, float
     return tex;
 }
 
-bool Texture::SavePng(const std::string& path) const {
+bool Texture::SavePng(const std::string& path, std::string* error) const {
     if (pixels_.empty()) {
-        Log::Warning("image {} not written: the texture is empty", path);
+        if (error) *error = "the texture is empty";
         return false;
     }
     const int stride = width_ * 4;
@@ -195,7 +195,7 @@ bool Texture::SavePng(const std::string& path) const {
         std::copy_n(&pixels_[static_cast<size_t>(height_ - 1 - y) * stride], stride,
                     &flipped[static_cast<size_t>(y) * stride]);
     if (!PngFile::Write(path, width_, height_, flipped.data())) {
-        Log::Warning("image {} could not be written", path);
+        if (error) *error = "the file could not be written (is its folder there and writable?)";
         return false;
     }
     return true;

@@ -59,8 +59,9 @@ class Texture {
     static std::shared_ptr<Texture> Circle(const glm::vec4& color, int size = 64, float softness = 0.0f);
 
     // --- files ---
-    // Writes a PNG (top row first); false, with a warning naming the file, when it cannot.
-    bool SavePng(const std::string& path) const;
+    // Writes a PNG (top row first); false, with the reason in `error`, when it cannot. Logs
+    // nothing: the caller names the file in its own words.
+    bool SavePng(const std::string& path, std::string* error = nullptr) const;
     // Reads a PNG or other stb-readable image; null, with a warning naming the file, on failure.
     static std::shared_ptr<Texture> LoadPng(const std::string& path);
 

@@ -416,6 +416,26 @@ TEST(Program, PicturesOfALevel) {
     ASSERT_EQ(every.exitCode, 0) << every.stderrText;
     for (const char* name : {"shot_000000.png", "shot_000030.png", "shot_000060.png", "shot.png"})
         EXPECT_TRUE(fs::exists(folder.dir / name)) << name;
+
+    // A picture that cannot be made is a file that could not be used: exit 3, the fault said once.
+    const std::string nowhere = (folder.dir / "no" / "such" / "shot.png").string();
+    const ProgramRun unwritable =
+        RunProgram("--fresh --max-seconds 0.1 --levels " + levels + " --screenshot '" + nowhere + "'");
+    EXPECT_EQ(unwritable.exitCode, 3);
+    const size_t first = unwritable.stderrText.find(nowhere);
+    ASSERT_NE(first, std::string::npos) << unwritable.stderrText;
+    EXPECT_EQ(unwritable.stderrText.find(nowhere, first + 1), std::string::npos) << unwritable.stderrText;
+
+    const fs::path broken = folder.dir / "broken";
+    fs::create_directories(broken);
+    std::ofstream(broken / "Level 0.json")
+        << "{\"levelObjects\": [" << Placed("Finish", 0.0f, 60.0f) << ", {";
+    const fs::path brokenMap = broken / "map.png";
+    const ProgramRun unusable =
+        RunProgram("--fresh --levels '" + broken.string() + "' --map '" + brokenMap.string() + "'");
+    EXPECT_EQ(unusable.exitCode, 3);
+    EXPECT_NE(unusable.stderrText.find("runshot: Level 0.json"), std::string::npos) << unusable.stderrText;
+    EXPECT_FALSE(fs::exists(brokenMap)) << "no blank picture of a level that was not built";
 }
 
 // The finish row and the end screens, on a level short enough to reach them quickly.

@@ -180,7 +180,11 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
             if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
         }
     }
-    if (options.screenshotPath) renderer->SaveScreenshot(*options.screenshotPath);
+    if (options.screenshotPath) {
+        std::string shotError;
+        if (!renderer->SaveScreenshot(*options.screenshotPath, &shotError) && options.onScreenshotError)
+            options.onScreenshotError(shotError);
+    }
     if (options.onClose) {
         WindowPlacement placement;
         placement.fullscreen = (SDL_GetWindowFlags(window->window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
@@ -217,10 +221,7 @@ bool RenderScreenshot(RendererFactory newRenderer, Scene& scene, int width, int 
         ui->BuildDrawList();
     }
     renderer->Render(scene, width, height);
-    if (!renderer->SaveScreenshot(path)) {
-        if (error) *error = "the image " + path + " could not be written";
-        return false;
-    }
+    if (!renderer->SaveScreenshot(path, error)) return false;
     return true;
 }
 

@@ -36,8 +36,9 @@ struct WindowOptions {
     std::function<void(const WindowPlacement&)> onClose;
     // Told when the window loses or regains the keyboard focus (a game pauses itself).
     std::function<void(bool focused)> onFocus;
-    // Written from the last rendered frame when the loop ends.
+    // Written from the last rendered frame when the loop ends; told why when it cannot be.
     std::optional<std::string> screenshotPath;
+    std::function<void(const std::string& error)> onScreenshotError;
     // Ends the run after this much game time.
     std::optional<double> maxSeconds;
     // Asked after every frame; true ends the loop.
