@@ -2,6 +2,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "core/core.h"
@@ -292,7 +293,9 @@ TEST_F(ShellFixture, TutorialEntersWalkOnEachLevelStartUntilFinished) {
         auto first = tutorial->currentState;
         levels().OnLevelStart.Invoke();
         EXPECT_NE(tutorial->currentState, first);  // a fresh Walk
-        EXPECT_EQ(log.CountAtLeast(platform::LogLevel::Warning), 4);
+        EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
+                                [](const std::string& line) { return line == "Walk Tutorial Started"; }),
+                  2);
     }
     data().SetTutorialFinished(true);
     engine.scenes().LoadSceneNow(1);

@@ -96,7 +96,7 @@ TEST(WindowedLoop, StopsWhenAskedAndRendersAScreenshotOfAScene) {
     LogCapture quiet;
     EXPECT_FALSE(RenderScreenshot(fixtures::NewGlRenderer, engine.scene(), 108, 192,
                                   "/no/such/folder/shot.png", &error));
-    EXPECT_NE(error.find("/no/such/folder/shot.png"), std::string::npos);
+    EXPECT_NE(error.find("could not be written"), std::string::npos) << error;
 }
 
 TEST(WindowedLoop, DrawsTheChosenOverlayOverEveryFrameAndCannotRunWithoutARenderer) {

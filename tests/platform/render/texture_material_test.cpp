@@ -52,8 +52,11 @@ TEST(Texture, PngFilesRoundTripAndBadFilesAreReported) {
     LogCapture log;
     EXPECT_EQ(Texture::LoadPng(std::string(RUNSHOT_BINARY_DIR) + "/no_such_image.png"), nullptr);
     EXPECT_TRUE(log.Contains("no_such_image.png"));
-    EXPECT_FALSE(t->SavePng("/no/such/folder/x.png"));
-    EXPECT_TRUE(log.Contains("/no/such/folder/x.png"));
+    // A file that cannot be written says why and leaves naming it to the caller.
+    std::string error;
+    EXPECT_FALSE(t->SavePng("/no/such/folder/x.png", &error));
+    EXPECT_NE(error.find("could not be written"), std::string::npos) << error;
+    EXPECT_FALSE(log.Contains("/no/such/folder/x.png"));
 }
 
 TEST(MeshRenderer, EachRendererOwnsItsMaterials) {
