@@ -8,12 +8,15 @@
 #include "content/hud.h"
 #include "content/level_templates.h"
 #include "content/level_themes.h"
+#include "content/money_templates.h"
+#include "content/obstacle_templates.h"
 #include "content/palette.h"
 #include "content/player_templates.h"
 #include "content/scenery_builder.h"
 #include "content/scenery_templates.h"
 #include "content/shop.h"
 #include "content/sounds.h"
+#include "content/speed_pad_template.h"
 #include "content/stair_templates.h"
 #include "content/ui_builder.h"
 #include "content/weapon_templates.h"
@@ -141,6 +144,9 @@ void RegisterGameContent(platform::Engine& engine, const GameOptions& options) {
     RegisterGateTemplates(engine.templates());
     RegisterEnemyTemplates(engine.templates());
     RegisterPlayerTemplates(engine.templates());
+    RegisterMoneyTemplates(engine.templates());
+    RegisterSpeedPadTemplate(engine.templates());
+    RegisterObstacleTemplates(engine.templates());
     RegisterStairTemplates(engine.templates());
     engine.scenes().Register(0, "Boot", BuildBootScene);
     engine.scenes().Register(1, "Game",

@@ -10,6 +10,7 @@
 #include "combat_fixture.h"
 #include "content/block_templates.h"
 #include "content/game_content.h"
+#include "content/money_templates.h"
 #include "content/palette.h"
 #include "content/player_templates.h"
 #include "platform/backend/sdl/windowed_loop.h"
@@ -36,6 +37,7 @@ struct BlocksTest : CombatFixture {
     BlocksTest() {
         content::RegisterBlockTemplates(engine.templates());
         content::RegisterPlayerTemplates(engine.templates());
+        content::RegisterMoneyTemplates(engine.templates());
         for (const glm::vec4& c : kEntry)
             data->levelBlocksMaterials.emplace_back("Lit", c);
     }

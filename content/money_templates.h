@@ -1,0 +1,12 @@
+#pragma once
+// The money's templates: "Money" (the dollar pick-up, a spinning coin over a trigger tagged
+// "Money"), "MoneyText" (the floating "+N$" of a pick-up) and "DollarBlast" (its gold sparks).
+namespace platform {
+class TemplateLibrary;
+}
+
+namespace content {
+
+void RegisterMoneyTemplates(platform::TemplateLibrary& templates);
+
+}  // namespace content

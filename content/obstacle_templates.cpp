@@ -1,0 +1,147 @@
+#include "content/obstacle_templates.h"
+
+#include <memory>
+#include <string>
+
+#include "content/palette.h"
+#include "content/scenery_builder.h"
+#include "core/names.h"
+#include "gates/obstacle_controller.h"
+#include "platform/core/game_object.h"
+#include "platform/core/math.h"
+#include "platform/core/scene.h"
+#include "platform/core/templates.h"
+#include "platform/core/transform.h"
+#include "platform/physics/collider.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/shared_meshes.h"
+
+namespace content {
+namespace {
+
+namespace Tags = Corvane::Core::Tags;
+
+constexpr glm::vec4 Opaque(glm::vec4 c) {
+    return {c.r, c.g, c.b, 1.0f};
+}
+
+platform::MeshRenderer& Renderer(platform::GameObject& go, std::shared_ptr<platform::Mesh> mesh,
+                                 const glm::vec4& color) {
+    auto& r = go.AddComponent<platform::MeshRenderer>();
+    r.mesh = std::move(mesh);
+    r.material().color = color;
+    return r;
+}
+
+platform::GameObject& Part(platform::Transform& parent, const std::string& name,
+                           std::shared_ptr<platform::Mesh> mesh, const glm::vec3& position,
+                           const glm::vec4& color) {
+    platform::GameObject& go = parent.scene().CreateGameObject(name, &parent);
+    go.transform().SetLocalPosition(position);
+    Renderer(go, std::move(mesh), color);
+    return go;
+}
+
+platform::GameObject& Child(platform::Transform& parent, const std::string& name, const glm::vec3& position) {
+    platform::GameObject& go = parent.scene().CreateGameObject(name, &parent);
+    go.transform().SetLocalPosition(position);
+    return go;
+}
+
+const glm::vec4 kHazard = Opaque(Palette::GateNegative);
+const glm::vec4 kSteel = Opaque(Palette::GateLocked);
+
+platform::GameObject& ObstaclePart(platform::Transform& parent, const std::string& name,
+                                   std::shared_ptr<platform::Mesh> mesh, const glm::vec3& position,
+                                   const glm::vec4& color) {
+    platform::GameObject& go = Part(parent, name, std::move(mesh), position, color);
+    go.SetTag(Tags::Obstacle);
+    return go;
+}
+
+void TriggerBox(platform::GameObject& go, const glm::vec3& size, const glm::vec3& center = glm::vec3(0.0f)) {
+    auto& c = go.AddComponent<platform::BoxCollider>();
+    c.SetIsTrigger(true);
+    c.SetSize(size);
+    c.SetCenter(center);
+}
+
+void TriggerSphere(platform::GameObject& go, float radius) {
+    auto& c = go.AddComponent<platform::SphereCollider>();
+    c.SetIsTrigger(true);
+    c.SetRadius(radius);
+}
+
+// A post in the middle of the track with a bar sweeping round it.
+void BuildObstacleCylinder(platform::GameObject& root) {
+    auto& obstacle = root.AddComponent<Corvane::ObstacleController>();
+    obstacle.Data.Type = Corvane::ObstacleType::SYLINDIR;
+    platform::GameObject& cylinder = Child(root.transform(), "Cylinder", glm::vec3(0.0f));
+    platform::Transform& c = cylinder.transform();
+    platform::GameObject& post =
+        ObstaclePart(c, "Post", platform::SharedMeshes::Cylinder(0.3f, 1.4f), {0.0f, 0.7f, 0.0f}, kSteel);
+    TriggerBox(post, {0.6f, 1.4f, 0.6f});
+    platform::GameObject& bar =
+        ObstaclePart(c, "Bar", platform::SharedMeshes::RoundedCube({5.2f, 0.35f, 0.35f}, 0.15f),
+                     {0.0f, 0.6f, 0.0f}, kHazard);
+    TriggerBox(bar, {5.2f, 0.35f, 0.35f});
+    obstacle.cylindirTR = c;
+}
+
+platform::GameObject& Saw(platform::Transform& parent, const glm::vec3& position, float radius) {
+    platform::GameObject& saw = ObstaclePart(
+        parent, "Saw", platform::SharedMeshes::SawDisc(14, radius, radius * 0.8f, 0.1f), position, kSteel);
+    TriggerSphere(saw, radius * 0.9f);
+    Part(saw.transform(), "Hub", platform::SharedMeshes::Cylinder(radius * 0.25f, 0.14f), glm::vec3(0.0f),
+         kHazard)
+        .transform()
+        .SetLocalRotation(platform::EulerToQuat({90.0f, 0.0f, 0.0f}));
+    return saw;
+}
+
+// A saw standing in a slot, spinning.
+void BuildObstacleSaw(platform::GameObject& root) {
+    auto& obstacle = root.AddComponent<Corvane::ObstacleController>();
+    obstacle.Data.Type = Corvane::ObstacleType::SAW;
+    Block(root.transform(), "Slot", {0.0f, 0.02f, 0.0f}, {0.4f, 0.04f, 1.6f}, Palette::TextOutline);
+    platform::GameObject& saw = Saw(root.transform(), {0.0f, 0.4f, 0.0f}, 0.9f);
+    saw.transform().SetLocalRotation(platform::EulerToQuat({0.0f, 90.0f, 0.0f}));
+    obstacle.sawTR = saw.transform();
+}
+
+// A saw half sunk in a rail across the track, sliding from side to side.
+void BuildObstacleSawLine(platform::GameObject& root) {
+    auto& obstacle = root.AddComponent<Corvane::ObstacleController>();
+    obstacle.Data.Type = Corvane::ObstacleType::SAWLINE;
+    Block(root.transform(), "Rail", {0.0f, 0.02f, 0.0f}, {5.0f, 0.05f, 0.3f}, Palette::TextOutline);
+    platform::GameObject& saw = Saw(root.transform(), {-2.0f, 0.0f, 0.0f}, 0.8f);
+    obstacle.sawTR = saw.transform();
+}
+
+// A turning post carrying a wide saw.
+void BuildObstacleSawOnCylinder(platform::GameObject& root) {
+    auto& obstacle = root.AddComponent<Corvane::ObstacleController>();
+    obstacle.Data.Type = Corvane::ObstacleType::SAWONCYLINDIR;
+    platform::GameObject& cylinder = Child(root.transform(), "Cylinder", glm::vec3(0.0f));
+    platform::GameObject& post =
+        ObstaclePart(cylinder.transform(), "Post", platform::SharedMeshes::Cylinder(0.35f, 1.6f),
+                     {0.0f, 0.8f, 0.0f}, kHazard);
+    TriggerBox(post, {0.7f, 1.6f, 0.7f});
+    // The wide blade lies flat, sweeping round the post.
+    platform::GameObject& saw = Saw(cylinder.transform(), {0.0f, 1.1f, 0.0f}, 1.3f);
+    saw.transform().SetLocalRotation(platform::EulerToQuat({90.0f, 0.0f, 0.0f}));
+    obstacle.sawTR = saw.transform();
+    obstacle.cylindirTR = cylinder.transform();
+}
+
+}  // namespace
+
+void RegisterObstacleTemplates(platform::TemplateLibrary& templates) {
+    templates.Register("ObstacleCylinder", BuildObstacleCylinder);
+    templates.Register("ObstacleSaw", BuildObstacleSaw);
+    templates.Register("ObstacleSawLine", BuildObstacleSawLine);
+    templates.Register("ObstacleSawOnCylinder", BuildObstacleSawOnCylinder);
+}
+
+}  // namespace content

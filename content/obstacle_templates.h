@@ -1,0 +1,14 @@
+#pragma once
+// The obstacles' templates: "ObstacleCylinder" (a post with a bar sweeping round it),
+// "ObstacleSaw" (a saw standing in a slot), "ObstacleSawLine" (a saw sliding along a rail across
+// the track) and "ObstacleSawOnCylinder" (a turning post carrying a wide saw). Their touched parts
+// are tagged "Obstacle" and carry trigger colliders; the obstacle controller turns and slides them.
+namespace platform {
+class TemplateLibrary;
+}
+
+namespace content {
+
+void RegisterObstacleTemplates(platform::TemplateLibrary& templates);
+
+}  // namespace content
