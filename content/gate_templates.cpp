@@ -197,7 +197,7 @@ void BuildMultiplierGate(platform::GameObject& root) {
 }  // namespace
 
 void RegisterGateTemplates(platform::TemplateLibrary& templates) {
-    templates.Register("MultiplierGate", BuildMultiplierGate);
+    templates.Register(Corvane::Core::Templates::MultiplierGate, BuildMultiplierGate);
 }
 
 }  // namespace content

@@ -183,7 +183,7 @@ void BuildFinish(platform::GameObject& root) {
 }  // namespace
 
 void RegisterLevelTemplates(platform::TemplateLibrary& templates) {
-    templates.Register("Finish", BuildFinish);
+    templates.Register(Corvane::Core::Templates::Finish, BuildFinish);
     templates.Register(Corvane::Core::Templates::FinishSlot, BuildFinishSlot);
 }
 

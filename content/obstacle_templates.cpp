@@ -21,6 +21,7 @@ namespace content {
 namespace {
 
 namespace Tags = Corvane::Core::Tags;
+namespace Templates = Corvane::Core::Templates;
 
 constexpr glm::vec4 Opaque(glm::vec4 c) {
     return {c.r, c.g, c.b, 1.0f};
@@ -138,10 +139,10 @@ void BuildObstacleSawOnCylinder(platform::GameObject& root) {
 }  // namespace
 
 void RegisterObstacleTemplates(platform::TemplateLibrary& templates) {
-    templates.Register("ObstacleCylinder", BuildObstacleCylinder);
-    templates.Register("ObstacleSaw", BuildObstacleSaw);
-    templates.Register("ObstacleSawLine", BuildObstacleSawLine);
-    templates.Register("ObstacleSawOnCylinder", BuildObstacleSawOnCylinder);
+    templates.Register(Templates::ObstacleCylinder, BuildObstacleCylinder);
+    templates.Register(Templates::ObstacleSaw, BuildObstacleSaw);
+    templates.Register(Templates::ObstacleSawLine, BuildObstacleSawLine);
+    templates.Register(Templates::ObstacleSawOnCylinder, BuildObstacleSawOnCylinder);
 }
 
 }  // namespace content

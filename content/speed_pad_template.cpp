@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/palette.h"
+#include "core/names.h"
 #include "gates/speed_modifier.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
@@ -61,7 +62,7 @@ void BuildSpeedModifier(platform::GameObject& root) {
 }  // namespace
 
 void RegisterSpeedPadTemplate(platform::TemplateLibrary& templates) {
-    templates.Register("SpeedModifier", BuildSpeedModifier);
+    templates.Register(Corvane::Core::Templates::SpeedModifier, BuildSpeedModifier);
 }
 
 }  // namespace content

@@ -256,8 +256,8 @@ void BuildStairSequence(platform::GameObject& root) {
 void RegisterStairTemplates(platform::TemplateLibrary& templates) {
     templates.Register(Templates::Stair, BuildStair);
     templates.Register(Templates::StairCarrier, BuildStairCarrier);
-    templates.Register("StairGate", BuildStairGate);
-    templates.Register("StairSequence", BuildStairSequence);
+    templates.Register(Templates::StairGate, BuildStairGate);
+    templates.Register(Templates::StairSequence, BuildStairSequence);
 }
 
 }  // namespace content
