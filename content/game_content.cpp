@@ -1,22 +1,18 @@
 #include "content/game_content.h"
 
-#include "content/block_templates.h"
 #include "content/end_screens.h"
-#include "content/enemy_templates.h"
 #include "content/feedbacks.h"
-#include "content/gate_templates.h"
 #include "content/hud.h"
+#include "content/level_catalog.h"
 #include "content/level_templates.h"
 #include "content/level_themes.h"
 #include "content/money_templates.h"
-#include "content/obstacle_templates.h"
 #include "content/palette.h"
 #include "content/player_templates.h"
 #include "content/scenery_builder.h"
 #include "content/scenery_templates.h"
 #include "content/shop.h"
 #include "content/sounds.h"
-#include "content/speed_pad_template.h"
 #include "content/stair_templates.h"
 #include "content/ui_builder.h"
 #include "content/weapon_templates.h"
@@ -63,7 +59,8 @@ void BuildBootScene(platform::Scene& scene) {
     canvas.gameObject().AddComponent<Corvane::Core::BootScreen>();
 }
 
-void BuildGameScene(platform::Scene& scene, const GameOptions& options) {
+void BuildGameScene(platform::Scene& scene, const GameOptions& options,
+                    std::shared_ptr<const Corvane::Tools::LevelEditor::LevelTemplateCatalog> catalog) {
     // Creation order matters: the HUD registers before the game data writes the money text.
     Hud hud = BuildHud(scene);
     platform::GameObject& services = scene.CreateGameObject("GameServices");
@@ -89,6 +86,7 @@ void BuildGameScene(platform::Scene& scene, const GameOptions& options) {
     auto& editor =
         scene.CreateGameObject("LevelEditor").AddComponent<Corvane::Tools::LevelEditor::LevelEditor>();
     editor.levelParent = levelParent.transform();
+    editor.catalog = std::move(catalog);
 
     BuildPlayer(scene);
     BuildEndScreens(scene, &hud.ui->panelGame->gameObject());
@@ -132,25 +130,25 @@ void BuildGameScene(platform::Scene& scene, const GameOptions& options) {
 
 }  // namespace
 
-void RegisterGameContent(platform::Engine& engine, const GameOptions& options) {
+std::shared_ptr<const Corvane::Tools::LevelEditor::LevelTemplateCatalog> RegisterGameContent(
+    platform::Engine& engine, const GameOptions& options) {
     // Clips are made once, at the mixer's rate, and found by name.
     content::SoundLibrary(engine.audio().sampleRate()).AddTo(engine.audio());
     if (options.tutorialFinished)
         Corvane::Core::WriteSetting(engine.settings(), Corvane::Core::SettingKeys::TutorialFinished,
                                     *options.tutorialFinished);
-    RegisterLevelTemplates(engine.templates());
+    auto catalog =
+        std::make_shared<const Corvane::Tools::LevelEditor::LevelTemplateCatalog>(GameLevelTemplates());
+    catalog->RegisterTemplates(engine.templates());
+    RegisterFinishSlotTemplate(engine.templates());
     RegisterWeaponTemplates(engine.templates());
-    RegisterBlockTemplates(engine.templates());
-    RegisterGateTemplates(engine.templates());
-    RegisterEnemyTemplates(engine.templates());
     RegisterPlayerTemplates(engine.templates());
     RegisterMoneyTemplates(engine.templates());
-    RegisterSpeedPadTemplate(engine.templates());
-    RegisterObstacleTemplates(engine.templates());
     RegisterStairTemplates(engine.templates());
     engine.scenes().Register(0, "Boot", BuildBootScene);
-    engine.scenes().Register(1, "Game",
-                             [options](platform::Scene& scene) { BuildGameScene(scene, options); });
+    engine.scenes().Register(
+        1, "Game", [options, catalog](platform::Scene& scene) { BuildGameScene(scene, options, catalog); });
+    return catalog;
 }
 
 std::string GameDataError() {

@@ -1,11 +1,16 @@
 #pragma once
 // The authored world: templates, the boot scene (build index 0) and the game scene (1).
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace platform {
 class Engine;
+}
+
+namespace Corvane::Tools::LevelEditor {
+class LevelTemplateCatalog;
 }
 
 namespace content {
@@ -19,7 +24,10 @@ struct GameOptions {
     std::optional<bool> tutorialFinished;
 };
 
-void RegisterGameContent(platform::Engine& engine, const GameOptions& options = {});
+// Registers the templates and the two scenes. Returns the level templates' records, which the game
+// scene's level editor also holds.
+std::shared_ptr<const Corvane::Tools::LevelEditor::LevelTemplateCatalog> RegisterGameContent(
+    platform::Engine& engine, const GameOptions& options = {});
 
 // The fault that makes a data file unusable: the level file's first, else the weapon records',
 // else the player tuning's.

@@ -6,6 +6,7 @@
 #include "content/palette.h"
 #include "content/ui_builder.h"
 #include "core/names.h"
+#include "level/level_template_catalog.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
 #include "platform/core/scene.h"
@@ -26,6 +27,9 @@ namespace {
 
 namespace Tags = Corvane::Core::Tags;
 namespace Templates = Corvane::Core::Templates;
+
+// The pick-up's reach: running within it collects the money.
+constexpr float kPickUpRadius = 0.6f;
 
 platform::MeshRenderer& Renderer(platform::GameObject& go, std::shared_ptr<platform::Mesh> mesh,
                                  const glm::vec4& color) {
@@ -57,7 +61,7 @@ void BuildMoney(platform::GameObject& root) {
     root.SetTag(Tags::Money);
     auto& trigger = root.AddComponent<platform::SphereCollider>();
     trigger.SetIsTrigger(true);
-    trigger.SetRadius(0.6f);
+    trigger.SetRadius(kPickUpRadius);
     trigger.SetCenter({0.0f, 0.8f, 0.0f});
     auto& body = root.AddComponent<platform::Rigidbody>();
     body.SetIsKinematic(true);
@@ -117,8 +121,16 @@ void BuildDollarBlast(platform::GameObject& root) {
 
 }  // namespace
 
+void AddMoneyTemplate(Corvane::Tools::LevelEditor::LevelTemplateCatalog& catalog) {
+    catalog.Add({.name = Templates::Money,
+                 .build = BuildMoney,
+                 .footprint = {.halfWidth = kPickUpRadius, .halfDepth = kPickUpRadius},
+                 .effect =
+                     "A spinning dollar to pick up: running through it adds money to the purse (more with "
+                     "the Income upgrade and with height)."});
+}
+
 void RegisterMoneyTemplates(platform::TemplateLibrary& templates) {
-    templates.Register(Templates::Money, BuildMoney);
     templates.Register(Templates::MoneyText, BuildMoneyText);
     templates.Register(Templates::DollarBlast, BuildDollarBlast);
 }

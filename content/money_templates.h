@@ -5,8 +5,15 @@ namespace platform {
 class TemplateLibrary;
 }
 
+namespace Corvane::Tools::LevelEditor {
+class LevelTemplateCatalog;
+}
+
 namespace content {
 
+// The level template "Money".
+void AddMoneyTemplate(Corvane::Tools::LevelEditor::LevelTemplateCatalog& catalog);
+// "MoneyText" and "DollarBlast", which a pick-up shows.
 void RegisterMoneyTemplates(platform::TemplateLibrary& templates);
 
 }  // namespace content

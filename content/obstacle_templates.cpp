@@ -1,5 +1,7 @@
 #include "content/obstacle_templates.h"
 
+#include <fmt/format.h>
+
 #include <memory>
 #include <string>
 
@@ -7,6 +9,7 @@
 #include "content/scenery_builder.h"
 #include "core/names.h"
 #include "gates/obstacle_controller.h"
+#include "level/level_template_catalog.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
 #include "platform/core/scene.h"
@@ -22,6 +25,20 @@ namespace {
 
 namespace Tags = Corvane::Core::Tags;
 namespace Templates = Corvane::Core::Templates;
+using Corvane::ObstacleController;
+using Corvane::Tools::LevelEditor::LevelTemplateCatalog;
+
+// Half the turning bar: the circle it sweeps round its post.
+constexpr float kBarReach = 2.6f;
+constexpr float kSawRadius = 0.9f;
+constexpr float kLineSawRadius = 0.8f;
+// The flat saw on the turning post, and its height.
+constexpr float kWideSawRadius = 1.3f;
+constexpr float kWideSawHeight = 1.1f;
+
+// What every obstacle does to the runner (the player's Move state).
+constexpr const char* kTouch =
+    " Touching it pushes the runner back 2.5 units; the second touch removes the part touched.";
 
 constexpr glm::vec4 Opaque(glm::vec4 c) {
     return {c.r, c.g, c.b, 1.0f};
@@ -84,9 +101,9 @@ void BuildObstacleCylinder(platform::GameObject& root) {
         ObstaclePart(c, "Post", platform::SharedMeshes::Cylinder(0.3f, 1.4f), {0.0f, 0.7f, 0.0f}, kSteel);
     TriggerBox(post, {0.6f, 1.4f, 0.6f});
     platform::GameObject& bar =
-        ObstaclePart(c, "Bar", platform::SharedMeshes::RoundedCube({5.2f, 0.35f, 0.35f}, 0.15f),
+        ObstaclePart(c, "Bar", platform::SharedMeshes::RoundedCube({2.0f * kBarReach, 0.35f, 0.35f}, 0.15f),
                      {0.0f, 0.6f, 0.0f}, kHazard);
-    TriggerBox(bar, {5.2f, 0.35f, 0.35f});
+    TriggerBox(bar, {2.0f * kBarReach, 0.35f, 0.35f});
     obstacle.cylindirTR = c;
 }
 
@@ -106,7 +123,7 @@ void BuildObstacleSaw(platform::GameObject& root) {
     auto& obstacle = root.AddComponent<Corvane::ObstacleController>();
     obstacle.Data.Type = Corvane::ObstacleType::SAW;
     Block(root.transform(), "Slot", {0.0f, 0.02f, 0.0f}, {0.4f, 0.04f, 1.6f}, Palette::TextOutline);
-    platform::GameObject& saw = Saw(root.transform(), {0.0f, 0.4f, 0.0f}, 0.9f);
+    platform::GameObject& saw = Saw(root.transform(), {0.0f, 0.4f, 0.0f}, kSawRadius);
     saw.transform().SetLocalRotation(platform::EulerToQuat({0.0f, 90.0f, 0.0f}));
     obstacle.sawTR = saw.transform();
 }
@@ -116,7 +133,8 @@ void BuildObstacleSawLine(platform::GameObject& root) {
     auto& obstacle = root.AddComponent<Corvane::ObstacleController>();
     obstacle.Data.Type = Corvane::ObstacleType::SAWLINE;
     Block(root.transform(), "Rail", {0.0f, 0.02f, 0.0f}, {5.0f, 0.05f, 0.3f}, Palette::TextOutline);
-    platform::GameObject& saw = Saw(root.transform(), {-2.0f, 0.0f, 0.0f}, 0.8f);
+    platform::GameObject& saw =
+        Saw(root.transform(), {-ObstacleController::kSlideReach, 0.0f, 0.0f}, kLineSawRadius);
     obstacle.sawTR = saw.transform();
 }
 
@@ -130,7 +148,7 @@ void BuildObstacleSawOnCylinder(platform::GameObject& root) {
                      {0.0f, 0.8f, 0.0f}, kHazard);
     TriggerBox(post, {0.7f, 1.6f, 0.7f});
     // The wide blade lies flat, sweeping round the post.
-    platform::GameObject& saw = Saw(cylinder.transform(), {0.0f, 1.1f, 0.0f}, 1.3f);
+    platform::GameObject& saw = Saw(cylinder.transform(), {0.0f, kWideSawHeight, 0.0f}, kWideSawRadius);
     saw.transform().SetLocalRotation(platform::EulerToQuat({90.0f, 0.0f, 0.0f}));
     obstacle.sawTR = saw.transform();
     obstacle.cylindirTR = cylinder.transform();
@@ -138,11 +156,37 @@ void BuildObstacleSawOnCylinder(platform::GameObject& root) {
 
 }  // namespace
 
-void RegisterObstacleTemplates(platform::TemplateLibrary& templates) {
-    templates.Register(Templates::ObstacleCylinder, BuildObstacleCylinder);
-    templates.Register(Templates::ObstacleSaw, BuildObstacleSaw);
-    templates.Register(Templates::ObstacleSawLine, BuildObstacleSawLine);
-    templates.Register(Templates::ObstacleSawOnCylinder, BuildObstacleSawOnCylinder);
+void AddObstacleTemplates(LevelTemplateCatalog& catalog) {
+    const float spin = ObstacleController::kSpinSeconds;
+    const float slide = ObstacleController::kSlideReach;
+    catalog.Add(
+        {.name = Templates::ObstacleCylinder,
+         .build = BuildObstacleCylinder,
+         .footprint = {.halfWidth = kBarReach, .halfDepth = kBarReach, .round = true},
+         .effect = fmt::format("A post with a {:g}-long bar turning round it once every {:g} s: the bar "
+                               "sweeps a circle {:g} across (x and z {:g} … {:g} around the origin).{}",
+                               2.0f * kBarReach, spin, 2.0f * kBarReach, -kBarReach, kBarReach, kTouch)});
+    catalog.Add(
+        {.name = Templates::ObstacleSaw,
+         .build = BuildObstacleSaw,
+         .footprint = {.halfWidth = kSawRadius, .halfDepth = kSawRadius},
+         .effect = fmt::format("A spinning saw blade (radius {:g}) standing in a slot at the origin.{}",
+                               kSawRadius, kTouch)});
+    catalog.Add({.name = Templates::ObstacleSawLine,
+                 .build = BuildObstacleSawLine,
+                 .footprint = {.halfWidth = kLineSawRadius, .halfDepth = kLineSawRadius, .slide = slide},
+                 .effect = fmt::format(
+                     "A saw blade (radius {:g}) sliding along a rail from x {:g} to {:g} and back every "
+                     "{:g} s: it sweeps x {:g} … {:g}.{}",
+                     kLineSawRadius, -slide, slide, 2.0f * ObstacleController::kSlideSeconds,
+                     -(slide + kLineSawRadius), slide + kLineSawRadius, kTouch)});
+    catalog.Add(
+        {.name = Templates::ObstacleSawOnCylinder,
+         .build = BuildObstacleSawOnCylinder,
+         .footprint = {.halfWidth = kWideSawRadius, .halfDepth = kWideSawRadius, .round = true},
+         .effect = fmt::format("A turning post carrying a wide saw (radius {:g}) at height {:g}: it sweeps "
+                               "a circle {:g} across around the origin.{}",
+                               kWideSawRadius, kWideSawHeight, 2.0f * kWideSawRadius, kTouch)});
 }
 
 }  // namespace content

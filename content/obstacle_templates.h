@@ -3,12 +3,13 @@
 // "ObstacleSaw" (a saw standing in a slot), "ObstacleSawLine" (a saw sliding along a rail across
 // the track) and "ObstacleSawOnCylinder" (a turning post carrying a wide saw). Their touched parts
 // are tagged "Obstacle" and carry trigger colliders; the obstacle controller turns and slides them.
-namespace platform {
-class TemplateLibrary;
+// Each template's record is added beside its builder.
+namespace Corvane::Tools::LevelEditor {
+class LevelTemplateCatalog;
 }
 
 namespace content {
 
-void RegisterObstacleTemplates(platform::TemplateLibrary& templates);
+void AddObstacleTemplates(Corvane::Tools::LevelEditor::LevelTemplateCatalog& catalog);
 
 }  // namespace content

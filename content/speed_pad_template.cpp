@@ -1,11 +1,14 @@
 #include "content/speed_pad_template.h"
 
+#include <fmt/format.h>
+
 #include <memory>
 #include <string>
 
 #include "content/palette.h"
 #include "core/names.h"
 #include "gates/speed_modifier.h"
+#include "level/level_template_catalog.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/core/templates.h"
@@ -18,6 +21,9 @@
 
 namespace content {
 namespace {
+
+// Along the run; across, the pad covers the track.
+constexpr float kPadLength = 4.0f;
 
 constexpr glm::vec4 Opaque(glm::vec4 c) {
     return {c.r, c.g, c.b, 1.0f};
@@ -43,9 +49,9 @@ void BuildSpeedModifier(platform::GameObject& root) {
     auto& trigger = root.AddComponent<platform::BoxCollider>();
     trigger.SetIsTrigger(true);
     trigger.SetCenter({0.0f, 0.75f, 0.0f});
-    trigger.SetSize({6.6f, 1.5f, 4.0f});
+    trigger.SetSize({6.6f, 1.5f, kPadLength});
     platform::GameObject& strip = Child(root.transform(), "Pad", {0.0f, 0.02f, 0.0f});
-    auto& r = Renderer(strip, platform::SharedMeshes::Cube({6.4f, 0.04f, 4.0f}), glm::vec4(1.0f));
+    auto& r = Renderer(strip, platform::SharedMeshes::Cube({6.4f, 0.04f, kPadLength}), glm::vec4(1.0f));
     platform::Material& m = r.material();
     m.shader = "Scrolling";
     // Every pad shows the same arrows: drawn once, not once per pad of a long level.
@@ -61,8 +67,14 @@ void BuildSpeedModifier(platform::GameObject& root) {
 
 }  // namespace
 
-void RegisterSpeedPadTemplate(platform::TemplateLibrary& templates) {
-    templates.Register(Corvane::Core::Templates::SpeedModifier, BuildSpeedModifier);
+void AddSpeedPadTemplate(Corvane::Tools::LevelEditor::LevelTemplateCatalog& catalog) {
+    catalog.Add(
+        {.name = Corvane::Core::Templates::SpeedModifier,
+         .build = BuildSpeedModifier,
+         .effect = fmt::format("A pad across the track, {:g} units along the run: the runner's speed "
+                               "changes while it is on the pad and returns to the base speed after it.",
+                               kPadLength),
+         .parameters = Corvane::SpeedModifier::ParameterDescriptions()});
 }
 
 }  // namespace content

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "content/game_content.h"
-#include "content/level_catalog.h"
 #include "level/level_checker.h"
 #include "level/level_data.h"
 #include "level/level_folder.h"
+#include "level/level_template_catalog.h"
 #include "level/template_reference.h"
 #include "platform/core/scene.h"
 #include "platform/engine/engine.h"
@@ -103,11 +103,11 @@ int main(int argc, char** argv) {
     platform::EngineConfig config;
     config.assetsDir = platform::AssetsFolder(RUNSHOT_ASSETS_DIR);
     platform::Engine engine(config);
-    content::RegisterGameContent(engine);
+    const auto catalog = content::RegisterGameContent(engine);
     std::vector<TemplateReference> reference;
     {
         platform::Scene scratch(engine.services());
-        reference = DescribeLevelTemplates(content::LevelTemplateCatalog(), scratch);
+        reference = DescribeLevelTemplates(*catalog, scratch);
     }
     if (templatesWanted) {
         fmt::print("{}", json ? TemplateReferenceJson(reference) : TemplateReferenceMarkdown(reference));

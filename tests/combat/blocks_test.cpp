@@ -8,8 +8,8 @@
 #include "combat/level_block.h"
 #include "combat/weapon_block.h"
 #include "combat_fixture.h"
-#include "content/block_templates.h"
 #include "content/game_content.h"
+#include "content/level_catalog.h"
 #include "content/money_templates.h"
 #include "content/palette.h"
 #include "content/player_templates.h"
@@ -35,7 +35,7 @@ const glm::vec4 kEntry[3] = {{0.1f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.2f, 0.0f, 1.0f},
 
 struct BlocksTest : CombatFixture {
     BlocksTest() {
-        content::RegisterBlockTemplates(engine.templates());
+        content::GameLevelTemplates().RegisterTemplates(engine.templates());
         content::RegisterPlayerTemplates(engine.templates());
         content::RegisterMoneyTemplates(engine.templates());
         for (const glm::vec4& c : kEntry)
@@ -304,7 +304,6 @@ TEST(BlocksPicture, BlocksShowTheirPaletteColoursOnTheTrack) {
         return c;
     }());
     content::RegisterGameContent(engine);
-    content::RegisterBlockTemplates(engine.templates());
     engine.scenes().LoadSceneNow(1);
     platform::Scene& scene = engine.scene();
     Corvane::Core::GameData* data = Corvane::Core::CORE::Data.get();

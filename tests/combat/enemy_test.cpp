@@ -9,7 +9,7 @@
 #include "combat/bullet.h"
 #include "combat/enemy_sm.h"
 #include "combat/gun_controller.h"
-#include "content/enemy_templates.h"
+#include "content/level_catalog.h"
 #include "platform/core/transform.h"
 #include "platform/motion/animator.h"
 #include "platform/motion/spline_follower.h"
@@ -31,7 +31,7 @@ namespace Tags = Corvane::Core::Tags;
 struct Enemies : RunFixture {
     void SetUp() override {
         RunFixture::SetUp();
-        content::RegisterEnemyTemplates(engine.templates());
+        content::GameLevelTemplates().RegisterTemplates(engine.templates());
         Load();
     }
 

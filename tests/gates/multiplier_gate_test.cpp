@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "combat/gun_controller.h"
-#include "content/gate_templates.h"
+#include "content/level_catalog.h"
 #include "content/palette.h"
 #include "gates/multiplier_gate.h"
 #include "platform/io/json_codec.h"
@@ -26,7 +26,7 @@ namespace Palette = content::Palette;
 struct Gates : RunFixture {
     void SetUp() override {
         RunFixture::SetUp();
-        content::RegisterGateTemplates(engine.templates());
+        content::GameLevelTemplates().RegisterTemplates(engine.templates());
     }
     // A gate at track position `at`, its parameters set before its start.
     MultiplierGate& Gate(const glm::vec3& at, const MultiplierGate::PrefabData& data = {}) {

@@ -6,12 +6,11 @@
 
 #include "content/feedbacks.h"
 #include "content/hud.h"
+#include "content/level_catalog.h"
 #include "content/money_templates.h"
-#include "content/obstacle_templates.h"
 #include "content/player_templates.h"
 #include "content/scenery_builder.h"
 #include "content/sounds.h"
-#include "content/speed_pad_template.h"
 #include "content/weapon_templates.h"
 #include "core/core.h"
 #include "core/game_data.h"
@@ -40,8 +39,7 @@ struct RunFixture : ::testing::Test {
         content::RegisterWeaponTemplates(engine.templates());
         content::RegisterPlayerTemplates(engine.templates());
         content::RegisterMoneyTemplates(engine.templates());
-        content::RegisterSpeedPadTemplate(engine.templates());
-        content::RegisterObstacleTemplates(engine.templates());
+        content::GameLevelTemplates().RegisterTemplates(engine.templates());
         engine.scenes().Register(1, "Game", [](platform::Scene& scene) {
             content::BuildHud(scene);
             platform::GameObject& services = scene.CreateGameObject("GameServices");
