@@ -297,12 +297,14 @@ std::string MultiplierGate::SaveParameters() {
     return Corvane::Tools::LevelEditor::SaveRecordParameters(Data);
 }
 
-void MultiplierGate::LoadParameters(const std::string& json) {
-    Corvane::Tools::LevelEditor::LoadRecordParameters(json, Data, gameObject().name());
+platform::JsonResult MultiplierGate::LoadParameters(std::optional<platform::JsonView> parameters) {
+    if (auto r = Corvane::Tools::LevelEditor::LoadRecordParameters(parameters, Data, gameObject().name()); !r)
+        return r;
     if (platform::SplinePath* path = splineComputer.get()) {
         path->SetPoints(Data.splinePoints);
         path->type = Data.SplineType;
     }
+    return {};
 }
 
 float MultiplierGate::CurrentValue() const {

@@ -52,13 +52,15 @@ std::string StairSM::SaveParameters() {
     return Corvane::Tools::LevelEditor::SaveRecordParameters(Data);
 }
 
-void StairSM::LoadParameters(const std::string& json) {
-    Corvane::Tools::LevelEditor::LoadRecordParameters(json, Data, gameObject().name());
+platform::JsonResult StairSM::LoadParameters(std::optional<platform::JsonView> parameters) {
+    if (auto r = Corvane::Tools::LevelEditor::LoadRecordParameters(parameters, Data, gameObject().name()); !r)
+        return r;
     if (platform::SplinePath* path = splineComputer.get()) {
         path->type = Data.SplineType;
         if (!Data.splinePoints.empty()) path->SetPoints(Data.splinePoints);
     }
     if (!isGameStart) UpdateGate();
+    return {};
 }
 
 void StairSM::Awake() {

@@ -102,7 +102,7 @@ std::string Number(double v) {
 void CheckParameter(Report& report, const ParameterReference& p, const platform::Json& value,
                     const std::string& where) {
     const ParameterDescription& s = p.description;
-    if (auto fault = ParameterTypeFault(p.type, value)) {
+    if (auto fault = ParameterTypeFault(p.type, platform::JsonAccess::View(value))) {
         report.Error(where, *fault);
         return;
     }

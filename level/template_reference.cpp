@@ -19,7 +19,7 @@ namespace {
 
 std::string TypeOf(const platform::Json& value, const ParameterDescription* description) {
     if (description && !description->values.empty()) return "enum";
-    return ParameterTypeOf(value);
+    return ParameterTypeOf(platform::JsonAccess::View(value));
 }
 
 // Union of the world boxes of everything drawn or colliding below `root`, in root space (the

@@ -15,6 +15,7 @@ namespace runtest {
 namespace {
 
 using Pads = RunFixture;
+using Corvane::Tools::LevelEditor::LoadParametersText;
 
 TEST_F(Pads, LookFollowsTheMultiplier) {
     struct Case {
@@ -44,14 +45,13 @@ TEST_F(Pads, ParametersRoundTripAndAnAbsentMemberKeepsTheTemplateValue) {
     pad.Data.Multiplier = 0.75f;
     const std::string saved = pad.SaveParameters();
     EXPECT_NE(saved.find("\"Multiplier\": 0.75"), std::string::npos) << saved;
-    pad.LoadParameters("{}");
+    ASSERT_TRUE(LoadParametersText(pad, "{}"));
     EXPECT_FLOAT_EQ(pad.Data.Multiplier, 0.75f);
-    pad.LoadParameters("{\"Multiplier\": -3}");
+    ASSERT_TRUE(LoadParametersText(pad, "{\"Multiplier\": -3}"));
     EXPECT_FLOAT_EQ(pad.Data.Multiplier, -3.0f);
-    platform::LogCapture log;
-    pad.LoadParameters("{\"Multiplier\": \"fast\"}");
+    EXPECT_EQ(LoadParametersText(pad, "{\"Multiplier\": \"fast\"}").error(),
+              "Multiplier: expected a number, found \"fast\"");
     EXPECT_FLOAT_EQ(pad.Data.Multiplier, -3.0f);
-    EXPECT_FALSE(log.lines().empty());
 }
 
 TEST_F(Pads, SpeedOnAPadAndBackToBaseOnLeaving) {
