@@ -35,6 +35,9 @@ constexpr float kLineSawRadius = 0.8f;
 // The flat saw on the turning post, and its height.
 constexpr float kWideSawRadius = 1.3f;
 constexpr float kWideSawHeight = 1.1f;
+// The low wall, standing on the track with its origin at the middle of its foot.
+constexpr glm::vec3 kWallSize{2.0f, 0.6f, 0.4f};
+constexpr float kWallStripe = 0.12f;
 
 // What every obstacle does to the runner (the player's Move state).
 constexpr const char* kTouch =
@@ -154,6 +157,21 @@ void BuildObstacleSawOnCylinder(platform::GameObject& root) {
     obstacle.cylindirTR = cylinder.transform();
 }
 
+// A low wall across part of the track, with a hazard stripe along its top. The controller counts
+// the runner's touches; it is handed no part to turn or slide, so the wall stands still.
+void BuildObstacleLowWall(platform::GameObject& root) {
+    root.AddComponent<ObstacleController>();
+    const float bodyHeight = kWallSize.y - kWallStripe;
+    platform::GameObject& wall =
+        ObstaclePart(root.transform(), "Wall",
+                     platform::SharedMeshes::RoundedCube({kWallSize.x, bodyHeight, kWallSize.z}, 0.06f),
+                     {0.0f, bodyHeight * 0.5f, 0.0f}, kSteel);
+    TriggerBox(wall, kWallSize, {0.0f, (kWallSize.y - bodyHeight) * 0.5f, 0.0f});
+    Part(wall.transform(), "Stripe",
+         platform::SharedMeshes::RoundedCube({kWallSize.x, kWallStripe, kWallSize.z}, 0.04f),
+         {0.0f, (bodyHeight + kWallStripe) * 0.5f, 0.0f}, kHazard);
+}
+
 }  // namespace
 
 void AddObstacleTemplates(LevelTemplateCatalog& catalog) {
@@ -187,6 +205,13 @@ void AddObstacleTemplates(LevelTemplateCatalog& catalog) {
          .effect = fmt::format("A turning post carrying a wide saw (radius {:g}) at height {:g}: it sweeps "
                                "a circle {:g} across around the origin.{}",
                                kWideSawRadius, kWideSawHeight, 2.0f * kWideSawRadius, kTouch)});
+    catalog.Add(
+        {.name = Templates::ObstacleLowWall,
+         .build = BuildObstacleLowWall,
+         .footprint = {.halfWidth = kWallSize.x * 0.5f, .halfDepth = kWallSize.z * 0.5f},
+         .effect = fmt::format("A low wall {:g} wide and {:g} tall standing on the track: nothing of it "
+                               "moves, and the runner cannot pass over it, only round it.{}",
+                               kWallSize.x, kWallSize.y, kTouch)});
 }
 
 }  // namespace content

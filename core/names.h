@@ -70,6 +70,7 @@ inline constexpr const char* ObstacleCylinder = "ObstacleCylinder";
 inline constexpr const char* ObstacleSaw = "ObstacleSaw";
 inline constexpr const char* ObstacleSawLine = "ObstacleSawLine";
 inline constexpr const char* ObstacleSawOnCylinder = "ObstacleSawOnCylinder";
+inline constexpr const char* ObstacleLowWall = "ObstacleLowWall";
 inline constexpr const char* Finish = "Finish";  // the finish area with the finish row
 }  // namespace Templates
 
