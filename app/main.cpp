@@ -136,7 +136,8 @@ int main(int argc, char** argv) {
     // A fresh run skips the tutorial unless it was asked for.
     if (options.fresh) game.tutorialFinished = !options.tutorial;
     // The data records are read here, once: a fault in them is known before the first frame.
-    const std::shared_ptr<const content::GameRecords> records = content::RegisterGameContent(engine, game);
+    const std::shared_ptr<const content::GameRecords> records =
+        content::RegisterGameContent(engine, game).records;
     // Sounds are made the first time they are heard; with a device that plays them, they are
     // made beside the start-up instead, so that the first coin does not wait for its sound. The
     // browser build has no threads: there they are made on first use.

@@ -40,22 +40,6 @@ float Unsure(const SeenThing& thing, float seconds) {
     return std::min(0.3f + 0.35f * std::fabs(thing.vx) * seconds, 0.5f * (thing.maxX - thing.minX));
 }
 
-// The rows a thing covers along the run, as metres ahead of the runner.
-float HalfDepth(const SeenThing& thing) {
-    switch (thing.kind) {
-        case SeenKind::Obstacle:
-            return thing.halfWidth;  // the round ones sweep as far along as across
-        case SeenKind::Block:
-        case SeenKind::WeaponBlock:
-        case SeenKind::Enemy:
-            return 0.6f;
-        case SeenKind::Capsule:
-            return 0.9f;
-        default:
-            return 0.5f;
-    }
-}
-
 }  // namespace
 
 float RoutePlanner::Gain(PowerType stat, float value) {
@@ -78,7 +62,7 @@ float RoutePlanner::RowScore(const TrackView& view, float dz, float x, float fro
     float score = 0.0f;
     for (const SeenThing& thing : view.things) {
         const float thingDz = thing.z - view.runnerZ;
-        const float half = HalfDepth(thing);
+        const float half = thing.halfDepth;  // the rows it covers along the run
         const bool spans = thing.kind == SeenKind::Obstacle || thing.kind == SeenKind::Block ||
                            thing.kind == SeenKind::WeaponBlock || thing.kind == SeenKind::Enemy ||
                            thing.kind == SeenKind::Capsule;

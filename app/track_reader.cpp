@@ -13,18 +13,24 @@
 #include "economy/finish_capsule.h"
 #include "gates/multiplier_gate.h"
 #include "gates/obstacle_controller.h"
+#include "gates/side_slide.h"
 #include "gates/stair_sequence.h"
 #include "gates/stair_sm.h"
 #include "kit/player_movement_controller.h"
+#include "level/level_editor.h"
+#include "level/level_template_catalog.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
 
 namespace app {
 namespace {
 
-using Corvane::ObstacleType;
 using Corvane::SequenceType;
 using Corvane::Gameplay::Gate::MultiplierGate;
+using Corvane::Gameplay::Gate::SideSlide;
+using Corvane::Tools::LevelEditor::LevelFootprint;
+using Corvane::Tools::LevelEditor::LevelTemplateCatalog;
+namespace Templates = Corvane::Core::Templates;
 using Corvane::Tools::SP_Guns::GunController;
 using Corvane::Tools::States::PlayerControllerSM;
 
@@ -33,6 +39,17 @@ constexpr float kBehind = 1.5f;
 
 float ScaleX(const platform::Transform& t) {
     return std::fabs(t.lossyScale().x);
+}
+
+float ScaleZ(const platform::Transform& t) {
+    return std::fabs(t.lossyScale().z);
+}
+
+// The room the record of template `name` declares; none without a catalog or such a record.
+const LevelFootprint& RoomOf(const LevelTemplateCatalog* catalog, std::string_view name) {
+    static constexpr LevelFootprint kNone;
+    const auto* record = catalog ? catalog->Find(name) : nullptr;
+    return record ? record->footprint : kNone;
 }
 
 // Where the guns stand beside the runner, as they are seen carried.
@@ -80,6 +97,8 @@ TrackView TrackReader::Read(platform::Scene& scene, float lookAhead, double seco
         view.maxX = mover->maxSwipeClamp;
     }
     view.fire = ReadFirepower(*player);
+    const auto* editor = scene.FindObjectOfType<Corvane::Tools::LevelEditor::LevelEditor>(true);
+    const LevelTemplateCatalog* catalog = editor ? editor->catalog.get() : nullptr;
     const float nearZ = view.runnerZ - kBehind, farZ = view.runnerZ + lookAhead;
     auto ahead = [&](float z) { return z > nearZ && z < farZ; };
     auto add = [&](SeenThing thing) {
@@ -87,6 +106,7 @@ TrackView TrackReader::Read(platform::Scene& scene, float lookAhead, double seco
         view.things.push_back(thing);
     };
 
+    const float gateHalfWidth = RoomOf(catalog, Templates::MultiplierGate).halfWidth;
     for (MultiplierGate* gate : scene.FindObjectsOfType<MultiplierGate>()) {
         if (gate->IsGoing()) continue;
         const platform::Transform& t = gate->transform();
@@ -94,18 +114,19 @@ TrackView TrackReader::Read(platform::Scene& scene, float lookAhead, double seco
         if (!ahead(p.z)) continue;
         SeenThing seen{.kind = SeenKind::Gate, .x = p.x, .z = p.z};
         seen.vx = Watch(gate->gameObject().GetInstanceID(), p.x, seconds);
-        seen.halfWidth = 1.6f * ScaleX(t);
+        seen.halfWidth = gateHalfWidth * ScaleX(t);
         seen.value = gate->CurrentValue();
         seen.stat = gate->Data.Type;
         // The cage loses a piece a hit: what is left of it shows the hits still needed.
         if (gate->Data.isLockedGate)
             seen.hitsToOpen = std::max(1, gate->Data.targetHitAmaount - gate->Data.totalHitAmaount);
         if (gate->Data.isRightMove || gate->Data.canMove) {
-            seen.minX = std::min(p.x, Corvane::Gameplay::Gate::SideSlide::kLeftTurn);
-            seen.maxX = std::max(p.x, Corvane::Gameplay::Gate::SideSlide::kRightTurn);
+            seen.minX = std::min(p.x, SideSlide::kLeftTurn);
+            seen.maxX = std::max(p.x, SideSlide::kRightTurn);
         }
         add(seen);
     }
+    const float stairGateHalfWidth = RoomOf(catalog, Templates::StairGate).halfWidth;
     for (Corvane::Stair::StairSM* gate : scene.FindObjectsOfType<Corvane::Stair::StairSM>()) {
         const platform::Transform& t = gate->transform();
         const glm::vec3 p = t.position();
@@ -113,12 +134,12 @@ TrackView TrackReader::Read(platform::Scene& scene, float lookAhead, double seco
         if (p.z < view.runnerZ || !ahead(p.z)) continue;
         SeenThing seen{.kind = SeenKind::StairGate, .x = p.x, .z = p.z};
         seen.vx = Watch(gate->gameObject().GetInstanceID(), p.x, seconds);
-        seen.halfWidth = 1.6f * ScaleX(t);
+        seen.halfWidth = stairGateHalfWidth * ScaleX(t);
         if (gate->Data.isLockedGate)
             seen.hitsToOpen = std::max(0, gate->Data.targetHitAmaount - gate->Data.totalHitAmaount);
         if (gate->Data.isRightMove || gate->Data.canMove) {
-            seen.minX = std::min(p.x, -1.65f);
-            seen.maxX = std::max(p.x, 1.55f);
+            seen.minX = std::min(p.x, SideSlide::kLeftTurn);
+            seen.maxX = std::max(p.x, SideSlide::kRightTurn);
         }
         add(seen);
     }
@@ -146,40 +167,33 @@ TrackView TrackReader::Read(platform::Scene& scene, float lookAhead, double seco
         const platform::Transform& t = obstacle->transform();
         const glm::vec3 p = t.position();
         if (!ahead(p.z)) continue;
+        const LevelFootprint& room = RoomOf(catalog, obstacle->gameObject().name());
         const float scale = ScaleX(t);
         SeenThing seen{.kind = SeenKind::Obstacle, .x = p.x, .z = p.z};
-        switch (obstacle->Data.Type) {
-            case ObstacleType::SYLINDIR:
-                seen.halfWidth = 2.6f * scale;
-                break;
-            case ObstacleType::SAW:
-                seen.halfWidth = 0.9f * scale;
-                break;
-            case ObstacleType::SAWONCYLINDIR:
-                seen.halfWidth = 1.3f * scale;
-                break;
-            case ObstacleType::SAWLINE:
-                // The blade is what is seen sliding along its rail.
-                seen.halfWidth = 0.8f * scale;
-                if (const platform::Transform* saw = obstacle->sawTR.get()) {
-                    if (!saw->gameObject().activeInHierarchy()) continue;
-                    seen.x = saw->position().x;
-                    seen.vx = Watch(saw->gameObject().GetInstanceID(), seen.x, seconds);
-                }
-                seen.minX = p.x - 2.0f * scale;
-                seen.maxX = p.x + 2.0f * scale;
-                break;
+        seen.halfWidth = room.halfWidth * scale;
+        seen.halfDepth = room.halfDepth * ScaleZ(t);
+        if (room.slide > 0.0f) {
+            // The part that slides is what is seen moving along its rail.
+            if (const platform::Transform* part = obstacle->sawTR.get()) {
+                if (!part->gameObject().activeInHierarchy()) continue;
+                seen.x = part->position().x;
+                seen.vx = Watch(part->gameObject().GetInstanceID(), seen.x, seconds);
+            }
+            seen.minX = p.x - room.slide * scale;
+            seen.maxX = p.x + room.slide * scale;
         }
         add(seen);
     }
-    auto addBlock = [&](Corvane::BlockBehaviour& block, float health, bool slides, SeenKind kind) {
+    auto addBlock = [&](Corvane::BlockBehaviour& block, float health, bool slides, SeenKind kind,
+                        const LevelFootprint& room) {
         if (block.IsDying() || block.hitCount >= 3) return;
         const platform::Transform& t = block.transform();
         const glm::vec3 p = t.position();
         if (!ahead(p.z)) return;
         SeenThing seen{.kind = kind, .x = p.x, .z = p.z};
         seen.vx = Watch(block.gameObject().GetInstanceID(), p.x, seconds);
-        seen.halfWidth = 0.6f * ScaleX(t);
+        seen.halfWidth = room.halfWidth * ScaleX(t);
+        seen.halfDepth = room.halfDepth * ScaleZ(t);
         seen.value = std::max(0.0f, health);
         if (slides) {
             const float centre = t.parent() ? t.parent()->position().x : 0.0f;
@@ -188,10 +202,12 @@ TrackView TrackReader::Read(platform::Scene& scene, float lookAhead, double seco
         }
         add(seen);
     };
+    const LevelFootprint& blockRoom = RoomOf(catalog, Templates::LevelBlock);
     for (Corvane::LevelBlock* block : scene.FindObjectsOfType<Corvane::LevelBlock>())
-        addBlock(*block, block->HEALTH(), block->IsRightMove(), SeenKind::Block);
+        addBlock(*block, block->HEALTH(), block->IsRightMove(), SeenKind::Block, blockRoom);
+    const LevelFootprint& weaponBlockRoom = RoomOf(catalog, Templates::WeaponBlock);
     for (Corvane::WeaponBlock* block : scene.FindObjectsOfType<Corvane::WeaponBlock>())
-        addBlock(*block, block->HEALTH(), block->IsRightMove(), SeenKind::WeaponBlock);
+        addBlock(*block, block->HEALTH(), block->IsRightMove(), SeenKind::WeaponBlock, weaponBlockRoom);
 
     for (GunController* gun : scene.FindObjectsOfType<GunController>()) {
         // A gun lying on the track: not carried by the runner, no longer in its block.
@@ -201,6 +217,7 @@ TrackView TrackReader::Read(platform::Scene& scene, float lookAhead, double seco
         if (!ahead(p.z)) continue;
         add({.kind = SeenKind::DroppedGun, .x = p.x, .z = p.z, .halfWidth = 0.5f});
     }
+    const LevelFootprint& enemyRoom = RoomOf(catalog, Templates::Enemy);
     for (Corvane::Enemy::EnemySM* enemy : scene.FindObjectsOfType<Corvane::Enemy::EnemySM>()) {
         if (enemy->HP() < Corvane::Enemy::EnemySM::kDeathHP || enemy->playerHitCount >= 3) continue;
         const platform::Transform& t = enemy->transform();
@@ -208,7 +225,8 @@ TrackView TrackReader::Read(platform::Scene& scene, float lookAhead, double seco
         if (!ahead(p.z)) continue;
         SeenThing seen{.kind = SeenKind::Enemy, .x = p.x, .z = p.z};
         seen.vx = Watch(enemy->gameObject().GetInstanceID(), p.x, seconds);
-        seen.halfWidth = 0.6f * ScaleX(t);
+        seen.halfWidth = enemyRoom.halfWidth * ScaleX(t);
+        seen.halfDepth = enemyRoom.halfDepth * ScaleZ(t);
         seen.value = enemy->HP();
         if (enemy->IsMoveable()) {
             seen.minX = -Corvane::Enemy::EnemySM::kSlideLimit - 1.0f;
@@ -220,8 +238,15 @@ TrackView TrackReader::Read(platform::Scene& scene, float lookAhead, double seco
         if (capsule->hasBurst()) continue;
         const glm::vec3 p = capsule->transform().position();
         if (!ahead(p.z)) continue;
-        add({.kind = SeenKind::Capsule, .x = p.x, .z = p.z, .halfWidth = 0.9f, .value = capsule->currentHp});
+        add({.kind = SeenKind::Capsule,
+             .x = p.x,
+             .z = p.z,
+             .halfWidth = 0.9f,
+             .halfDepth = 0.9f,
+             .value = capsule->currentHp});
     }
+    // Dropped money is a coin too, whatever made it.
+    const float coinHalfWidth = RoomOf(catalog, Templates::Money).halfWidth;
     for (platform::GameObject* coin : scene.FindGameObjectsWithTag(Corvane::Core::Tags::Money)) {
         if (!coin->activeInHierarchy() || coin->transform().IsChildOf(player->transform())) continue;
         // The money inside a finish capsule is only for the taking once the capsule bursts.
@@ -229,7 +254,7 @@ TrackView TrackReader::Read(platform::Scene& scene, float lookAhead, double seco
             if (!capsule->hasBurst()) continue;
         const glm::vec3 p = coin->transform().position();
         if (!ahead(p.z)) continue;
-        add({.kind = SeenKind::Coin, .x = p.x, .z = p.z, .halfWidth = 0.6f});
+        add({.kind = SeenKind::Coin, .x = p.x, .z = p.z, .halfWidth = coinHalfWidth});
     }
     return view;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // What the autoplay player sees ahead on the track, read from the scene the way a person reads
 // the screen: where each thing stands, the number it shows (a gate's value, a block's or an
-// enemy's health, a lane's capacity and fill) and what kind of thing it is. Moving things are
-// watched between two looks, so their sideways speed is what was seen, not what drives them.
+// enemy's health, a lane's capacity and fill) and what kind of thing it is. How much of the track
+// a level object takes comes from its template's record, found on the scene's level editor. Moving
+// things are watched between two looks, so their sideways speed is what was seen, not what drives
+// them.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -22,7 +24,10 @@ struct SeenThing {
     float x = 0.0f;   // world x across the track, now
     float z = 0.0f;   // world z along the run
     float vx = 0.0f;  // sideways speed seen since the last look
+    // Its room on the track, from its template's record: what hurts or stops the runner covers the
+    // rows its room reaches along the run; a gate, a lane or a pick-up counts in the row it is in.
     float halfWidth = 0.5f;
+    float halfDepth = 0.5f;
     // Where a sliding thing turns (world x); equal to x for one that stays put.
     float minX = 0.0f, maxX = 0.0f;
     // Gate: the value shown; Block, WeaponBlock, Enemy, Capsule: the health shown; Lane: its capacity.

@@ -119,12 +119,14 @@ std::string EnemySM::SaveParameters() {
     return Corvane::Tools::LevelEditor::SaveRecordParameters(Data);
 }
 
-void EnemySM::LoadParameters(const std::string& json) {
-    Corvane::Tools::LevelEditor::LoadRecordParameters(json, Data, gameObject().name());
+platform::JsonResult EnemySM::LoadParameters(std::optional<platform::JsonView> parameters) {
+    if (auto r = Corvane::Tools::LevelEditor::LoadRecordParameters(parameters, Data, gameObject().name()); !r)
+        return r;
     if (platform::SplinePath* path = splineComputer.get()) {
         path->SetPoints(Data.splinePoints);
         path->type = Data.SplineType;
     }
+    return {};
 }
 
 std::vector<Corvane::Tools::LevelEditor::ParameterDescription> EnemySM::ParameterDescriptions() {

@@ -119,7 +119,7 @@ class EnemySM : public Corvane::Tools::States::StateMachine,
     void TintBody(const glm::vec4& color, float seconds);
 
     std::string SaveParameters() override;
-    void LoadParameters(const std::string& json) override;
+    platform::JsonResult LoadParameters(std::optional<platform::JsonView> parameters) override;
     static std::vector<Corvane::Tools::LevelEditor::ParameterDescription> ParameterDescriptions();
 
   private:

@@ -19,8 +19,8 @@ std::string LevelBlock::SaveParameters() {
     return Corvane::Tools::LevelEditor::SaveRecordParameters(Data);
 }
 
-void LevelBlock::LoadParameters(const std::string& json) {
-    Corvane::Tools::LevelEditor::LoadRecordParameters(json, Data, gameObject().name());
+platform::JsonResult LevelBlock::LoadParameters(std::optional<platform::JsonView> parameters) {
+    return Corvane::Tools::LevelEditor::LoadRecordParameters(parameters, Data, gameObject().name());
 }
 
 void LevelBlock::Die() {

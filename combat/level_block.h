@@ -43,7 +43,7 @@ class LevelBlock : public BlockBehaviour, public Corvane::Tools::LevelEditor::IL
     static std::vector<Corvane::Tools::LevelEditor::ParameterDescription> ParameterDescriptions();
 
     std::string SaveParameters() override;
-    void LoadParameters(const std::string& json) override;
+    platform::JsonResult LoadParameters(std::optional<platform::JsonView> parameters) override;
 
   protected:
     float& HealthValue() override { return Data.health; }

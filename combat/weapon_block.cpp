@@ -35,8 +35,8 @@ std::string WeaponBlock::SaveParameters() {
     return Corvane::Tools::LevelEditor::SaveRecordParameters(Data);
 }
 
-void WeaponBlock::LoadParameters(const std::string& json) {
-    Corvane::Tools::LevelEditor::LoadRecordParameters(json, Data, gameObject().name());
+platform::JsonResult WeaponBlock::LoadParameters(std::optional<platform::JsonView> parameters) {
+    return Corvane::Tools::LevelEditor::LoadRecordParameters(parameters, Data, gameObject().name());
 }
 
 void WeaponBlock::Die() {

@@ -69,7 +69,7 @@ class WeaponBlock : public BlockBehaviour, public Corvane::Tools::LevelEditor::I
     static std::vector<Corvane::Tools::LevelEditor::ParameterDescription> ParameterDescriptions();
 
     std::string SaveParameters() override;
-    void LoadParameters(const std::string& json) override;
+    platform::JsonResult LoadParameters(std::optional<platform::JsonView> parameters) override;
 
   protected:
     float& HealthValue() override { return Data.health; }

@@ -6,6 +6,7 @@
 #include "content/palette.h"
 #include "content/weapon_templates.h"
 #include "core/names.h"
+#include "level/level_template_catalog.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/core/templates.h"
@@ -105,9 +106,24 @@ void BuildWeaponBlock(platform::GameObject& root) {
 
 }  // namespace
 
-void RegisterBlockTemplates(platform::TemplateLibrary& templates) {
-    templates.Register(Corvane::Core::Templates::LevelBlock, BuildLevelBlock);
-    templates.Register(Corvane::Core::Templates::WeaponBlock, BuildWeaponBlock);
+void AddBlockTemplates(Corvane::Tools::LevelEditor::LevelTemplateCatalog& catalog) {
+    const Corvane::Tools::LevelEditor::LevelFootprint footprint{.halfWidth = kHalf, .halfDepth = kHalf};
+    catalog.Add({.name = Corvane::Core::Templates::LevelBlock,
+                 .build = BuildLevelBlock,
+                 .footprint = footprint,
+                 .effect =
+                     "A shootable block with its health written on it; when the health runs out it breaks "
+                     "and drops a dollar. Running into it pushes the runner back 3.5 units; the third touch "
+                     "switches it off.",
+                 .parameters = Corvane::LevelBlock::ParameterDescriptions()});
+    catalog.Add({.name = Corvane::Core::Templates::WeaponBlock,
+                 .build = BuildWeaponBlock,
+                 .footprint = footprint,
+                 .effect =
+                     "A shootable block holding a gun; when it breaks the gun drops and the runner picks it "
+                     "up by running into it (up to five guns). Running into the block pushes the runner back "
+                     "3.5 units; the third touch switches it off.",
+                 .parameters = Corvane::WeaponBlock::ParameterDescriptions()});
 }
 
 }  // namespace content

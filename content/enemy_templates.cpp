@@ -7,6 +7,7 @@
 #include "content/humanoid_poses.h"
 #include "content/palette.h"
 #include "core/names.h"
+#include "level/level_template_catalog.h"
 #include "platform/core/math.h"
 #include "platform/core/scene.h"
 #include "platform/core/templates.h"
@@ -30,6 +31,8 @@ using Corvane::Enemy::EnemySM;
 constexpr float kPathSpeed = 2.5f;
 // Where the hit points float, above the taller body's head.
 constexpr float kHpHeight = 2.55f;
+// The shadow under the feet, and the room an enemy takes on the track.
+constexpr float kFootprint = 1.2f;
 
 platform::GameObject& Child(platform::Transform& parent, const std::string& name, const glm::vec3& position) {
     platform::GameObject& go = parent.scene().CreateGameObject(name, &parent);
@@ -181,7 +184,7 @@ void BuildEnemy(platform::GameObject& root) {
     platform::GameObject& shadow = Child(r, "Shadow", {0.0f, 0.02f, 0.0f});
     shadow.transform().SetLocalRotation(platform::EulerToQuat({90.0f, 0.0f, 0.0f}));
     auto& shade = shadow.AddComponent<platform::MeshRenderer>(
-        platform::SharedMeshes::Quad({1.2f, 1.2f}),
+        platform::SharedMeshes::Quad({kFootprint, kFootprint}),
         platform::Material("Transparent", glm::vec4(0.0f, 0.0f, 0.0f, 0.35f)));
     // One disc for every enemy: equal textures let the shadows share draws.
     static const std::shared_ptr<platform::Texture> kDisc =
@@ -191,8 +194,17 @@ void BuildEnemy(platform::GameObject& root) {
 
 }  // namespace
 
-void RegisterEnemyTemplates(platform::TemplateLibrary& templates) {
-    templates.Register(Corvane::Core::Templates::Enemy, BuildEnemy);
+void AddEnemyTemplate(Corvane::Tools::LevelEditor::LevelTemplateCatalog& catalog) {
+    catalog.Add({.name = Corvane::Core::Templates::Enemy,
+                 .build = BuildEnemy,
+                 .footprint = {.halfWidth = kFootprint * 0.5f, .halfDepth = kFootprint * 0.5f},
+                 .effect =
+                     "A character about 1.8 tall with its hit points over its head; shot down it falls, "
+                     "throws out a dollar and sinks into the track. One set to move starts running once the "
+                     "runner is within 40 units: sliding across the track or along its path. Running into "
+                     "it pushes the runner back 2.5 units and costs it one hit point; the third touch "
+                     "switches it off.",
+                 .parameters = EnemySM::ParameterDescriptions()});
 }
 
 }  // namespace content

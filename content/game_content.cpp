@@ -1,13 +1,12 @@
 #include "content/game_content.h"
 
-#include "content/block_templates.h"
 #include "content/end_screens.h"
-#include "content/enemy_templates.h"
 #include "content/feedbacks.h"
-#include "content/gate_templates.h"
 #include "content/hud.h"
+#include "content/level_catalog.h"
 #include "content/level_templates.h"
 #include "content/level_themes.h"
+#include "content/money_templates.h"
 #include "content/palette.h"
 #include "content/player_templates.h"
 #include "content/scene_records.h"
@@ -62,7 +61,8 @@ void BuildBootScene(platform::Scene& scene) {
 }
 
 void BuildGameScene(platform::Scene& scene, const GameOptions& options,
-                    const std::shared_ptr<const GameRecords>& records) {
+                    const std::shared_ptr<const GameRecords>& records,
+                    std::shared_ptr<const Corvane::Tools::LevelEditor::LevelTemplateCatalog> catalog) {
     // Each game scene keeps the log of its own level: the report tells of the scene it reads.
     scene.AddModule<Corvane::Tools::LevelEditor::RunLog>();
     // Before anything is built: the shop, the runner and its guns read them.
@@ -92,6 +92,7 @@ void BuildGameScene(platform::Scene& scene, const GameOptions& options,
     auto& editor =
         scene.CreateGameObject("LevelEditor").AddComponent<Corvane::Tools::LevelEditor::LevelEditor>();
     editor.levelParent = levelParent.transform();
+    editor.catalog = std::move(catalog);
 
     BuildPlayer(scene);
     BuildEndScreens(scene, &hud.ui->panelGame->gameObject());
@@ -135,24 +136,26 @@ void BuildGameScene(platform::Scene& scene, const GameOptions& options,
 
 }  // namespace
 
-std::shared_ptr<const GameRecords> RegisterGameContent(platform::Engine& engine, const GameOptions& options) {
+RegisteredContent RegisterGameContent(platform::Engine& engine, const GameOptions& options) {
     std::shared_ptr<const GameRecords> records = GameRecords::Load(engine.resources());
     // Clips are made once, at the mixer's rate, and found by name.
     content::SoundLibrary(engine.audio().sampleRate()).AddTo(engine.audio());
     if (options.tutorialFinished)
         Corvane::Core::WriteSetting(engine.settings(), Corvane::Core::SettingKeys::TutorialFinished,
                                     *options.tutorialFinished);
-    RegisterLevelTemplates(engine.templates());
+    auto catalog =
+        std::make_shared<const Corvane::Tools::LevelEditor::LevelTemplateCatalog>(GameLevelTemplates());
+    catalog->RegisterTemplates(engine.templates());
+    RegisterFinishSlotTemplate(engine.templates());
     RegisterWeaponTemplates(engine.templates());
-    RegisterBlockTemplates(engine.templates());
-    RegisterGateTemplates(engine.templates());
-    RegisterEnemyTemplates(engine.templates());
     RegisterPlayerTemplates(engine.templates());
+    RegisterMoneyTemplates(engine.templates());
     RegisterStairTemplates(engine.templates());
     engine.scenes().Register(0, "Boot", BuildBootScene);
-    engine.scenes().Register(
-        1, "Game", [options, records](platform::Scene& scene) { BuildGameScene(scene, options, records); });
-    return records;
+    engine.scenes().Register(1, "Game", [options, records, catalog](platform::Scene& scene) {
+        BuildGameScene(scene, options, records, catalog);
+    });
+    return {records, catalog};
 }
 
 void PauseGame(platform::Engine& engine) {

@@ -9,6 +9,10 @@ namespace platform {
 class Engine;
 }
 
+namespace Corvane::Tools::LevelEditor {
+class LevelTemplateCatalog;
+}
+
 namespace content {
 
 struct GameRecords;
@@ -22,10 +26,17 @@ struct GameOptions {
     std::optional<bool> tutorialFinished;
 };
 
-// Reads the assets' data records once (their first fault, if any, in `fault`), registers the
-// templates and the two scenes, and returns the records every game scene is built from.
-std::shared_ptr<const GameRecords> RegisterGameContent(platform::Engine& engine,
-                                                       const GameOptions& options = {});
+// What the content was registered with: the assets' data records, read once (their first fault,
+// if any, in `fault`), and the level templates' records, which the game scene's level editor also
+// holds.
+struct RegisteredContent {
+    std::shared_ptr<const GameRecords> records;
+    std::shared_ptr<const Corvane::Tools::LevelEditor::LevelTemplateCatalog> catalog;
+};
+
+// Reads the data records, registers the templates and the two scenes that every game scene is
+// built from.
+RegisteredContent RegisterGameContent(platform::Engine& engine, const GameOptions& options = {});
 
 // The desktop's pause: shown when the window loses the focus; the quit control ends the program.
 void PauseGame(platform::Engine& engine);

@@ -1,11 +1,14 @@
 #include "content/gate_templates.h"
 
+#include <fmt/format.h>
+
 #include <memory>
 #include <string>
 
 #include "content/palette.h"
 #include "core/names.h"
 #include "gates/multiplier_gate.h"
+#include "level/level_template_catalog.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/core/templates.h"
@@ -196,8 +199,23 @@ void BuildMultiplierGate(platform::GameObject& root) {
 
 }  // namespace
 
-void RegisterGateTemplates(platform::TemplateLibrary& templates) {
-    templates.Register("MultiplierGate", BuildMultiplierGate);
+void AddGateTemplates(Corvane::Tools::LevelEditor::LevelTemplateCatalog& catalog) {
+    catalog.Add({.name = Corvane::Core::Templates::MultiplierGate,
+                 .build = BuildMultiplierGate,
+                 .footprint = {.halfWidth = kWidth * 0.5f, .halfDepth = kDepth * 0.5f},
+                 .effect = fmt::format("A power gate across the track, {:g} wide and under 1 deep, showing a "
+                                       "statistic and a signed value "
+                                       "that every bullet hitting it raises. Running through it changes that "
+                                       "statistic of the runner (fire "
+                                       "rate, range, bonus damage or height) and switches off the gates "
+                                       "within 6 units, so of two side by "
+                                       "side (x -1.65 and 1.65) only the one passed counts; the gate then "
+                                       "sinks into the track. A locked "
+                                       "gate gives nothing until enough hits open it and pushes the runner "
+                                       "back 2.5 units the first time it "
+                                       "is run into.",
+                                       kWidth),
+                 .parameters = MultiplierGate::ParameterDescriptions()});
 }
 
 }  // namespace content

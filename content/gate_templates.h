@@ -4,12 +4,12 @@
 // its origin at the centre of its foot (two side by side at x -1.65 and 1.65 fill a row). It
 // carries a cage of loose bars and a padlock, shown while the gate is locked, and the green and
 // red sparks of a value change.
-namespace platform {
-class TemplateLibrary;
+namespace Corvane::Tools::LevelEditor {
+class LevelTemplateCatalog;
 }
 
 namespace content {
 
-void RegisterGateTemplates(platform::TemplateLibrary& templates);
+void AddGateTemplates(Corvane::Tools::LevelEditor::LevelTemplateCatalog& catalog);
 
 }  // namespace content

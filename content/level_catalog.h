@@ -1,12 +1,10 @@
 #pragma once
-// The level templates a designer places, with what each does to the runner and its parameter
-// descriptions: the source of the template reference and of the level checker.
-#include <vector>
-
-#include "level/parameter_description.h"
+// Every level template's record, each added by the file that builds the template, in the order
+// the reference lists them.
+#include "level/level_template_catalog.h"
 
 namespace content {
 
-std::vector<Corvane::Tools::LevelEditor::LevelTemplateInfo> LevelTemplateCatalog();
+Corvane::Tools::LevelEditor::LevelTemplateCatalog GameLevelTemplates();
 
 }  // namespace content

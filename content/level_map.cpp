@@ -7,8 +7,10 @@
 
 #include "content/palette.h"
 #include "content/scenery_builder.h"
+#include "gates/obstacle_controller.h"
 #include "level/level_editor.h"
 #include "level/level_object_marker.h"
+#include "level/level_template_catalog.h"
 #include "platform/camera/camera.h"
 #include "platform/camera/camera_brain.h"
 #include "platform/core/game_object.h"
@@ -18,6 +20,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer_component.h"
+#include "platform/render/shared_meshes.h"
 #include "platform/render/text_mesh.h"
 #include "platform/ui/canvas.h"
 
@@ -28,12 +31,30 @@ constexpr float kHalfWidth = 6.0f;  // track ±3.3, the conveyor at -4.25, a mar
 constexpr float kMargin = 4.0f;
 constexpr float kPixelsPerMetre = 40.0f;
 constexpr float kGridHeight = 0.06f;  // above the track, under most things on it
+constexpr float kRoomHeight = 0.03f;  // under the grid
 
 platform::GameObject& Line(platform::Transform& parent, const glm::vec3& centre, const glm::vec3& size,
                            const glm::vec4& color) {
     platform::GameObject& line = Block(parent, "GridLine", centre, size, color);
     line.GetComponent<platform::MeshRenderer>()->material().shader = "Unlit";
     return line;
+}
+
+// The room an obstacle's record declares, shaded on the track round it: the map shows moving parts
+// where they start, and this where they reach.
+void ShadeRoom(platform::Transform& grid, int index, const platform::Transform& object,
+               const Corvane::Tools::LevelEditor::LevelFootprint& room) {
+    platform::GameObject& shade = grid.scene().CreateGameObject(fmt::format("MapRoom {}", index), &grid);
+    const glm::vec3 p = object.position();
+    shade.transform().SetPosition({p.x, p.y + kRoomHeight, p.z});
+    const glm::vec3 scale = glm::abs(object.lossyScale());
+    shade.transform().SetLocalScale({scale.x, 1.0f, scale.z});
+    auto mesh = room.round
+                    ? platform::SharedMeshes::Cylinder(room.halfWidth, 0.01f, 48)
+                    : platform::SharedMeshes::Cube({2.0f * room.reach(), 0.01f, 2.0f * room.halfDepth});
+    shade.AddComponent<platform::MeshRenderer>(
+        std::move(mesh),
+        platform::Material("Transparent", glm::vec4(glm::vec3(Palette::GateNegative), 0.3f)));
 }
 
 }  // namespace
@@ -91,13 +112,18 @@ LevelMapView PrepareLevelMap(platform::Scene& scene, int maxHeight) {
         auto& text = label.AddComponent<platform::TextMesh>(fmt::format("{}", z), 0.6f, Palette::TextLight);
         text.outlineWidth = 0.06f;
     }
-    // Each level object's index and template beside it, so that even a coin seen edge-on is found.
+    // Each level object's index and template beside it, so that even a coin seen edge-on is found,
+    // and an obstacle's room under it.
     if (auto* editor = scene.FindObjectOfType<Corvane::Tools::LevelEditor::LevelEditor>(true))
         if (platform::Transform* parent = editor->levelParent.get())
             for (platform::Transform* child : parent->children()) {
                 auto* marker =
                     child->gameObject().GetComponent<Corvane::Tools::LevelEditor::LevelObjectMarker>();
                 if (!marker) continue;
+                if (editor->catalog && child->gameObject().GetComponent<Corvane::ObstacleController>())
+                    if (const auto* record = editor->catalog->Find(child->gameObject().name());
+                        record && record->footprint.declared())
+                        ShadeRoom(g, marker->index, *child, record->footprint);
                 platform::GameObject& label =
                     scene.CreateGameObject(fmt::format("MapLabel {}", marker->index), &g);
                 const glm::vec3 p = child->position();

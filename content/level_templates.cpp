@@ -8,6 +8,7 @@
 #include "economy/finish_capsule.h"
 #include "economy/finish_slot.h"
 #include "economy/finish_slot_multiplier.h"
+#include "level/level_template_catalog.h"
 #include "platform/camera/virtual_camera.h"
 #include "platform/core/scene.h"
 #include "platform/core/templates.h"
@@ -182,8 +183,20 @@ void BuildFinish(platform::GameObject& root) {
 
 }  // namespace
 
-void RegisterLevelTemplates(platform::TemplateLibrary& templates) {
-    templates.Register("Finish", BuildFinish);
+void AddFinishTemplate(Corvane::Tools::LevelEditor::LevelTemplateCatalog& catalog) {
+    catalog.Add(
+        {.name = Corvane::Core::Templates::Finish,
+         .build = BuildFinish,
+         .effect = "The end of the track: its camera takes over as the runner crosses it, and the row of 27 "
+                   "finish slots runs along +z from it, one every 5 units (z 3.6 … 133.6). Each slot holds "
+                   "three capsules across the track with 2, 12, 22 … hit points, growing slot by slot; a "
+                   "burst capsule drops money to pick up. A gun that runs into a standing capsule is "
+                   "knocked away; when the last is gone the runner stops, and the slot is the run's score.",
+         .required = true,
+         .unique = true});
+}
+
+void RegisterFinishSlotTemplate(platform::TemplateLibrary& templates) {
     templates.Register(Corvane::Core::Templates::FinishSlot, BuildFinishSlot);
 }
 

@@ -16,8 +16,6 @@
 #include "content/weapon_templates.h"
 #include "core/game_data.h"
 #include "core/names.h"
-#include "gates/obstacle_controller.h"
-#include "gates/speed_modifier.h"
 #include "kit/player_movement_controller.h"
 #include "platform/camera/virtual_camera.h"
 #include "platform/core/log.h"
@@ -27,7 +25,6 @@
 #include "platform/fx/particle_system.h"
 #include "platform/io/resources.h"
 #include "platform/motion/animator.h"
-#include "platform/motion/tweens.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/mesh.h"
@@ -35,7 +32,6 @@
 #include "platform/render/shared_meshes.h"
 #include "platform/render/text_mesh.h"
 #include "platform/render/texture.h"
-#include "platform/ui/rect_transform.h"
 #include "player/climb.h"
 #include "player/player_controller_sm.h"
 #include "player/player_tuning.h"
@@ -241,179 +237,6 @@ void BuildConveyor(platform::GameObject& root) {
     Block(t, "Frame", {0.0f, -0.16f, 0.0f}, {1.45f, 0.3f, 1.0f}, Palette::SideRail);
 }
 
-// The dollar pick-up: a spinning gold coin over a trigger tagged "Money". Its body is held still
-// where it is placed; a dropped one is let go and falls onto the track, resting on a small solid
-// ball at its feet.
-void BuildMoney(platform::GameObject& root) {
-    root.SetTag(Tags::Money);
-    auto& trigger = root.AddComponent<platform::SphereCollider>();
-    trigger.SetIsTrigger(true);
-    trigger.SetRadius(0.6f);
-    trigger.SetCenter({0.0f, 0.8f, 0.0f});
-    auto& body = root.AddComponent<platform::Rigidbody>();
-    body.SetIsKinematic(true);
-    body.SetConstraints(platform::RigidbodyConstraints::FreezeRotation);
-    auto& rest = Child(root.transform(), "Rest", glm::vec3(0.0f)).AddComponent<platform::SphereCollider>();
-    rest.SetRadius(0.3f);
-    rest.SetCenter({0.0f, 0.3f, 0.0f});
-    platform::GameObject& spin = Child(root.transform(), "Spin", {0.0f, 0.8f, 0.0f});
-    platform::GameObject& coin = Part(spin.transform(), "Coin", platform::SharedMeshes::Cylinder(0.42f, 0.1f),
-                                      glm::vec3(0.0f), Palette::Money);
-    coin.transform().SetLocalRotation(platform::EulerToQuat({90.0f, 0.0f, 0.0f}));
-    for (float side : {-1.0f, 1.0f}) {
-        platform::GameObject& mark =
-            Child(spin.transform(), side < 0 ? "DollarFront" : "DollarBack", {0.0f, 0.0f, 0.06f * side});
-        if (side > 0) mark.transform().SetLocalRotation(platform::EulerToQuat({0.0f, 180.0f, 0.0f}));
-        auto& text = mark.AddComponent<platform::TextMesh>("$", 0.55f, Palette::MoneyOutline);
-        (void)text;
-    }
-    platform::Tweens::LocalRotate(spin.transform(), {0.0f, 360.0f, 0.0f}, 1.2f,
-                                  platform::RotateMode::FastBeyond360)
-        .SetEase(platform::Ease::Linear)
-        .SetLoops(-1);
-    platform::Tweens::LocalMoveY(spin.transform(), 1.0f, 0.6f)
-        .SetEase(platform::Ease::InOutSine)
-        .SetLoops(-1, platform::LoopType::Yoyo);
-}
-
-// The floating "+N$" of a pick-up, with a coin (child 0) beside it.
-void BuildMoneyText(platform::GameObject& root) {
-    auto& rect = root.AddComponent<platform::RectTransform>();
-    rect.SetAnchors({0.5f, 0.5f});
-    rect.sizeDelta = {260.0f, 90.0f};
-    auto& text = root.AddComponent<platform::Text>();
-    text.SetText("+0$");
-    text.fontSize = 72.0f;
-    text.color = Palette::Money;
-    text.outline = true;
-    text.outlineColor = Palette::MoneyOutline;
-    text.outlineWidth = 5.0f;
-    Ui::Icon(root.transform(), "Coin", {{0.0f, 0.5f}, {-30.0f, 0.0f}, {70.0f, 70.0f}},
-             platform::UiIcon::Coin);
-}
-
-// Gold sparks where money was picked up.
-void BuildDollarBlast(platform::GameObject& root) {
-    auto& ps = root.AddComponent<platform::ParticleSystem>();
-    ps.bursts = {{0.0f, 18}};
-    ps.startSpeed = {2.5f, 5.0f};
-    ps.startLifetime = {0.35f, 0.7f};
-    ps.startSize = {0.15f, 0.3f};
-    ps.coneAngle = 70.0f;
-    ps.gravityModifier = 0.8f;
-    ps.startColor = Palette::Money;
-    ps.startColorB = Palette::BlockYellow;
-    ps.sizeOverLifeEnd = 0.3f;
-}
-
-// A pad across the track, z −2 … 2; its arrows scroll on the "Scrolling" shader.
-void BuildSpeedModifier(platform::GameObject& root) {
-    auto& pad = root.AddComponent<Corvane::SpeedModifier>();
-    auto& trigger = root.AddComponent<platform::BoxCollider>();
-    trigger.SetIsTrigger(true);
-    trigger.SetCenter({0.0f, 0.75f, 0.0f});
-    trigger.SetSize({6.6f, 1.5f, 4.0f});
-    platform::GameObject& strip = Child(root.transform(), "Pad", {0.0f, 0.02f, 0.0f});
-    auto& r = Renderer(strip, platform::SharedMeshes::Cube({6.4f, 0.04f, 4.0f}), glm::vec4(1.0f));
-    platform::Material& m = r.material();
-    m.shader = "Scrolling";
-    // Every pad shows the same arrows: drawn once, not once per pad of a long level.
-    static const std::shared_ptr<platform::Texture> kArrows =
-        platform::Texture::Arrows(Palette::TextLight, Palette::Hex(0xD8DEE4), 2);
-    m.mainTexture = kArrows;
-    m.mainTextureScale = {3.0f, 2.0f};
-    // A faster pad (Multiplier > 0) shows _Negative_Color: green arrows; a slower one red.
-    m.SetColor("_Negative_Color", Opaque(Palette::GatePositive));
-    m.SetColor("_Positive_Color", Opaque(Palette::GateNegative));
-    pad.ModifierRenderer = r;
-}
-
-const glm::vec4 kHazard = Opaque(Palette::GateNegative);
-const glm::vec4 kSteel = Opaque(Palette::GateLocked);
-
-platform::GameObject& ObstaclePart(platform::Transform& parent, const std::string& name,
-                                   std::shared_ptr<platform::Mesh> mesh, const glm::vec3& position,
-                                   const glm::vec4& color) {
-    platform::GameObject& go = Part(parent, name, std::move(mesh), position, color);
-    go.SetTag(Tags::Obstacle);
-    return go;
-}
-
-void TriggerBox(platform::GameObject& go, const glm::vec3& size, const glm::vec3& center = glm::vec3(0.0f)) {
-    auto& c = go.AddComponent<platform::BoxCollider>();
-    c.SetIsTrigger(true);
-    c.SetSize(size);
-    c.SetCenter(center);
-}
-
-void TriggerSphere(platform::GameObject& go, float radius) {
-    auto& c = go.AddComponent<platform::SphereCollider>();
-    c.SetIsTrigger(true);
-    c.SetRadius(radius);
-}
-
-// A post in the middle of the track with a bar sweeping round it.
-void BuildObstacleCylinder(platform::GameObject& root) {
-    auto& obstacle = root.AddComponent<Corvane::ObstacleController>();
-    obstacle.Data.Type = Corvane::ObstacleType::SYLINDIR;
-    platform::GameObject& cylinder = Child(root.transform(), "Cylinder", glm::vec3(0.0f));
-    platform::Transform& c = cylinder.transform();
-    platform::GameObject& post =
-        ObstaclePart(c, "Post", platform::SharedMeshes::Cylinder(0.3f, 1.4f), {0.0f, 0.7f, 0.0f}, kSteel);
-    TriggerBox(post, {0.6f, 1.4f, 0.6f});
-    platform::GameObject& bar =
-        ObstaclePart(c, "Bar", platform::SharedMeshes::RoundedCube({5.2f, 0.35f, 0.35f}, 0.15f),
-                     {0.0f, 0.6f, 0.0f}, kHazard);
-    TriggerBox(bar, {5.2f, 0.35f, 0.35f});
-    obstacle.cylindirTR = c;
-}
-
-platform::GameObject& Saw(platform::Transform& parent, const glm::vec3& position, float radius) {
-    platform::GameObject& saw = ObstaclePart(
-        parent, "Saw", platform::SharedMeshes::SawDisc(14, radius, radius * 0.8f, 0.1f), position, kSteel);
-    TriggerSphere(saw, radius * 0.9f);
-    Part(saw.transform(), "Hub", platform::SharedMeshes::Cylinder(radius * 0.25f, 0.14f), glm::vec3(0.0f),
-         kHazard)
-        .transform()
-        .SetLocalRotation(platform::EulerToQuat({90.0f, 0.0f, 0.0f}));
-    return saw;
-}
-
-// A saw standing in a slot, spinning.
-void BuildObstacleSaw(platform::GameObject& root) {
-    auto& obstacle = root.AddComponent<Corvane::ObstacleController>();
-    obstacle.Data.Type = Corvane::ObstacleType::SAW;
-    Block(root.transform(), "Slot", {0.0f, 0.02f, 0.0f}, {0.4f, 0.04f, 1.6f}, Palette::TextOutline);
-    platform::GameObject& saw = Saw(root.transform(), {0.0f, 0.4f, 0.0f}, 0.9f);
-    saw.transform().SetLocalRotation(platform::EulerToQuat({0.0f, 90.0f, 0.0f}));
-    obstacle.sawTR = saw.transform();
-}
-
-// A saw half sunk in a rail across the track, sliding from side to side.
-void BuildObstacleSawLine(platform::GameObject& root) {
-    auto& obstacle = root.AddComponent<Corvane::ObstacleController>();
-    obstacle.Data.Type = Corvane::ObstacleType::SAWLINE;
-    Block(root.transform(), "Rail", {0.0f, 0.02f, 0.0f}, {5.0f, 0.05f, 0.3f}, Palette::TextOutline);
-    platform::GameObject& saw = Saw(root.transform(), {-2.0f, 0.0f, 0.0f}, 0.8f);
-    obstacle.sawTR = saw.transform();
-}
-
-// A turning post carrying a wide saw.
-void BuildObstacleSawOnCylinder(platform::GameObject& root) {
-    auto& obstacle = root.AddComponent<Corvane::ObstacleController>();
-    obstacle.Data.Type = Corvane::ObstacleType::SAWONCYLINDIR;
-    platform::GameObject& cylinder = Child(root.transform(), "Cylinder", glm::vec3(0.0f));
-    platform::GameObject& post =
-        ObstaclePart(cylinder.transform(), "Post", platform::SharedMeshes::Cylinder(0.35f, 1.6f),
-                     {0.0f, 0.8f, 0.0f}, kHazard);
-    TriggerBox(post, {0.7f, 1.6f, 0.7f});
-    // The wide blade lies flat, sweeping round the post.
-    platform::GameObject& saw = Saw(cylinder.transform(), {0.0f, 1.1f, 0.0f}, 1.3f);
-    saw.transform().SetLocalRotation(platform::EulerToQuat({90.0f, 0.0f, 0.0f}));
-    obstacle.sawTR = saw.transform();
-    obstacle.cylindirTR = cylinder.transform();
-}
-
 // --- weapon icons, drawn in code ---
 
 void FillRect(platform::Texture& tex, int x0, int y0, int x1, int y1, const glm::vec4& c) {
@@ -499,14 +322,6 @@ void RegisterPlayerTemplates(platform::TemplateLibrary& templates) {
     templates.Register(Templates::Player, BuildPlayerTemplate);
     templates.Register(Templates::Ground, BuildGround);
     templates.Register(Templates::Conveyor, BuildConveyor);
-    templates.Register(Templates::Money, BuildMoney);
-    templates.Register(Templates::MoneyText, BuildMoneyText);
-    templates.Register(Templates::DollarBlast, BuildDollarBlast);
-    templates.Register("SpeedModifier", BuildSpeedModifier);
-    templates.Register("ObstacleCylinder", BuildObstacleCylinder);
-    templates.Register("ObstacleSaw", BuildObstacleSaw);
-    templates.Register("ObstacleSawLine", BuildObstacleSawLine);
-    templates.Register("ObstacleSawOnCylinder", BuildObstacleSawOnCylinder);
 }
 
 void BuildPlayer(platform::Scene& scene) {

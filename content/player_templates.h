@@ -1,7 +1,6 @@
 #pragma once
 // The player's run in content: the runner with its guns, the ground and conveyor it runs beside,
-// the height display, the weapon-progress HUD, money pick-ups and their floating texts, the follow
-// camera, and the level templates that act on the runner (speed pads and obstacles).
+// the height display, the weapon-progress HUD and the follow camera.
 #include <string>
 
 namespace platform {
@@ -11,8 +10,7 @@ class TemplateLibrary;
 
 namespace content {
 
-// "Player", "Ground", "Conveyor", "Money", "MoneyText", "DollarBlast", and the level templates
-// "SpeedModifier", "ObstacleCylinder", "ObstacleSaw", "ObstacleSawLine", "ObstacleSawOnCylinder".
+// "Player", "Ground", "Conveyor".
 void RegisterPlayerTemplates(platform::TemplateLibrary& templates);
 
 // Puts the player, its ground and conveyor, the height display, the weapon-progress HUD and the

@@ -10,6 +10,7 @@
 #include "core/names.h"
 #include "gates/stair_sequence.h"
 #include "gates/stair_sm.h"
+#include "level/level_template_catalog.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/core/templates.h"
@@ -99,6 +100,7 @@ void BuildStairCarrier(platform::GameObject& root) {
 
 constexpr float kGateWidth = 3.2f;
 constexpr float kGateHeight = 2.9f;
+constexpr float kGateDepth = 0.5f;  // the hit box
 constexpr int kCagePieces = 6;
 
 void BuildStairGate(platform::GameObject& root) {
@@ -109,7 +111,7 @@ void BuildStairGate(platform::GameObject& root) {
     auto& box = root.AddComponent<platform::BoxCollider>();
     box.SetIsTrigger(true);
     box.SetCenter({0.0f, kGateHeight * 0.5f, 0.0f});
-    box.SetSize({kGateWidth, kGateHeight, 0.5f});
+    box.SetSize({kGateWidth, kGateHeight, kGateDepth});
     gate.gateCollider = box;
 
     gate.frameOpen = platform::Material("Lit", Palette::StairGate);
@@ -256,8 +258,29 @@ void BuildStairSequence(platform::GameObject& root) {
 void RegisterStairTemplates(platform::TemplateLibrary& templates) {
     templates.Register(Templates::Stair, BuildStair);
     templates.Register(Templates::StairCarrier, BuildStairCarrier);
-    templates.Register("StairGate", BuildStairGate);
-    templates.Register("StairSequence", BuildStairSequence);
+}
+
+void AddStairTemplates(Corvane::Tools::LevelEditor::LevelTemplateCatalog& catalog) {
+    catalog.Add({.name = Templates::StairGate,
+                 .build = BuildStairGate,
+                 .footprint = {.halfWidth = kGateWidth * 0.5f, .halfDepth = kGateDepth * 0.5f},
+                 .effect =
+                     "A frame across the track that collects one stair per bullet (up to 16; the label "
+                     "stops at +15 FT). The runner passes through it; once past, the gate sinks and a cart "
+                     "takes its stairs along the conveyor to the StairSequence with the same machineID. A "
+                     "locked gate must be shot open first, and touching it pushes the runner back 2.5 "
+                     "units.",
+                 .parameters = Corvane::Stair::StairSM::ParameterDescriptions()});
+    catalog.Add({.name = Templates::StairSequence,
+                 .build = BuildStairSequence,
+                 .effect =
+                     "A stair machine across the track with one to three lanes, each showing its capacity "
+                     "(+N) and a bar that fills with the stairs delivered here (basic lane first). Running "
+                     "through a full lane's gate climbs it: one foot of height per stair, after which the "
+                     "rest of the level is lifted to the top stair and pushed 0.55 units forward per stair. "
+                     "A lane that is not full gives nothing. On the first level the basic lane fills by "
+                     "itself.",
+                 .parameters = Corvane::StairSequence::ParameterDescriptions()});
 }
 
 }  // namespace content

@@ -8,8 +8,15 @@ namespace platform {
 class TemplateLibrary;
 }
 
+namespace Corvane::Tools::LevelEditor {
+class LevelTemplateCatalog;
+}
+
 namespace content {
 
+// "Stair" and "StairCarrier", which the gates and machines make.
 void RegisterStairTemplates(platform::TemplateLibrary& templates);
+// The level templates "StairGate" and "StairSequence".
+void AddStairTemplates(Corvane::Tools::LevelEditor::LevelTemplateCatalog& catalog);
 
 }  // namespace content

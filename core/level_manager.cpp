@@ -45,11 +45,12 @@ void LevelManager::GetLevelCount() {
     dataAssetCount_ = static_cast<int>(LevelFiles().numbers().size());
 }
 
-Corvane::Tools::LevelEditor::LevelFolder LevelManager::LevelFiles() const {
-    if (levelsFolderOverride) return Corvane::Tools::LevelEditor::LevelFolder(*levelsFolderOverride);
+const Corvane::Tools::LevelEditor::LevelFolder& LevelManager::LevelFiles() {
+    if (levelFiles_) return *levelFiles_;
+    if (levelsFolderOverride) return levelFiles_.emplace(*levelsFolderOverride);
     const platform::Resources* resources = scene().services().resources;
-    return Corvane::Tools::LevelEditor::LevelFolder(resources ? resources->root() / SOFolderPath
-                                                              : std::filesystem::path(SOFolderPath));
+    return levelFiles_.emplace(resources ? resources->root() / SOFolderPath
+                                         : std::filesystem::path(SOFolderPath));
 }
 
 std::shared_ptr<const LevelManager::LevelData> LevelManager::LoadLevelFile(
@@ -100,7 +101,7 @@ void LevelManager::Start() {
             if (n > 0) currentSO = levelDataAssets[static_cast<size_t>(GetLevelIndex(n))];
             break;
         case LevelListTypes::DataAssetFromFolder: {
-            const Corvane::Tools::LevelEditor::LevelFolder folder = LevelFiles();
+            const Corvane::Tools::LevelEditor::LevelFolder& folder = LevelFiles();
             if (!folder.fault().empty()) {
                 levelError_ = folder.fault();
                 platform::Log::Error("level not built: {}", levelError_);

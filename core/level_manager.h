@@ -68,13 +68,16 @@ class LevelManager : public platform::Behaviour {
 
   private:
     void LevelUp();
-    Corvane::Tools::LevelEditor::LevelFolder LevelFiles() const;
+    // The level files, listed the first time they are asked for: the count and the choice of the
+    // level at a scene start read one listing, and the next scene lists the folder again.
+    const Corvane::Tools::LevelEditor::LevelFolder& LevelFiles();
     void ShowLevelError();
     std::shared_ptr<const LevelData> LoadLevelFile(const Corvane::Tools::LevelEditor::LevelFolder& folder,
                                                    int number);
 
     int levelObjectCount_ = 0;
     int dataAssetCount_ = 0;
+    std::optional<Corvane::Tools::LevelEditor::LevelFolder> levelFiles_;
     std::string currentLevelObject;
     std::shared_ptr<const LevelData> currentSO;
     platform::Ref<Corvane::Tools::LevelEditor::LevelEditor> levelEditor_;

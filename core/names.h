@@ -45,7 +45,8 @@ inline constexpr const char* Value = "value";  // the bonus damage
 inline constexpr const char* Height = "height";
 }  // namespace PlayerStatus
 
-// Templates that game code instantiates, or names as a default, besides registering them.
+// Templates that game code instantiates, registers or names as a default. The level templates
+// are the ones level files name.
 namespace Templates {
 inline constexpr const char* Player = "Player";
 inline constexpr const char* Ground = "Ground";
@@ -61,6 +62,16 @@ inline constexpr const char* Enemy = "Enemy";
 inline constexpr const char* LevelBlock = "LevelBlock";
 inline constexpr const char* WeaponBlock = "WeaponBlock";
 inline constexpr const char* FinishSlot = "FinishSlot";  // one slot of the finish row
+inline constexpr const char* MultiplierGate = "MultiplierGate";
+inline constexpr const char* StairGate = "StairGate";
+inline constexpr const char* StairSequence = "StairSequence";
+inline constexpr const char* SpeedModifier = "SpeedModifier";
+inline constexpr const char* ObstacleCylinder = "ObstacleCylinder";
+inline constexpr const char* ObstacleSaw = "ObstacleSaw";
+inline constexpr const char* ObstacleSawLine = "ObstacleSawLine";
+inline constexpr const char* ObstacleSawOnCylinder = "ObstacleSawOnCylinder";
+inline constexpr const char* ObstacleLowWall = "ObstacleLowWall";
+inline constexpr const char* Finish = "Finish";  // the finish area with the finish row
 }  // namespace Templates
 
 // Object names that code looks for.

@@ -11,6 +11,7 @@
 #include "core/names.h"
 #include "core/runner.h"
 #include "core/sound_manager.h"
+#include "gates/gate_movement.h"
 #include "level/run_log.h"
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
@@ -296,12 +297,14 @@ std::string MultiplierGate::SaveParameters() {
     return Corvane::Tools::LevelEditor::SaveRecordParameters(Data);
 }
 
-void MultiplierGate::LoadParameters(const std::string& json) {
-    Corvane::Tools::LevelEditor::LoadRecordParameters(json, Data, gameObject().name());
+platform::JsonResult MultiplierGate::LoadParameters(std::optional<platform::JsonView> parameters) {
+    if (auto r = Corvane::Tools::LevelEditor::LoadRecordParameters(parameters, Data, gameObject().name()); !r)
+        return r;
     if (platform::SplinePath* path = splineComputer.get()) {
         path->SetPoints(Data.splinePoints);
         path->type = Data.SplineType;
     }
+    return {};
 }
 
 float MultiplierGate::CurrentValue() const {
@@ -364,7 +367,7 @@ bool MultiplierGate::IsRed() const {
 
 std::vector<Corvane::Tools::LevelEditor::ParameterDescription> MultiplierGate::ParameterDescriptions() {
     const char* valueNote = " Only the value of the gate's Type counts; a bullet hit adds at least 1.";
-    return {
+    std::vector<Corvane::Tools::LevelEditor::ParameterDescription> out = {
         {.name = "FireRate",
          .meaning = std::string("Value of a FIRERATE gate: running through adds value / 50 to the fire "
                                 "rate (kept within 0.1 … 2). Red while below 0.") +
@@ -393,25 +396,6 @@ std::vector<Corvane::Tools::LevelEditor::ParameterDescription> MultiplierGate::P
         {.name = "Type",
          .meaning = "Which statistic the gate shows and changes.",
          .values = {"FIRERATE", "RANGE", "DAMAGE", "HEIGHT"}},
-        {.name = "splinePoints",
-         .meaning = "Control points of the path a moving gate follows, relative to where it is placed: each "
-                    "{type, position, color, normal, size, tangent, tangent2}; the tangents are the Bezier "
-                    "handles' positions. At least two points."},
-        {.name = "canMove", .meaning = "Follows its path (ignored when isRightMove is set)."},
-        {.name = "MoveAmount",
-         .meaning = "Speed along the path.",
-         .units = "units/s",
-         .min = 0.0,
-         .max = 20.0},
-        {.name = "isRightMove",
-         .meaning = "Slides from side to side at 2 units/s, turning at track x 1.55 and -1.65, once the "
-                    "runner is near."},
-        {.name = "isPingPong",
-         .meaning = "Goes back and forth along the path; otherwise it jumps from the path's end back to its "
-                    "start."},
-        {.name = "SplineType",
-         .meaning = "Curve through the path's points.",
-         .values = {"CatmullRom", "BSpline", "Bezier", "Linear"}},
         {.name = "isLockedGate",
          .meaning = "Grey and caged: bullets knock the cage's pieces off, and the gate opens on hit number "
                     "targetHitAmaount. Running into it before that pushes the runner back 2.5 units, once, "
@@ -428,6 +412,9 @@ std::vector<Corvane::Tools::LevelEditor::ParameterDescription> MultiplierGate::P
          .min = 0.0,
          .max = 100.0},
     };
+    for (auto& d : GateMovementDescriptions("it jumps from the path's end back to its start."))
+        out.push_back(std::move(d));
+    return out;
 }
 
 }  // namespace Corvane::Gameplay::Gate

@@ -155,7 +155,7 @@ class MultiplierGate : public platform::Behaviour,
     void GetNeighbors();
 
     std::string SaveParameters() override;
-    void LoadParameters(const std::string& json) override;
+    platform::JsonResult LoadParameters(std::optional<platform::JsonView> parameters) override;
 
     // The value the gate shows and gives, and the text of the value label ("+12", "-3", "0",
     // "-0.5"): whole numbers, one decimal for damage, a plus sign for a shown value above zero.

@@ -6,13 +6,12 @@
 namespace Corvane {
 namespace {
 
-constexpr float kSpinSeconds = 2.0f;
-
 // Full turns by `euler` from wherever the part stands, forever: each turn ends where it began,
 // so the spin never jumps. A saw blade's own axis is its local z.
 void Spin(platform::Transform* t, const glm::vec3& euler) {
     if (!t) return;
-    platform::Tweens::LocalRotate(*t, euler, kSpinSeconds, platform::RotateMode::FastBeyond360)
+    platform::Tweens::LocalRotate(*t, euler, ObstacleController::kSpinSeconds,
+                                  platform::RotateMode::FastBeyond360)
         .SetEase(platform::Ease::Linear)
         .SetRelative()
         .SetLoops(-1, platform::LoopType::Restart);
@@ -32,9 +31,10 @@ void ObstacleController::Start() {
             break;
         case ObstacleType::SAWLINE:
             if (saw) {
-                saw->SetLocalPosition({-2.0f, 0.0f, 0.0f});
+                saw->SetLocalPosition({-kSlideReach, 0.0f, 0.0f});
                 Spin(saw, {0.0f, 0.0f, -360.0f});
-                platform::Tweens::LocalMoveX(*saw, 2.0f, 3.0f).SetLoops(-1, platform::LoopType::Yoyo);
+                platform::Tweens::LocalMoveX(*saw, kSlideReach, kSlideSeconds)
+                    .SetLoops(-1, platform::LoopType::Yoyo);
             }
             break;
         case ObstacleType::SAWONCYLINDIR:

@@ -15,6 +15,13 @@ class ObstacleController : public platform::Behaviour {
         ObstacleType Type = ObstacleType::SYLINDIR;
     };
 
+    // Each turning part makes a full turn in this time.
+    static constexpr float kSpinSeconds = 2.0f;
+    // A saw line's blade slides between local x -kSlideReach and kSlideReach, taking kSlideSeconds
+    // each way.
+    static constexpr float kSlideReach = 2.0f;
+    static constexpr float kSlideSeconds = 3.0f;
+
     int hitCount = 0;
     platform::Ref<platform::Transform> sawTR;
     platform::Ref<platform::Transform> cylindirTR;

@@ -19,8 +19,8 @@ std::string SpeedModifier::SaveParameters() {
     return Corvane::Tools::LevelEditor::SaveRecordParameters(Data);
 }
 
-void SpeedModifier::LoadParameters(const std::string& json) {
-    Corvane::Tools::LevelEditor::LoadRecordParameters(json, Data, gameObject().name());
+platform::JsonResult SpeedModifier::LoadParameters(std::optional<platform::JsonView> parameters) {
+    return Corvane::Tools::LevelEditor::LoadRecordParameters(parameters, Data, gameObject().name());
 }
 
 std::vector<Corvane::Tools::LevelEditor::ParameterDescription> SpeedModifier::ParameterDescriptions() {

@@ -35,7 +35,7 @@ class SpeedModifier : public platform::Behaviour, public Corvane::Tools::LevelEd
     static std::vector<Corvane::Tools::LevelEditor::ParameterDescription> ParameterDescriptions();
 
     std::string SaveParameters() override;
-    void LoadParameters(const std::string& json) override;
+    platform::JsonResult LoadParameters(std::optional<platform::JsonView> parameters) override;
 };
 
 }  // namespace Corvane

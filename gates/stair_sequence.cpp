@@ -48,8 +48,8 @@ std::string StairSequence::SaveParameters() {
     return Corvane::Tools::LevelEditor::SaveRecordParameters(Data);
 }
 
-void StairSequence::LoadParameters(const std::string& json) {
-    Corvane::Tools::LevelEditor::LoadRecordParameters(json, Data, gameObject().name());
+platform::JsonResult StairSequence::LoadParameters(std::optional<platform::JsonView> parameters) {
+    return Corvane::Tools::LevelEditor::LoadRecordParameters(parameters, Data, gameObject().name());
 }
 
 bool StairSequence::LaneGeometry(SequenceType layout, SequenceType lane, float& x, float& width) {

@@ -142,7 +142,7 @@ class StairSequence : public StairMachine, public Corvane::Tools::LevelEditor::I
     void MarkAsLast() override { Data.isLastSequnce = true; }
 
     std::string SaveParameters() override;
-    void LoadParameters(const std::string& json) override;
+    platform::JsonResult LoadParameters(std::optional<platform::JsonView> parameters) override;
 
     void Start() override;
     void Update() override;

@@ -9,6 +9,7 @@
 #include "core/game_data.h"
 #include "core/runner.h"
 #include "core/sound_manager.h"
+#include "gates/gate_movement.h"
 #include "gates/stair_idle.h"
 #include "gates/stair_move.h"
 #include "gates/stair_sequence.h"
@@ -52,13 +53,15 @@ std::string StairSM::SaveParameters() {
     return Corvane::Tools::LevelEditor::SaveRecordParameters(Data);
 }
 
-void StairSM::LoadParameters(const std::string& json) {
-    Corvane::Tools::LevelEditor::LoadRecordParameters(json, Data, gameObject().name());
+platform::JsonResult StairSM::LoadParameters(std::optional<platform::JsonView> parameters) {
+    if (auto r = Corvane::Tools::LevelEditor::LoadRecordParameters(parameters, Data, gameObject().name()); !r)
+        return r;
     if (platform::SplinePath* path = splineComputer.get()) {
         path->type = Data.SplineType;
         if (!Data.splinePoints.empty()) path->SetPoints(Data.splinePoints);
     }
     if (!isGameStart) UpdateGate();
+    return {};
 }
 
 void StairSM::Awake() {
@@ -208,7 +211,7 @@ void StairSM::OnTriggerEnter(platform::Collider& other) {
 }
 
 std::vector<Corvane::Tools::LevelEditor::ParameterDescription> StairSM::ParameterDescriptions() {
-    return {
+    std::vector<Corvane::Tools::LevelEditor::ParameterDescription> out = {
         {.name = "machineID",
          .meaning = "The stair machine (its machineID) that receives this gate's stairs; every gate needs "
                     "a machine further along with the same number.",
@@ -227,23 +230,11 @@ std::vector<Corvane::Tools::LevelEditor::ParameterDescription> StairSM::Paramete
          .units = "hits",
          .min = 0.0,
          .max = 1000.0},
-        {.name = "splinePoints",
-         .meaning = "Control points of the path the gate follows when canMove is set, in the gate's own "
-                    "space."},
-        {.name = "canMove", .meaning = "Follows its path (unless isRightMove is set)."},
-        {.name = "MoveAmount",
-         .meaning = "Speed along the path.",
-         .units = "units/s",
-         .min = 0.0,
-         .max = 20.0},
-        {.name = "isRightMove",
-         .meaning = "Slides side to side at 2 units/s, turning at x 1.55 and -1.65, once the runner is "
-                    "within 40 units."},
-        {.name = "isPingPong", .meaning = "Runs its path back and forth instead of once."},
-        {.name = "SplineType",
-         .meaning = "Curve through the path's points.",
-         .values = {"CatmullRom", "BSpline", "Bezier", "Linear"}},
     };
+    for (auto& d :
+         Corvane::Gameplay::Gate::GateMovementDescriptions("it runs its path once and stays at the end."))
+        out.push_back(std::move(d));
+    return out;
 }
 
 }  // namespace Corvane::Stair

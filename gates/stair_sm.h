@@ -127,7 +127,7 @@ class StairSM : public Corvane::Tools::States::StateMachine,
     static std::vector<Corvane::Tools::LevelEditor::ParameterDescription> ParameterDescriptions();
 
     std::string SaveParameters() override;
-    void LoadParameters(const std::string& json) override;
+    platform::JsonResult LoadParameters(std::optional<platform::JsonView> parameters) override;
 
     void Awake() override;
     void Start() override;

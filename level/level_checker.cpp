@@ -102,7 +102,7 @@ std::string Number(double v) {
 void CheckParameter(Report& report, const ParameterReference& p, const platform::Json& value,
                     const std::string& where) {
     const ParameterDescription& s = p.description;
-    if (auto fault = ParameterTypeFault(p.type, value)) {
+    if (auto fault = ParameterTypeFault(p.type, platform::JsonAccess::View(value))) {
         report.Error(where, *fault);
         return;
     }
@@ -139,7 +139,7 @@ LevelChecker::LevelChecker(std::vector<TemplateReference> reference,
 
 const TemplateReference* LevelChecker::Find(std::string_view name) const {
     for (const TemplateReference& t : reference_)
-        if (t.info.name == name) return &t;
+        if (t.record.name == name) return &t;
     return nullptr;
 }
 
@@ -183,7 +183,7 @@ std::vector<LevelDiagnostic> LevelChecker::Check(std::string_view text) const {
 
     std::vector<std::string> levelTemplates;
     for (const TemplateReference& t : reference_)
-        levelTemplates.push_back(t.info.name);
+        levelTemplates.push_back(t.record.name);
     std::vector<std::vector<size_t>> placed(reference_.size());
 
     for (size_t i = 0; i < objects.size(); ++i) {
@@ -232,7 +232,7 @@ std::vector<LevelDiagnostic> LevelChecker::Check(std::string_view text) const {
                 for (const ParameterReference& p : t->parameters)
                     known.push_back(p.description.name);
                 if (known.empty() && !params.empty())
-                    report.Error(pw, fmt::format("{} takes no parameters", t->info.name));
+                    report.Error(pw, fmt::format("{} takes no parameters", t->record.name));
                 else
                     report.UnknownMembers(params, known, pw, "parameter");
                 for (const auto& [key, value] : params.items())
@@ -253,15 +253,15 @@ std::vector<LevelDiagnostic> LevelChecker::Check(std::string_view text) const {
     }
 
     for (size_t k = 0; k < reference_.size(); ++k) {
-        const LevelTemplateInfo& info = reference_[k].info;
+        const LevelTemplateRecord& record = reference_[k].record;
         const std::vector<size_t>& at = placed[k];
-        if (info.required && at.empty())
-            report.Error("", fmt::format("no {}: every level needs one", info.name));
-        if (info.unique && at.size() > 1) {
+        if (record.required && at.empty())
+            report.Error("", fmt::format("no {}: every level needs one", record.name));
+        if (record.unique && at.size() > 1) {
             std::vector<std::string> indices;
             for (size_t i : at)
                 indices.push_back(fmt::format("levelObjects[{}]", i));
-            report.Error("", fmt::format("{} placed {} times ({}): a level holds only one", info.name,
+            report.Error("", fmt::format("{} placed {} times ({}): a level holds only one", record.name,
                                          at.size(), Join(indices)));
         }
     }

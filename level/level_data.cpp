@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "platform/core/templates.h"
-#include "platform/io/json_record.h"
+#include "platform/io/json_codec.h"
 
 namespace Corvane::Tools::LevelEditor {
 
@@ -14,7 +14,7 @@ platform::JsonResult LevelData::Parse(std::string_view text, std::string_view fi
         return platform::JsonResult::Fail(fmt::format("{}: {}", fileName, r.error()));
     }
     for (size_t i = 0; i < level.levelObjects.size(); ++i) {
-        const LevelObject& o = level.levelObjects[i];
+        LevelObject& o = level.levelObjects[i];
         if (o.Object.empty()) {
             return platform::JsonResult::Fail(
                 fmt::format("{}: levelObjects[{}].Object: the template name is missing", fileName, i));
@@ -24,15 +24,16 @@ platform::JsonResult LevelData::Parse(std::string_view text, std::string_view fi
                 fmt::format("{}: levelObjects[{}].Object: no template named \"{}\"", fileName, i, o.Object));
         }
         if (!o.ParametersJSON.empty()) {
-            platform::Json params;
-            if (auto r = platform::ParseJson(o.ParametersJSON, params); !r) {
+            auto params = std::make_shared<platform::JsonDocument>();
+            if (auto r = params->Parse(o.ParametersJSON); !r) {
                 return platform::JsonResult::Fail(
                     fmt::format("{}: levelObjects[{}].ParametersJSON: {}", fileName, i, r.error()));
             }
-            if (!params.is_object()) {
+            if (!params->View().IsObject()) {
                 return platform::JsonResult::Fail(
                     fmt::format("{}: levelObjects[{}].ParametersJSON: expected a JSON object", fileName, i));
             }
+            o.parameters = std::move(params);
         }
     }
     out = std::move(level);

@@ -2,17 +2,15 @@
 
 #include <fmt/format.h>
 
-#include <cmath>
 #include <optional>
 
 #include "level/i_level_object.h"
 #include "level/level_object_marker.h"
-#include "level/parameter_type.h"
 #include "level/run_log.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
-#include "platform/io/json_record.h"
+#include "platform/io/json_codec.h"
 
 namespace Corvane::Tools::LevelEditor {
 namespace {
@@ -21,23 +19,6 @@ void Apply(platform::Transform& t, const TransformInfo& info) {
     t.SetLocalPosition(info.LocalPosition);
     t.SetLocalRotation(info.LocalRotation);
     t.SetLocalScale(info.LocalScale);
-}
-
-// The first parameter of `given` whose value can't go into the member the object saves under that
-// name ("Multiplier: expected a number, found a string"), judged by the type of the saved value.
-// Members the object doesn't save are left to the record (which ignores them).
-std::optional<std::string> ParametersFault(const std::string& saved, const std::string& given) {
-    if (given.empty()) return std::nullopt;
-    platform::Json defaults, values;
-    if (!platform::ParseJson(saved, defaults) || !defaults.is_object()) return std::nullopt;
-    if (!platform::ParseJson(given, values) || !values.is_object())
-        return std::nullopt;  // the file check says
-    for (const auto& [key, value] : values.items()) {
-        if (!defaults.contains(key)) continue;
-        if (auto fault = ParameterTypeFault(ParameterTypeOf(defaults[key]), value))
-            return fmt::format("{}: {}", key, *fault);
-    }
-    return std::nullopt;
 }
 
 }  // namespace
@@ -64,11 +45,13 @@ bool LevelEditor::LoadData() {
         created->AddComponent<LevelObjectMarker>().index = static_cast<int>(i);
         // Parameters go in while the object still has the template's own pose and flag.
         if (auto* levelObject = created->GetComponentInChildren<ILevelObject>()) {
-            if (auto fault = ParametersFault(levelObject->SaveParameters(), record.ParametersJSON)) {
-                loadError_ = fmt::format("levelObjects[{}] ({}).ParametersJSON.{}", i, record.Object, *fault);
+            std::optional<platform::JsonView> parameters;
+            if (record.parameters) parameters = record.parameters->View();
+            if (auto r = levelObject->LoadParameters(parameters); !r) {
+                loadError_ =
+                    fmt::format("levelObjects[{}] ({}).ParametersJSON.{}", i, record.Object, r.error());
                 return false;
             }
-            levelObject->LoadParameters(record.ParametersJSON);
         }
         created->SetActive(record.ActiveSelf);
         Apply(created->transform(), record.RootTransfrom);

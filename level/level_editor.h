@@ -12,10 +12,15 @@
 
 namespace Corvane::Tools::LevelEditor {
 
+class LevelTemplateCatalog;
+
 class LevelEditor : public platform::Behaviour {
   public:
     std::shared_ptr<const LevelData> levelData;
     platform::Ref<platform::Transform> levelParent;
+    // The records of the templates levels are made of, for what reads the built level (the map,
+    // the built-in player).
+    std::shared_ptr<const LevelTemplateCatalog> catalog;
 
     const std::shared_ptr<const LevelData>& GetLevelData() const { return levelData; }
     void SetLevelData(std::shared_ptr<const LevelData> data) { levelData = std::move(data); }

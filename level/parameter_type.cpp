@@ -2,35 +2,52 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
+
+#include "platform/io/json_record.h"
 
 namespace Corvane::Tools::LevelEditor {
 
-std::string ParameterTypeOf(const platform::Json& saved) {
-    if (saved.is_boolean()) return "bool";
-    if (saved.is_number_integer()) return "integer";
-    if (saved.is_number()) return "number";
-    if (saved.is_string()) return "string";
-    if (saved.is_array()) return "array";
+std::string ParameterTypeOf(platform::JsonView saved) {
+    if (saved.IsBoolean()) return "bool";
+    if (saved.IsInteger()) return "integer";
+    if (saved.IsNumber()) return "number";
+    if (saved.IsString()) return "string";
+    if (saved.IsArray()) return "array";
     return "object";
 }
 
-std::optional<std::string> ParameterTypeFault(std::string_view type, const platform::Json& value) {
+std::optional<std::string> ParameterTypeFault(std::string_view type, platform::JsonView value) {
     const char* expected = nullptr;
-    if (type == "bool" && !value.is_boolean())
+    if (type == "bool" && !value.IsBoolean())
         expected = "true or false";
-    else if ((type == "number" || type == "integer" || type == "enum") && !value.is_number())
+    else if ((type == "number" || type == "integer" || type == "enum") && !value.IsNumber())
         expected = "a number";
-    else if ((type == "integer" || type == "enum") && std::trunc(value.get<double>()) != value.get<double>())
+    else if ((type == "integer" || type == "enum") && std::trunc(value.GetDouble()) != value.GetDouble())
         expected = "a whole number";
-    else if (type == "string" && !value.is_string())
+    else if (type == "string" && !value.IsString())
         expected = "a string";
-    else if (type == "array" && !value.is_array())
+    else if (type == "array" && !value.IsArray())
         expected = "an array";
-    else if (type == "object" && !value.is_object())
+    else if (type == "object" && !value.IsObject())
         expected = "an object";
     if (!expected) return std::nullopt;
-    return fmt::format("expected {}, found {}", expected, value.dump());
+    return fmt::format("expected {}, found {}", expected, platform::JsonAccess::Node(value).dump());
+}
+
+std::optional<std::string> ParametersFault(platform::JsonView given, std::span<const ParameterField> fields) {
+    const platform::Json& values = platform::JsonAccess::Node(given);
+    if (!values.is_object()) return std::nullopt;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        const std::string& key = it.key();
+        const auto field = std::find_if(fields.begin(), fields.end(),
+                                        [&](const ParameterField& f) { return key == f.name; });
+        if (field == fields.end()) continue;
+        if (auto fault = ParameterTypeFault(field->type, platform::JsonAccess::View(it.value())))
+            return fmt::format("{}: {}", key, *fault);
+    }
+    return std::nullopt;
 }
 
 }  // namespace Corvane::Tools::LevelEditor

@@ -19,7 +19,7 @@ namespace {
 
 std::string TypeOf(const platform::Json& value, const ParameterDescription* description) {
     if (description && !description->values.empty()) return "enum";
-    return ParameterTypeOf(value);
+    return ParameterTypeOf(platform::JsonAccess::View(value));
 }
 
 // Union of the world boxes of everything drawn or colliding below `root`, in root space (the
@@ -63,6 +63,26 @@ std::string Span(float lo, float hi) {
     return fmt::format("{:.2f} … {:.2f}", lo, hi);
 }
 
+std::string Room(const LevelFootprint& f) {
+    if (f.round)
+        return fmt::format("a circle {:.2f} across round the origin (x and z {})", 2.0f * f.halfWidth,
+                           Span(-f.halfWidth, f.halfWidth));
+    const std::string box =
+        fmt::format("{:.2f} wide (x {}), {:.2f} deep (z {})", 2.0f * f.halfWidth,
+                    Span(-f.halfWidth, f.halfWidth), 2.0f * f.halfDepth, Span(-f.halfDepth, f.halfDepth));
+    if (f.slide <= 0.0f) return box;
+    return fmt::format("{} around its sliding part, which goes from x {} (x {} in all)", box,
+                       Span(-f.slide, f.slide), Span(-f.reach(), f.reach()));
+}
+
+platform::Json RoomJson(const LevelFootprint& f) {
+    if (!f.declared()) return nullptr;
+    return {{"halfWidth", platform::FloatToJson(f.halfWidth)},
+            {"halfDepth", platform::FloatToJson(f.halfDepth)},
+            {"round", f.round},
+            {"slide", platform::FloatToJson(f.slide)}};
+}
+
 }  // namespace
 
 const ParameterReference* TemplateReference::FindParameter(const std::string& name) const {
@@ -71,20 +91,20 @@ const ParameterReference* TemplateReference::FindParameter(const std::string& na
     return nullptr;
 }
 
-std::vector<TemplateReference> DescribeLevelTemplates(const std::vector<LevelTemplateInfo>& infos,
+std::vector<TemplateReference> DescribeLevelTemplates(const LevelTemplateCatalog& catalog,
                                                       platform::Scene& scratch) {
     std::vector<TemplateReference> out;
-    for (const LevelTemplateInfo& info : infos) {
+    for (const LevelTemplateRecord& record : catalog.records()) {
         TemplateReference ref;
-        ref.info = info;
-        platform::GameObject* go = scratch.Instantiate(info.name, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+        ref.record = record;
+        platform::GameObject* go = scratch.Instantiate(record.name, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
         if (!go) {
-            ref.problems.push_back(fmt::format("no template named \"{}\"", info.name));
+            ref.problems.push_back(fmt::format("no template named \"{}\"", record.name));
             out.push_back(std::move(ref));
             continue;
         }
         ref.built = true;
-        ref.footprint = Footprint(*go);
+        ref.measured = Footprint(*go);
         platform::Json saved = platform::Json::object();
         if (auto* object = go->GetComponentInChildren<ILevelObject>(true)) {
             if (auto r = platform::ParseJson(object->SaveParameters(), saved); !r || !saved.is_object())
@@ -93,9 +113,9 @@ std::vector<TemplateReference> DescribeLevelTemplates(const std::vector<LevelTem
         for (const auto& [name, value] : saved.items()) {
             const std::string& key = name;  // a lambda may not capture a structured binding in clang 14
             const auto description =
-                std::find_if(info.parameters.begin(), info.parameters.end(),
+                std::find_if(record.parameters.begin(), record.parameters.end(),
                              [&](const ParameterDescription& s) { return s.name == key; });
-            if (description == info.parameters.end()) {
+            if (description == record.parameters.end()) {
                 ref.problems.push_back(fmt::format("parameter \"{}\" has no description", name));
                 ref.parameters.push_back({ParameterDescription{.name = name}, TypeOf(value, nullptr),
                                           platform::DumpJson(value, false)});
@@ -104,7 +124,7 @@ std::vector<TemplateReference> DescribeLevelTemplates(const std::vector<LevelTem
             ref.parameters.push_back(
                 {*description, TypeOf(value, &*description), platform::DumpJson(value, false)});
         }
-        for (const ParameterDescription& description : info.parameters)
+        for (const ParameterDescription& description : record.parameters)
             if (!saved.contains(description.name))
                 ref.problems.push_back(
                     fmt::format("description \"{}\" names no parameter the object saves", description.name));
@@ -120,19 +140,22 @@ std::string TemplateReferenceMarkdown(const std::vector<TemplateReference>& temp
         "Made by `build/runshot_levelcheck --templates` from the code; a test keeps this file in step,\n"
         "so edit the templates, not this page. Parameters go into an object's `ParametersJSON`; a\n"
         "parameter left out keeps the default. Footprints are at scale 1, around the object's origin\n"
-        "(x across the track, y up, z along the run).\n";
+        "(x across the track, y up, z along the run), measured from what the object draws and collides\n"
+        "with as it is built. Room is the part of the track it takes as the built-in player sees it,\n"
+        "moving parts included where they reach; the map shades an obstacle's.\n";
     for (const TemplateReference& t : templates) {
-        md += fmt::format("\n## {}\n\n{}\n", t.info.name, t.info.effect);
-        if (t.info.required && t.info.unique)
+        md += fmt::format("\n## {}\n\n{}\n", t.record.name, t.record.effect);
+        if (t.record.required && t.record.unique)
             md += "\nEvery level holds exactly one.\n";
-        else if (t.info.unique)
+        else if (t.record.unique)
             md += "\nA level holds at most one.\n";
         if (t.built) {
-            const platform::Bounds& b = t.footprint;
+            const platform::Bounds& b = t.measured;
             md += fmt::format("\nFootprint: {:.2f} wide (x {}), {:.2f} tall (y {}), {:.2f} deep (z {}).\n",
                               b.size().x, Span(b.min().x, b.max().x), b.size().y, Span(b.min().y, b.max().y),
                               b.size().z, Span(b.min().z, b.max().z));
         }
+        if (t.record.footprint.declared()) md += fmt::format("\nRoom: {}.\n", Room(t.record.footprint));
         if (t.parameters.empty()) {
             md += "\nNo parameters.\n";
             continue;
@@ -151,12 +174,12 @@ std::string TemplateReferenceJson(const std::vector<TemplateReference>& template
     platform::Json out = platform::Json::array();
     for (const TemplateReference& t : templates) {
         platform::Json j;
-        j["name"] = t.info.name;
-        j["effect"] = t.info.effect;
-        j["required"] = t.info.required;
-        j["unique"] = t.info.unique;
+        j["name"] = t.record.name;
+        j["effect"] = t.record.effect;
+        j["required"] = t.record.required;
+        j["unique"] = t.record.unique;
         if (t.built) {
-            const platform::Bounds& b = t.footprint;
+            const platform::Bounds& b = t.measured;
             j["footprint"] = {{"min",
                                {{"x", platform::FloatToJson(b.min().x)},
                                 {"y", platform::FloatToJson(b.min().y)},
@@ -168,6 +191,7 @@ std::string TemplateReferenceJson(const std::vector<TemplateReference>& template
         } else {
             j["footprint"] = nullptr;
         }
+        j["room"] = RoomJson(t.record.footprint);
         platform::Json params = platform::Json::array();
         for (const ParameterReference& p : t.parameters) {
             platform::Json q;

@@ -1,12 +1,13 @@
 #pragma once
-// The reference of the level templates, made from the code: each template is built once in a
-// scratch scene, so its parameters, their types and defaults are the ones a level really gets,
-// and its footprint is measured from what it draws and collides with. The behaviours' parameter
-// descriptions add meaning, units and valid values. Printed as Markdown (docs/templates.md) or JSON.
+// The reference of the level templates, made from the code: each record's template is built once
+// in a scratch scene, so its parameters, their types and defaults are the ones a level really gets,
+// and its footprint is measured from what it draws and collides with. The records add what the
+// parameters mean, their units and valid values, the room each takes on the track and what it
+// does to the runner. Printed as Markdown (docs/templates.md) or JSON.
 #include <string>
 #include <vector>
 
-#include "level/parameter_description.h"
+#include "level/level_template_catalog.h"
 #include "platform/core/bounds.h"
 
 namespace platform {
@@ -22,10 +23,10 @@ struct ParameterReference {
 };
 
 struct TemplateReference {
-    LevelTemplateInfo info;
+    LevelTemplateRecord record;
     std::vector<ParameterReference> parameters;
-    bool built = false;          // false: no template of that name in the library
-    platform::Bounds footprint;  // at scale 1, around the template's origin
+    bool built = false;         // false: no template of that name in the library
+    platform::Bounds measured;  // at scale 1, around the template's origin
     // Disagreements between the code and the descriptions: a parameter the object saves that has no
     // description, or a description the object doesn't save. Empty when the reference is complete.
     std::vector<std::string> problems;
@@ -33,8 +34,8 @@ struct TemplateReference {
     const ParameterReference* FindParameter(const std::string& name) const;
 };
 
-// Builds each template of `infos` in `scratch` (and destroys it again).
-std::vector<TemplateReference> DescribeLevelTemplates(const std::vector<LevelTemplateInfo>& infos,
+// Builds each template of `catalog` in `scratch` (and destroys it again).
+std::vector<TemplateReference> DescribeLevelTemplates(const LevelTemplateCatalog& catalog,
                                                       platform::Scene& scratch);
 
 std::string TemplateReferenceMarkdown(const std::vector<TemplateReference>& templates);

@@ -12,11 +12,11 @@
 
 #include "app/backends.h"
 #include "content/game_content.h"
-#include "content/level_catalog.h"
 #include "content/scene_records.h"
 #include "level/level_checker.h"
 #include "level/level_data.h"
 #include "level/level_folder.h"
+#include "level/level_template_catalog.h"
 #include "level/template_reference.h"
 #include "platform/core/scene.h"
 #include "platform/engine/engine.h"
@@ -106,13 +106,13 @@ int main(int argc, char** argv) {
     config.assetsDir = platform::AssetsFolder(RUNSHOT_ASSETS_DIR);
     config.backends = app::ProgramBackends(false);
     platform::Engine engine(config);
-    const auto records = content::RegisterGameContent(engine);
+    const content::RegisteredContent registered = content::RegisterGameContent(engine);
     std::vector<TemplateReference> reference;
     {
         // Built as the game scene builds them: a weapon block's gun takes the weapon records.
         platform::Scene scratch(engine.services());
-        scratch.AddModule<content::SceneRecords>(records);
-        reference = DescribeLevelTemplates(content::LevelTemplateCatalog(), scratch);
+        scratch.AddModule<content::SceneRecords>(registered.records);
+        reference = DescribeLevelTemplates(*registered.catalog, scratch);
     }
     if (templatesWanted) {
         fmt::print("{}", json ? TemplateReferenceJson(reference) : TemplateReferenceMarkdown(reference));

@@ -605,6 +605,10 @@ TEST(Program, AutoplayGoesRoundSawsAndBlocksItCannotBreakAndBreaksTheOnesItCan) 
          Placed("ObstacleSaw", 0.0f, 25.0f) + ", " + Placed("ObstacleSawOnCylinder", -1.5f, 45.0f) + ", " +
              Placed("ObstacleSaw", 1.6f, 65.0f),
          0, 0, 0},
+        {"low walls on its line and beside it",
+         Placed("ObstacleLowWall", 0.0f, 25.0f) + ", " + Placed("ObstacleLowWall", -1.65f, 45.0f) + ", " +
+             Placed("ObstacleLowWall", 1.65f, 65.0f),
+         0, 0, 0},
         {"a weak block in the middle", PlacedWith("LevelBlock", 0.0f, 30.0f, R"({"health": 2})"), 0, 0, 1},
         {"a strong block in the middle",
          PlacedWith("LevelBlock", 0.0f, 30.0f, R"({"health": 500})") + ", " +

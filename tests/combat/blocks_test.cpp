@@ -8,8 +8,9 @@
 #include "combat/level_block.h"
 #include "combat/weapon_block.h"
 #include "combat_fixture.h"
-#include "content/block_templates.h"
 #include "content/game_content.h"
+#include "content/level_catalog.h"
+#include "content/money_templates.h"
 #include "content/palette.h"
 #include "content/player_templates.h"
 #include "fixtures/test_backends.h"
@@ -29,14 +30,16 @@ namespace {
 
 using Corvane::LevelBlock;
 using Corvane::WeaponBlock;
+using Corvane::Tools::LevelEditor::LoadParametersText;
 
 // Distinct colours for the three block materials, so that the chosen entry shows.
 const glm::vec4 kEntry[3] = {{0.1f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.2f, 0.0f, 1.0f}, {0.0f, 0.0f, 0.3f, 1.0f}};
 
 struct BlocksTest : CombatFixture {
     BlocksTest() {
-        content::RegisterBlockTemplates(engine.templates());
+        content::GameLevelTemplates().RegisterTemplates(engine.templates());
         content::RegisterPlayerTemplates(engine.templates());
+        content::RegisterMoneyTemplates(engine.templates());
         for (const glm::vec4& c : kEntry)
             data->levelBlocksMaterials.emplace_back("Lit", c);
     }
@@ -206,27 +209,32 @@ TEST_F(BlocksTest, ParametersRoundTripAndBadTextKeepsThem) {
     EXPECT_LT(json.find("\"health\""), json.find("\"myColor\": 2"));
 
     LevelBlock& b = Make<LevelBlock>("LevelBlock", {0.0f, 0.0f, 20.0f});
-    b.LoadParameters(json);
+    ASSERT_TRUE(LoadParametersText(b, json));
     EXPECT_TRUE(b.Data.isRightMove);
     EXPECT_FLOAT_EQ(b.Data.moveAmaount, 1.5f);
     EXPECT_FLOAT_EQ(b.Data.health, 33.0f);
     EXPECT_EQ(b.Data.myColor, LevelBlock::MyColor::PURPLE);
-    b.LoadParameters(R"({"health": 7})");  // absent fields keep their values
+    ASSERT_TRUE(LoadParametersText(b, R"({"health": 7})"));  // absent fields keep their values
     EXPECT_FLOAT_EQ(b.Data.health, 7.0f);
     EXPECT_TRUE(b.Data.isRightMove);
     {
+        const platform::JsonResult wrong =
+            LoadParametersText(b, R"({"isRightMove": false, "health": "lots"})");
+        EXPECT_EQ(wrong.error(), "health: expected a number, found \"lots\"");
+        // A value of the right kind the record can't hold loads nothing either, with a warning.
         platform::LogCapture log;
-        b.LoadParameters(R"({"health": "lots"})");
+        EXPECT_TRUE(LoadParametersText(b, R"({"isRightMove": false, "health": 1e39})"));
         EXPECT_TRUE(log.Contains("health"));
     }
     EXPECT_FLOAT_EQ(b.Data.health, 7.0f);
+    EXPECT_TRUE(b.Data.isRightMove);
 
     WeaponBlock& w = Make<WeaponBlock>("WeaponBlock", {0.0f, 0.0f, 20.0f});
     w.Data.myWeapon = Weapons::AK_47;
     const std::string wj = w.SaveParameters();
     EXPECT_NE(wj.find("\"myWeapon\": 8"), std::string::npos);
     w.Data.myWeapon = Weapons::REVOLVER;
-    w.LoadParameters(wj);
+    ASSERT_TRUE(LoadParametersText(w, wj));
     EXPECT_EQ(w.Data.myWeapon, Weapons::AK_47);
 }
 
@@ -303,7 +311,6 @@ TEST(BlocksPicture, BlocksShowTheirPaletteColoursOnTheTrack) {
         return c;
     }());
     content::RegisterGameContent(engine);
-    content::RegisterBlockTemplates(engine.templates());
     engine.scenes().LoadSceneNow(1);
     platform::Scene& scene = engine.scene();
     Corvane::Core::GameData* data = Corvane::Core::CORE::Data.get();

@@ -9,7 +9,7 @@
 #include "combat/bullet.h"
 #include "combat/enemy_sm.h"
 #include "combat/gun_controller.h"
-#include "content/enemy_templates.h"
+#include "content/level_catalog.h"
 #include "platform/core/transform.h"
 #include "platform/motion/animator.h"
 #include "platform/motion/spline_follower.h"
@@ -23,6 +23,7 @@ namespace runtest {
 namespace {
 
 using Corvane::Enemy::EnemySM;
+using Corvane::Tools::LevelEditor::LoadParametersText;
 using Type = EnemySM::CharacterType;
 using Corvane::Tools::LevelEditor::RunLog;
 using Corvane::Tools::SP_Guns::GunController;
@@ -32,7 +33,7 @@ namespace Tags = Corvane::Core::Tags;
 struct Enemies : RunFixture {
     void SetUp() override {
         RunFixture::SetUp();
-        content::RegisterEnemyTemplates(engine.templates());
+        content::GameLevelTemplates().RegisterTemplates(engine.templates());
         Load();
     }
 
@@ -236,8 +237,8 @@ TEST_F(Enemies, OneThatDoesNotMoveStaysIdleHoweverCloseTheRunnerComes) {
 
 TEST_F(Enemies, APathEnemyWalksItsPathAndStopsWhereItDies) {
     EnemySM& e = *Place(Templates::Enemy, {0, 0, 10}).GetComponent<EnemySM>();
-    e.LoadParameters(R"({"isMove": true, "isBezierMove": true, "SplineType": 3,
-        "splinePoints": [{"position": {"x": 0, "y": 0, "z": 0}}, {"position": {"x": 2, "y": 0, "z": 4}}]})");
+    ASSERT_TRUE(LoadParametersText(e, R"({"isMove": true, "isBezierMove": true, "SplineType": 3,
+        "splinePoints": [{"position": {"x": 0, "y": 0, "z": 0}}, {"position": {"x": 2, "y": 0, "z": 4}}]})"));
     EXPECT_EQ(e.splineComputer->type, platform::SplineType::Linear);
     ASSERT_EQ(e.splineComputer->pointCount(), 2);
     EXPECT_FALSE(e.splineFollower->enabled());
@@ -257,7 +258,7 @@ TEST_F(Enemies, APathEnemyWalksItsPathAndStopsWhereItDies) {
     // The record carries the path back out.
     const std::string saved = e.SaveParameters();
     EnemySM& copy = *Place(Templates::Enemy, {0, 0, 90}).GetComponent<EnemySM>();
-    copy.LoadParameters(saved);
+    ASSERT_TRUE(LoadParametersText(copy, saved));
     EXPECT_EQ(copy.splineComputer->points(), e.splineComputer->points());
     EXPECT_TRUE(copy.Data.isBezierMove);
 }

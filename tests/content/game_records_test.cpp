@@ -30,7 +30,7 @@ platform::EngineConfig On(const fs::path& assets) {
 
 TEST(GameRecords, AreReadOnceAndSharedByEveryGameScene) {
     platform::Engine engine(On(RUNSHOT_ASSETS));
-    const std::shared_ptr<const content::GameRecords> records = content::RegisterGameContent(engine);
+    const std::shared_ptr<const content::GameRecords> records = content::RegisterGameContent(engine).records;
     EXPECT_TRUE(records->fault.empty()) << records->fault;
     EXPECT_EQ(records->upgrades.size(), 4u);
     ASSERT_EQ(records->weapons.size(), content::WeaponRecordNames().size());
@@ -81,7 +81,8 @@ TEST_F(CopiedAssets, AnUnusableRecordIsReportedOnceWhenTheRecordsAreRead) {
 
         platform::LogCapture log;
         platform::Engine engine(On(root));
-        const std::shared_ptr<const content::GameRecords> records = content::RegisterGameContent(engine);
+        const std::shared_ptr<const content::GameRecords> records =
+            content::RegisterGameContent(engine).records;
         EXPECT_EQ(records->fault.rfind(c.fault, 0), 0u) << records->fault;
         // Scenes built later take the records as they are: nothing is read, nor reported, again.
         for (int load = 0; load < 2; ++load) {

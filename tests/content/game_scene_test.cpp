@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "content/game_content.h"
+#include "content/level_map.h"
 #include "content/level_themes.h"
 #include "content/palette.h"
 #include "core/core.h"
@@ -14,6 +15,7 @@
 #include "level/run_log.h"
 #include "platform/engine/engine.h"
 #include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
@@ -207,6 +209,49 @@ TEST_F(GameSceneFixture, ResetReloadsTheGameScene) {
     Frames(1);
     EXPECT_EQ(engine.scenes().loadCount(), loads + 1);
     EXPECT_EQ(engine.scenes().activeBuildIndex(), 1);
+}
+
+// --map shades each obstacle's room, taken from its template's record, under it, so that what
+// turns or slides shows where it reaches; nothing else is shaded. Packaged level 12 holds two saw
+// lines and two turning saws among its coins, gates and blocks.
+TEST(LevelMap, ShadesTheRoomOfEachObstacleAndNothingElse) {
+    platform::Engine engine([] {
+        platform::EngineConfig c = fixtures::TestEngineConfig();
+        c.assetsDir = RUNSHOT_ASSETS;
+        return c;
+    }());
+    content::GameOptions options;
+    options.level = 12;
+    content::RegisterGameContent(engine, options);
+    engine.scenes().LoadSceneNow(1);
+    engine.RunHeadless(1.0f / 60, 1.0 / 60);
+    content::PrepareLevelMap(engine.scene());
+
+    struct Shade {
+        int index;
+        float minX, maxX, minZ, maxZ;
+    };
+    const Shade shades[] = {
+        {3, -2.8f, 2.8f, 25.2f, 26.8f},   // a saw line at x 0: its blade slides 2 each way
+        {8, -1.3f, 1.3f, 46.7f, 49.3f},   // a turning saw of radius 1.3
+        {21, -2.8f, 2.8f, 79.2f, 80.8f},  // another saw line
+        {23, -2.9f, -0.3f, 102.7f, 105.3f},
+    };
+    int found = 0;
+    for (platform::GameObject* go : engine.scene().RootObjects())
+        for (platform::Transform* t : go->transform().children())
+            found += t->gameObject().name().rfind("MapRoom ", 0) == 0;
+    EXPECT_EQ(found, 4);
+    for (const Shade& s : shades) {
+        SCOPED_TRACE(s.index);
+        platform::GameObject* shade = engine.scene().Find("MapRoom " + std::to_string(s.index));
+        ASSERT_NE(shade, nullptr);
+        const platform::Bounds b = shade->GetComponent<platform::MeshRenderer>()->bounds();
+        EXPECT_NEAR(b.min().x, s.minX, 1e-3f);
+        EXPECT_NEAR(b.max().x, s.maxX, 1e-3f);
+        EXPECT_NEAR(b.min().z, s.minZ, 1e-3f);
+        EXPECT_NEAR(b.max().z, s.maxZ, 1e-3f);
+    }
 }
 
 }  // namespace

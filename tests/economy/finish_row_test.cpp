@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "combat/gun_controller.h"
+#include "content/level_catalog.h"
 #include "content/level_templates.h"
 #include "economy/finish_capsule.h"
 #include "economy/finish_slot.h"
@@ -24,7 +25,8 @@ using Corvane::Tools::SP_Guns::GunController;
 struct FinishRow : runtest::RunFixture {
     void SetUp() override {
         RunFixture::SetUp();
-        content::RegisterLevelTemplates(engine.templates());
+        content::GameLevelTemplates().RegisterTemplates(engine.templates());
+        content::RegisterFinishSlotTemplate(engine.templates());
     }
     // The scene with a finish placed ahead of the runner, its row built.
     FinishSlotMultiplier& Build(float z = 40.0f) {

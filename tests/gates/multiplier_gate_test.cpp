@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "combat/gun_controller.h"
-#include "content/gate_templates.h"
+#include "content/level_catalog.h"
 #include "content/palette.h"
 #include "gates/multiplier_gate.h"
 #include "platform/io/json_codec.h"
@@ -21,12 +21,13 @@ namespace {
 using Corvane::PowerType;
 using Corvane::Gameplay::Gate::MultiplierGate;
 using Corvane::Gameplay::Gate::SideSlide;
+using Corvane::Tools::LevelEditor::LoadParametersText;
 namespace Palette = content::Palette;
 
 struct Gates : RunFixture {
     void SetUp() override {
         RunFixture::SetUp();
-        content::RegisterGateTemplates(engine.templates());
+        content::GameLevelTemplates().RegisterTemplates(engine.templates());
     }
     // A gate at track position `at`, its parameters set before its start.
     MultiplierGate& Gate(const glm::vec3& at, const MultiplierGate::PrefabData& data = {}) {
@@ -247,7 +248,7 @@ TEST_F(Gates, AGateFollowsItsPathBackAndForth) {
     d.SplineType = platform::SplineType::Linear;
     d.splinePoints = {platform::SplinePoint({-1.5f, 0, 0}), platform::SplinePoint({1.5f, 0, 0})};
     MultiplierGate& gate = Gate({0, 0, 60});
-    gate.LoadParameters(platform::ToJson(d));
+    ASSERT_TRUE(LoadParametersText(gate, platform::ToJson(d)));
     ASSERT_EQ(gate.splineComputer->type, platform::SplineType::Linear);
     ASSERT_EQ(gate.splineComputer->pointCount(), 2);
     Frames(1);
@@ -266,7 +267,7 @@ TEST_F(Gates, AGateFollowsItsPathBackAndForth) {
         still.isRightMove = !onePoint;
         if (onePoint) still.splinePoints.resize(1);
         MultiplierGate& other = Gate({0, 0, 200});
-        other.LoadParameters(platform::ToJson(still));
+        ASSERT_TRUE(LoadParametersText(other, platform::ToJson(still)));
         Frames(10);
         EXPECT_FALSE(other.splineFollower->enabled());
         EXPECT_FLOAT_EQ(other.transform().position().x, 0.0f);
@@ -285,12 +286,13 @@ TEST_F(Gates, ParametersCarryThePathAndItsCurveType) {
         const std::string saved = gate.SaveParameters();
         gate.splineComputer->SetPoints({});
         gate.splineComputer->type = platform::SplineType::CatmullRom;
-        gate.LoadParameters(saved);
+        ASSERT_TRUE(LoadParametersText(gate, saved));
         EXPECT_EQ(gate.splineComputer->type, type);
         ASSERT_EQ(gate.splineComputer->pointCount(), 3);
         EXPECT_EQ(gate.splineComputer->GetPoint(1).position, glm::vec3(1, 0, 2));
     }
-    gate.LoadParameters(R"({"Type": 3, "Height": 7, "isLockedGate": true, "targetHitAmaount": 5})");
+    ASSERT_TRUE(
+        LoadParametersText(gate, R"({"Type": 3, "Height": 7, "isLockedGate": true, "targetHitAmaount": 5})"));
     EXPECT_EQ(gate.Data.Type, PowerType::HEIGHT);
     EXPECT_FLOAT_EQ(gate.Data.Height, 7.0f);
     EXPECT_EQ(gate.Data.targetHitAmaount, 5);

@@ -15,6 +15,7 @@ namespace runtest {
 namespace {
 
 using Pads = RunFixture;
+using Corvane::Tools::LevelEditor::LoadParametersText;
 
 TEST_F(Pads, LookFollowsTheMultiplier) {
     struct Case {
@@ -44,14 +45,13 @@ TEST_F(Pads, ParametersRoundTripAndAnAbsentMemberKeepsTheTemplateValue) {
     pad.Data.Multiplier = 0.75f;
     const std::string saved = pad.SaveParameters();
     EXPECT_NE(saved.find("\"Multiplier\": 0.75"), std::string::npos) << saved;
-    pad.LoadParameters("{}");
+    ASSERT_TRUE(LoadParametersText(pad, "{}"));
     EXPECT_FLOAT_EQ(pad.Data.Multiplier, 0.75f);
-    pad.LoadParameters("{\"Multiplier\": -3}");
+    ASSERT_TRUE(LoadParametersText(pad, "{\"Multiplier\": -3}"));
     EXPECT_FLOAT_EQ(pad.Data.Multiplier, -3.0f);
-    platform::LogCapture log;
-    pad.LoadParameters("{\"Multiplier\": \"fast\"}");
+    EXPECT_EQ(LoadParametersText(pad, "{\"Multiplier\": \"fast\"}").error(),
+              "Multiplier: expected a number, found \"fast\"");
     EXPECT_FLOAT_EQ(pad.Data.Multiplier, -3.0f);
-    EXPECT_FALSE(log.lines().empty());
 }
 
 TEST_F(Pads, SpeedOnAPadAndBackToBaseOnLeaving) {
@@ -88,29 +88,37 @@ TEST_F(Pads, SpeedOnAPadAndBackToBaseOnLeaving) {
 }
 
 TEST_F(Pads, SecondTouchOfAnObstacleRemovesTheTouchedPart) {
-    Load();
-    platform::GameObject& root = Place("ObstacleSaw", {0, 0, 5});
-    auto& obstacle = *root.GetComponent<Corvane::ObstacleController>();
-    platform::Transform* saw = obstacle.sawTR.get();
-    ASSERT_NE(saw, nullptr);
-    player().ChangeState("Move");
-    for (int i = 0; i < 120 && obstacle.hitCount == 0; ++i)
-        Frames(1);
-    ASSERT_EQ(obstacle.hitCount, 1);
-    const float hitZ = z();
-    Frames(12);
-    EXPECT_NEAR(z(), hitZ - 2.5f, 0.2f);  // pushed back
-    EXPECT_TRUE(saw->gameObject().activeSelf());
-    for (int i = 0; i < 120 && obstacle.hitCount == 1; ++i)
-        Frames(1);
-    EXPECT_EQ(obstacle.hitCount, 2);
-    EXPECT_FALSE(saw->gameObject().activeSelf());
-    EXPECT_TRUE(root.activeSelf());
-    // With the saw gone the run goes through.
-    Frames(60);
-    EXPECT_GT(z(), 7.0f);
-    EXPECT_EQ(obstacle.hitCount, 2);
-    EXPECT_EQ(log().hits(Corvane::Tools::LevelEditor::RunLog::HitBy::Obstacle), 2);
+    struct Case {
+        const char* name;
+        const char* part;  // the part in the runner's way
+    };
+    for (const Case c : {Case{"ObstacleSaw", "Saw"}, Case{"ObstacleLowWall", "Wall"}}) {
+        SCOPED_TRACE(c.name);
+        Load();
+        platform::GameObject& root = Place(c.name, {0, 0, 5});
+        auto& obstacle = *root.GetComponent<Corvane::ObstacleController>();
+        platform::Transform* part = root.transform().Find(c.part);
+        ASSERT_NE(part, nullptr);
+        player().ChangeState("Move");
+        for (int i = 0; i < 120 && obstacle.hitCount == 0; ++i)
+            Frames(1);
+        ASSERT_EQ(obstacle.hitCount, 1);
+        EXPECT_EQ(log().hits(Corvane::Tools::LevelEditor::RunLog::HitBy::Obstacle), 1);
+        const float hitZ = z();
+        Frames(12);
+        EXPECT_NEAR(z(), hitZ - 2.5f, 0.2f);  // pushed back
+        EXPECT_TRUE(part->gameObject().activeSelf());
+        for (int i = 0; i < 120 && obstacle.hitCount == 1; ++i)
+            Frames(1);
+        EXPECT_EQ(obstacle.hitCount, 2);
+        EXPECT_EQ(log().hits(Corvane::Tools::LevelEditor::RunLog::HitBy::Obstacle), 2);
+        EXPECT_FALSE(part->gameObject().activeSelf());
+        EXPECT_TRUE(root.activeSelf());
+        // With the part gone the run goes through.
+        Frames(60);
+        EXPECT_GT(z(), 7.0f);
+        EXPECT_EQ(obstacle.hitCount, 2);
+    }
 }
 
 TEST_F(Pads, ObstaclesSpinAndTheSawLineStartsAtTheLeft) {

@@ -1,6 +1,7 @@
 #pragma once
 // The run's small scene with the stair templates: stair gates, stair machines, their stairs and
 // carriers, placed by each test under the "Level" parent.
+#include "content/level_catalog.h"
 #include "content/level_templates.h"
 #include "content/stair_templates.h"
 #include "gates/stair_sequence.h"
@@ -13,7 +14,8 @@ struct StairFixture : RunFixture {
     void SetUp() override {
         RunFixture::SetUp();
         content::RegisterStairTemplates(engine.templates());
-        content::RegisterLevelTemplates(engine.templates());  // the finish
+        content::GameLevelTemplates().RegisterTemplates(engine.templates());
+        content::RegisterFinishSlotTemplate(engine.templates());  // the finish row
     }
     // Plays a level after the first: the first one fills its machines' basic lanes by itself.
     void LaterLevel() { Corvane::Core::WriteSetting(engine.settings(), SettingKeys::LastLevel, 1); }

@@ -14,7 +14,7 @@ using namespace Corvane::Tools::LevelEditor;
 // obstacle and the finish every level needs once.
 std::vector<TemplateReference> Reference() {
     TemplateReference block;
-    block.info.name = "LevelBlock";
+    block.record.name = "LevelBlock";
     block.built = true;
     block.parameters = {
         {{.name = "health", .min = 1.0, .max = 1000.0}, "number", "10.0"},
@@ -22,10 +22,10 @@ std::vector<TemplateReference> Reference() {
         {{.name = "isRightMove"}, "bool", "false"},
     };
     TemplateReference obstacle;
-    obstacle.info.name = "ObstacleSaw";
+    obstacle.record.name = "ObstacleSaw";
     obstacle.built = true;
     TemplateReference finish;
-    finish.info = {.name = "Finish", .required = true, .unique = true};
+    finish.record = {.name = "Finish", .required = true, .unique = true};
     finish.built = true;
     return {block, obstacle, finish};
 }
@@ -115,7 +115,8 @@ TEST(LevelChecker, NamesEachFaultWithItsPlaceAndASuggestion) {
          "start (the runner starts at z 0)"},
         {"member of the wrong type",
          Level({Object("ObstacleSaw", "", 0.0f, 10.0f, R"(, "ActiveSelf": "yes")")}),
-         "Level 9.json: levelObjects[0] (ObstacleSaw): error: ActiveSelf: expected a boolean, found a string"},
+         "Level 9.json: levelObjects[0] (ObstacleSaw): error: ActiveSelf: expected a boolean, found a "
+         "string"},
         {"parameters that are not JSON", Level({Object("LevelBlock", "{health: 5}")}),
          "Level 9.json: levelObjects[0] (LevelBlock).ParametersJSON: error: "},
     };

@@ -31,11 +31,13 @@ class Pad : public Behaviour, public ILevelObject {
     glm::vec3 positionWhenLoaded{0.0f};
 
     std::string SaveParameters() override { return SaveRecordParameters(Data); }
-    void LoadParameters(const std::string& json) override {
+    JsonResult LoadParameters(std::optional<JsonView> parameters) override {
         activeWhenLoaded = gameObject().activeInHierarchy();
         positionWhenLoaded = transform().parent()->localPosition();
-        LoadRecordParameters(json, Data, gameObject().name());
+        loads += 1;
+        return LoadRecordParameters(parameters, Data, gameObject().name());
     }
+    int loads = 0;
 };
 
 struct LevelFixture : ::testing::Test {
@@ -133,6 +135,43 @@ TEST_F(LevelFixture, LoadingTwiceLeavesOneCopyAndEmptyDataLeavesNothing) {
     editor->SetLevelData(nullptr);
     ASSERT_TRUE(editor->LoadData()) << editor->loadError();
     EXPECT_EQ(parent->childCount(), 2);
+}
+
+// A parameter goes by the kind of its field: a value of another kind stops the level's load, naming
+// the object and the member, and loads nothing; a whole number written with a point fits an integer;
+// a value of the right kind the field can't hold is warned about and leaves the record as it was.
+// Each object loads once, given parameters or not.
+TEST_F(LevelFixture, ParametersAreJudgedByTheKindOfTheirField) {
+    struct Case {
+        const char* parameters;  // as ParametersJSON holds them
+        const char* error;
+        float multiplier;
+        int lane;
+        bool warned;
+    };
+    const Case cases[] = {
+        {R"({\"Lane\": 3.0, \"Multiplier\": 4, \"Other\": \"x\"})", "", 4.0f, 3, false},
+        {"", "", 1.0f, 2, false},
+        {R"({\"Lane\": 1.5, \"Multiplier\": 4})",
+         "levelObjects[0] (Pad).ParametersJSON.Lane: expected a whole number, found 1.5", 1.0f, 2, false},
+        {R"({\"Multiplier\": true, \"Lane\": \"x\"})",
+         "levelObjects[0] (Pad).ParametersJSON.Multiplier: expected a number, found true", 1.0f, 2, false},
+        {R"({\"Multiplier\": 4, \"Lane\": 1e20})", "", 1.0f, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.parameters);
+        editor->SetLevelData(Parse(std::string(R"({"levelObjects": [{"Object": "Pad", "ParametersJSON": ")") +
+                                   c.parameters + "\"}]}"));
+        LogCapture log;
+        EXPECT_EQ(editor->LoadData(), *c.error == '\0');
+        EXPECT_EQ(editor->loadError(), c.error);
+        EXPECT_EQ(log.Contains("not loaded"), c.warned);
+        ASSERT_EQ(parent->childCount(), 1);
+        const Pad& pad = *parent->GetChild(0)->gameObject().GetComponentInChildren<Pad>(true);
+        EXPECT_EQ(pad.loads, 1);
+        EXPECT_FLOAT_EQ(pad.Data.Multiplier, c.multiplier);
+        EXPECT_EQ(pad.Data.Lane, c.lane);
+    }
 }
 
 TEST_F(LevelFixture, SavedParametersRoundTrip) {

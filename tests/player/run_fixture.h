@@ -7,6 +7,8 @@
 #include "content/feedbacks.h"
 #include "content/game_records.h"
 #include "content/hud.h"
+#include "content/level_catalog.h"
+#include "content/money_templates.h"
 #include "content/player_templates.h"
 #include "content/scene_records.h"
 #include "content/scenery_builder.h"
@@ -40,6 +42,8 @@ struct RunFixture : ::testing::Test {
         content::SoundLibrary(engine.audio().sampleRate()).AddTo(engine.audio());
         content::RegisterWeaponTemplates(engine.templates());
         content::RegisterPlayerTemplates(engine.templates());
+        content::RegisterMoneyTemplates(engine.templates());
+        content::GameLevelTemplates().RegisterTemplates(engine.templates());
         const std::shared_ptr<const content::GameRecords> records =
             content::GameRecords::Load(engine.resources());
         engine.scenes().Register(1, "Game", [records](platform::Scene& scene) {

@@ -66,6 +66,31 @@ TEST(LevelCheckTool, ErrorsFailWarningsFailOnlyWhenStrict) {
         EXPECT_NE(failed.out.find(line), std::string::npos) << line << "\n" << failed.out;
 }
 
+// A low wall is known by its template's record: placed bare it checks clean, given a parameter it
+// is an error (it takes none), and a misspelt name points at it.
+TEST(LevelCheckTool, KnowsTheLowWallAndItsParameters) {
+    LevelFolder folder;
+    folder.Write("Level 0.json", std::string(R"({"levelObjects": [{"Object": "ObstacleLowWall",
+        "RootTransfrom": {"LocalPosition": {"x": -1.65, "y": 0, "z": 20}}}, )") +
+                                     kFinish + "]}");
+    folder.Write(
+        "Level 1.json",
+        std::string(R"({"levelObjects": [{"Object": "ObstacleLowWall", "ParametersJSON": "{\"Width\": 3}"},
+        {"Object": "ObstacleLowWal"}, )") +
+            kFinish + "]}");
+    const ToolRun run = RunTool("--strict " + folder.path());
+    EXPECT_EQ(run.exitCode, 1);
+    for (const char* line :
+         {"Level 0.json: ok, 2 objects",
+          "Level 1.json: levelObjects[0] (ObstacleLowWall).ParametersJSON: error: ObstacleLowWall takes no "
+          "parameters",
+          "Level 1.json: levelObjects[1] (ObstacleLowWal).Object: error: no template named "
+          "\"ObstacleLowWal\"; "
+          "did you mean \"ObstacleLowWall\"?",
+          "1 of 2 level files usable"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+}
+
 TEST(LevelCheckTool, HelpTemplatesAndBadOptions) {
     ToolRun help = RunTool("--help");
     EXPECT_EQ(help.exitCode, 0);
