@@ -59,14 +59,14 @@ std::shared_ptr<const LevelManager::LevelData> LevelManager::LoadLevelFile(
     const std::optional<std::string> text = folder.Read(number, error);
     if (!text) {
         levelError_ = error;
-        platform::Log::Error("level not built: {}", levelError_);
+        platform::Log::Info("level not built: {}", levelError_);
         return nullptr;
     }
     auto data = std::make_shared<LevelData>();
     const std::string fileName = folder.PathOf(number).filename().string();
     if (auto r = LevelData::Parse(*text, fileName, *data, scene().services().templates); !r) {
         levelError_ = r.error();
-        platform::Log::Error("level not built: {}", levelError_);
+        platform::Log::Info("level not built: {}", levelError_);
         return nullptr;
     }
     levelFileName_ = fileName;
@@ -104,7 +104,7 @@ void LevelManager::Start() {
             const Corvane::Tools::LevelEditor::LevelFolder& folder = LevelFiles();
             if (!folder.fault().empty()) {
                 levelError_ = folder.fault();
-                platform::Log::Error("level not built: {}", levelError_);
+                platform::Log::Info("level not built: {}", levelError_);
                 ShowLevelError();
                 return;
             }
@@ -138,7 +138,7 @@ void LevelManager::Start() {
             // Parameters of the wrong type: the level is not played half-built.
             levelEditor_->Clear();
             levelError_ = fmt::format("{}: {}", levelFileName_, levelEditor_->loadError());
-            platform::Log::Error("level not built: {}", levelError_);
+            platform::Log::Info("level not built: {}", levelError_);
             ShowLevelError();
             return;
         }
@@ -147,6 +147,8 @@ void LevelManager::Start() {
     OnLevelLoad.Invoke();
 }
 
+// The fault is said once, by whoever runs the scene (the program prints a line from the run log)
+// and on screen; the log lines above are for the log file.
 void LevelManager::ShowLevelError() {
     if (auto* log = Corvane::Tools::LevelEditor::RunLog::Of(scene())) log->NoteLevelFault(levelError_);
     if (UIManager* ui = CORE::UI.get()) ui->ShowError(levelError_);

@@ -117,8 +117,10 @@ TEST(Program, UnusableLevelFileExitsWithThreeAndNamesIt) {
         << R"({"levelObjects": [ {"Object": "Finish", "ActiveSelf": 1} ]})";
     const ProgramRun run = RunProgram("--levels '" + levels.string() + "'");
     EXPECT_EQ(run.exitCode, 3);
-    EXPECT_NE(run.stderrText.find("Level 0.json: levelObjects[0].ActiveSelf"), std::string::npos)
-        << run.stderrText;
+    const size_t said = run.stderrText.find("Level 0.json: levelObjects[0].ActiveSelf");
+    ASSERT_NE(said, std::string::npos) << run.stderrText;
+    EXPECT_EQ(run.stderrText.find("Level 0.json", said + 1), std::string::npos)
+        << "said once: " << run.stderrText;
     EXPECT_TRUE(run.report["levelIndex"].is_null());  // the report is still written
     fs::remove_all(levels);
 }
