@@ -8,6 +8,7 @@
 #include "content/palette.h"
 #include "content/scenery_builder.h"
 #include "core/names.h"
+#include "gates/stair_gate_body.h"
 #include "gates/stair_sequence.h"
 #include "gates/stair_sm.h"
 #include "platform/core/game_object.h"
@@ -105,12 +106,6 @@ void BuildStairGate(platform::GameObject& root) {
     platform::Transform& t = root.transform();
     auto& gate = root.AddComponent<Corvane::Stair::StairSM>();
     root.SetLayer(Layers::StairGate);
-    // The hit box bullets strike and the runner runs through.
-    auto& box = root.AddComponent<platform::BoxCollider>();
-    box.SetIsTrigger(true);
-    box.SetCenter({0.0f, kGateHeight * 0.5f, 0.0f});
-    box.SetSize({kGateWidth, kGateHeight, 0.5f});
-    gate.gateCollider = box;
 
     gate.frameOpen = platform::Material("Lit", Palette::StairGate);
     gate.headerOpen = platform::Material("Lit", Palette::StairEdge);
@@ -125,8 +120,18 @@ void BuildStairGate(platform::GameObject& root) {
     platform::Transform& b = body.transform();
     auto& follower = body.AddComponent<platform::SplineFollower>();
     follower.spline = gate.splineComputer;
+    // Across the track it still faces the runner.
+    follower.applyRotation = false;
     follower.SetEnabled(false);
     gate.splineFollower = follower;
+    // The hit box bullets strike and the runner runs through, wherever the body is.
+    body.SetLayer(Layers::StairGate);
+    auto& box = body.AddComponent<platform::BoxCollider>();
+    box.SetIsTrigger(true);
+    box.SetCenter({0.0f, kGateHeight * 0.5f, 0.0f});
+    box.SetSize({kGateWidth, kGateHeight, 0.5f});
+    gate.gateCollider = box;
+    body.AddComponent<Corvane::Stair::StairGateBody>().gate = gate;
 
     const float post = 0.24f;
     auto frameMesh = platform::SharedMeshes::Named("StairGateFrame", [&] {
@@ -161,7 +166,7 @@ void BuildStairGate(platform::GameObject& root) {
     gate.sliderObject = slider.transform();
 
     platform::GameObject& wood =
-        Block(t, "Wood", {0.0f, 0.03f, -0.1f}, {kGateWidth, 0.06f, 0.9f}, Palette::StairEdge);
+        Block(b, "Wood", {0.0f, 0.03f, -0.1f}, {kGateWidth, 0.06f, 0.9f}, Palette::StairEdge);
     gate.wood = wood.transform();
 
     // The cage of a locked gate: bars across the opening that hits knock away.

@@ -27,6 +27,9 @@ Move::Move(StairSM& owner, bool sideWays, const glm::vec3& target)
 void Move::OnStart() {
     StairSM* gate = stairSM.get();
     if (!gate) return;
+    // The stairs wait for the carrier where they stand, not sinking with the body.
+    for (const platform::Ref<platform::GameObject>& stair : gate->stairs)
+        if (stair) stair->transform().SetParent(&gate->transform(), true);
     if (platform::SplineFollower* follower = gate->splineFollower.get())
         platform::Tweens::LocalMoveY(follower->transform(), -3.0f, 1.0f);
 

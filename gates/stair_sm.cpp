@@ -98,6 +98,11 @@ void StairSM::UpdateGate() {
     VibrationPlay();
 }
 
+platform::Transform& StairSM::Body() const {
+    platform::SplineFollower* follower = splineFollower.get();
+    return follower ? follower->transform() : transform();
+}
+
 void StairSM::VibrationPlay() {
     platform::SplineFollower* follower = splineFollower.get();
     if (!isGameStart || time <= countTime || !follower) return;
@@ -168,7 +173,8 @@ void StairSM::AddStairToStack() {
         if (platform::AudioSource* source = sound->myAudioSource.get())
             source->SetPitch(source->pitch() + 0.01f);
     }
-    platform::GameObject* stair = scene().pool().Spawn(stairPrefab, &transform());
+    platform::Transform& gate = Body();
+    platform::GameObject* stair = scene().pool().Spawn(stairPrefab, &gate);
     if (stair) {
         if (const Core::GameData* data = CORE::Data.get())
             if (auto* r = stair->GetComponentInChildren<platform::MeshRenderer>(true)) {
@@ -176,7 +182,6 @@ void StairSM::AddStairToStack() {
                 r->material(0).color = Channels(data->stairSecondColor);
             }
         stairs.emplace_back(stair);
-        const platform::Transform& gate = transform();
         const float k = static_cast<float>(currentStairCount);
         stair->transform().SetPosition(firstStairPos + gate.position() +
                                        glm::vec3(0.0f, 0.25f * k, 0.25f * k) - 0.5f * gate.forward() -
