@@ -199,5 +199,21 @@ TEST_F(StairGates, AGateOnItsPathFacesTheRunnerAndIsHitWhereItIs) {
     EXPECT_NEAR(gate.stairs[0]->transform().position().x, body.position().x, 1e-4f);
 }
 
+// Once it has sent its stairs off a gate stays down, wherever on its path it sank.
+TEST_F(StairGates, AGateOnItsPathStaysDownOnceSunk) {
+    Load();
+    StairSM& gate = OnPath(*this, {0.0f, 0.0f, 8.0f});
+    Frames(30);
+    Shoot(gate);
+    player().transform().SetPosition({0.0f, 0.0f, 12.0f});
+    Frames(1);
+    ASSERT_EQ(gate.StateName(), "Move");
+    platform::Transform& body = gate.splineFollower->transform();
+    const float sankAt = body.position().x;
+    Frames(120);  // the sink takes a second
+    EXPECT_NEAR(body.localPosition().y, -3.0f, 1e-4f);
+    EXPECT_NEAR(body.position().x, sankAt, 1e-4f);
+}
+
 }  // namespace
 }  // namespace runtest
