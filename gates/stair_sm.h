@@ -142,7 +142,6 @@ class StairSM : public Corvane::Tools::States::StateMachine,
   private:
     void KnockOffPiece();
     void OpenLock();
-    void ThrowPiece(platform::GameObject& piece, const glm::vec3& force);
     void AddStairToStack();
 };
 
