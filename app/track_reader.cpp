@@ -128,7 +128,8 @@ TrackView TrackReader::Read(platform::Scene& scene, float lookAhead, double seco
     }
     const float stairGateHalfWidth = RoomOf(catalog, Templates::StairGate).halfWidth;
     for (Corvane::Stair::StairSM* gate : scene.FindObjectsOfType<Corvane::Stair::StairSM>()) {
-        const platform::Transform& t = gate->transform();
+        // Where its body is: a gate on a path is met there, not where it was placed.
+        const platform::Transform& t = gate->Body();
         const glm::vec3 p = t.position();
         // Once passed it sinks and sends its stairs on; only the ones ahead are of use.
         if (p.z < view.runnerZ || !ahead(p.z)) continue;

@@ -173,9 +173,11 @@ void GunController::BulletHit(const platform::RaycastHit& hit) {
             return;
     }
     PlayHitFeedback();
-    // An enemy's hit box is a part of it: the enemy itself sits above the box.
-    BulletTarget* receiver = kind == BulletHitKind::Enemy ? target.GetComponentInParent<BulletTarget>()
-                                                          : target.GetComponent<BulletTarget>();
+    // An enemy's hit box and a stair gate's moving body are parts of them: the enemy or the gate
+    // itself sits above.
+    const bool part = kind == BulletHitKind::Enemy || kind == BulletHitKind::StairGate;
+    BulletTarget* receiver =
+        part ? target.GetComponentInParent<BulletTarget>() : target.GetComponent<BulletTarget>();
     if (receiver) receiver->OnBulletHit(amount);
 }
 

@@ -8,6 +8,7 @@
 #include "content/palette.h"
 #include "content/scenery_builder.h"
 #include "core/names.h"
+#include "gates/stair_gate_body.h"
 #include "gates/stair_sequence.h"
 #include "gates/stair_sm.h"
 #include "level/level_template_catalog.h"
@@ -107,12 +108,6 @@ void BuildStairGate(platform::GameObject& root) {
     platform::Transform& t = root.transform();
     auto& gate = root.AddComponent<Corvane::Stair::StairSM>();
     root.SetLayer(Layers::StairGate);
-    // The hit box bullets strike and the runner runs through.
-    auto& box = root.AddComponent<platform::BoxCollider>();
-    box.SetIsTrigger(true);
-    box.SetCenter({0.0f, kGateHeight * 0.5f, 0.0f});
-    box.SetSize({kGateWidth, kGateHeight, kGateDepth});
-    gate.gateCollider = box;
 
     gate.frameOpen = platform::Material("Lit", Palette::StairGate);
     gate.headerOpen = platform::Material("Lit", Palette::StairEdge);
@@ -127,8 +122,18 @@ void BuildStairGate(platform::GameObject& root) {
     platform::Transform& b = body.transform();
     auto& follower = body.AddComponent<platform::SplineFollower>();
     follower.spline = gate.splineComputer;
+    // Across the track it still faces the runner.
+    follower.applyRotation = false;
     follower.SetEnabled(false);
     gate.splineFollower = follower;
+    // The hit box bullets strike and the runner runs through, wherever the body is.
+    body.SetLayer(Layers::StairGate);
+    auto& box = body.AddComponent<platform::BoxCollider>();
+    box.SetIsTrigger(true);
+    box.SetCenter({0.0f, kGateHeight * 0.5f, 0.0f});
+    box.SetSize({kGateWidth, kGateHeight, kGateDepth});
+    gate.gateCollider = box;
+    body.AddComponent<Corvane::Stair::StairGateBody>().gate = gate;
 
     const float post = 0.24f;
     auto frameMesh = platform::SharedMeshes::Named("StairGateFrame", [&] {
@@ -163,7 +168,7 @@ void BuildStairGate(platform::GameObject& root) {
     gate.sliderObject = slider.transform();
 
     platform::GameObject& wood =
-        Block(t, "Wood", {0.0f, 0.03f, -0.1f}, {kGateWidth, 0.06f, 0.9f}, Palette::StairEdge);
+        Block(b, "Wood", {0.0f, 0.03f, -0.1f}, {kGateWidth, 0.06f, 0.9f}, Palette::StairEdge);
     gate.wood = wood.transform();
 
     // The cage of a locked gate: bars across the opening that hits knock away.

@@ -11,6 +11,7 @@
 #include "core/names.h"
 #include "core/runner.h"
 #include "core/sound_manager.h"
+#include "gates/cage_piece.h"
 #include "gates/gate_movement.h"
 #include "level/run_log.h"
 #include "platform/core/game_object.h"
@@ -118,7 +119,7 @@ void MultiplierGate::IncreaseGateValue(float amount) {
             const int index = random.Range(0, static_cast<int>(pieces.size()));
             const float force = static_cast<float>(random.Range(kPieceForceMin, kPieceForceEnd));
             if (platform::GameObject* piece = pieces[static_cast<size_t>(index)].get())
-                KnockOff(*piece, -force);
+                CagePiece::KnockOff(*piece, {0.0f, 0.0f, -force});
             pieces.erase(pieces.begin() + index);
             return;
         }
@@ -127,7 +128,8 @@ void MultiplierGate::IncreaseGateValue(float amount) {
         for (const platform::Ref<platform::GameObject>& ref : pieces) {
             const float force = static_cast<float>(random.Range(kPieceForceMin, kPieceForceEnd));
             const bool backwards = random.Range(0, 100) <= 50;
-            if (platform::GameObject* piece = ref.get()) KnockOff(*piece, backwards ? -force : force);
+            if (platform::GameObject* piece = ref.get())
+                CagePiece::KnockOff(*piece, {0.0f, 0.0f, backwards ? -force : force});
         }
         if (platform::GameObject* cage = lockedItems.get()) cage->SetActive(false);
         if (platform::GameObject* labels = mainText.get()) labels->SetActive(true);
@@ -153,38 +155,6 @@ void MultiplierGate::IncreaseGateValue(float amount) {
         if (Corvane::SoundManager* sound = Corvane::SoundManager::instance.get())
             sound->PlayOneShot(sound->otherElementSound);
     UpdateGate();
-}
-
-void MultiplierGate::KnockOff(platform::GameObject& piece, float force) {
-    platform::Transform& t = piece.transform();
-    platform::Ref<platform::Transform> cage(t.parent());
-    const glm::vec3 restPosition = t.localPosition();
-    const glm::quat restRotation = t.localRotation();
-
-    auto& body = piece.AddComponent<platform::Rigidbody>();
-    body.AddForce({0.0f, 0.0f, force}, platform::ForceMode::Force);
-    auto& hull = piece.AddComponent<platform::MeshCollider>();
-    if (auto* renderer = piece.GetComponent<platform::MeshRenderer>(); renderer && renderer->mesh)
-        hull.SetVertices(renderer->mesh->positions);
-    t.SetParent(nullptr, true);
-
-    // Once it has flown, the piece goes back into its cage, switched off, without its body.
-    platform::Ref<platform::GameObject> self(&piece);
-    platform::Tweens::Value(piece, 0.0f, 1.0f, kPieceFlightSeconds, [](float) {
-    }).OnComplete([self, cage, restPosition, restRotation] {
-        platform::GameObject* p = self.get();
-        if (!p) return;
-        if (auto* b = p->GetComponent<platform::Rigidbody>()) p->scene().Destroy(*b);
-        if (auto* c = p->GetComponent<platform::MeshCollider>()) p->scene().Destroy(*c);
-        p->SetActive(false);
-        if (platform::Transform* home = cage.get()) {
-            p->transform().SetParent(home, false);
-            p->transform().SetLocalPosition(restPosition);
-            p->transform().SetLocalRotation(restRotation);
-        } else {
-            p->scene().Destroy(*p);
-        }
-    });
 }
 
 void MultiplierGate::UpdateGate() {

@@ -88,8 +88,6 @@ class MultiplierGate : public platform::Behaviour,
     // The exit: down by this much in this time, then switched off.
     static constexpr float kSlideDownDepth = 2.8f;
     static constexpr float kSlideDownSeconds = 0.5f;
-    // A knocked-off cage piece flies this long before it is put away.
-    static constexpr float kPieceFlightSeconds = 1.5f;
 
     // --- authored ---
     platform::Ref<platform::TextMesh> T_Level;  // the value
@@ -173,7 +171,6 @@ class MultiplierGate : public platform::Behaviour,
 
   private:
     platform::Routine SlideDownRoutine();
-    void KnockOff(platform::GameObject& piece, float force);
     void ApplyLook(const GateMaterials& look);
     // Gates whose collider meets the unit sphere half a unit above this one, switched off or not.
     std::vector<MultiplierGate*> StackedGates() const;

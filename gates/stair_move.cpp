@@ -27,8 +27,14 @@ Move::Move(StairSM& owner, bool sideWays, const glm::vec3& target)
 void Move::OnStart() {
     StairSM* gate = stairSM.get();
     if (!gate) return;
-    if (platform::SplineFollower* follower = gate->splineFollower.get())
+    // The stairs wait for the carrier where they stand, not sinking with the body.
+    for (const platform::Ref<platform::GameObject>& stair : gate->stairs)
+        if (stair) stair->transform().SetParent(&gate->transform(), true);
+    // The gate sinks where it is: off its path, or the follower would lift it back up.
+    if (platform::SplineFollower* follower = gate->splineFollower.get()) {
+        follower->SetEnabled(false);
         platform::Tweens::LocalMoveY(follower->transform(), -3.0f, 1.0f);
+    }
 
     const platform::Transform& t = gate->transform();
     const glm::vec3 at = t.position() + 7.5f * t.forward();

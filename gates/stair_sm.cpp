@@ -9,6 +9,7 @@
 #include "core/game_data.h"
 #include "core/runner.h"
 #include "core/sound_manager.h"
+#include "gates/cage_piece.h"
 #include "gates/gate_movement.h"
 #include "gates/stair_idle.h"
 #include "gates/stair_move.h"
@@ -21,7 +22,6 @@
 #include "platform/motion/spline_follower.h"
 #include "platform/motion/tweens.h"
 #include "platform/physics/collider.h"
-#include "platform/physics/rigidbody.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/text_mesh.h"
 
@@ -39,9 +39,6 @@ void SetLook(const platform::Ref<platform::GameObject>& part, const platform::Ma
     if (!part) return;
     if (auto* r = part->GetComponentInChildren<platform::MeshRenderer>(true)) r->SetMaterial(material);
 }
-
-// Thrown cage pieces fall off the raised track; they are gone once well out of sight.
-constexpr float kPieceLifetime = 3.0f;
 
 }  // namespace
 
@@ -101,6 +98,11 @@ void StairSM::UpdateGate() {
     VibrationPlay();
 }
 
+platform::Transform& StairSM::Body() const {
+    platform::SplineFollower* follower = splineFollower.get();
+    return follower ? follower->transform() : transform();
+}
+
 void StairSM::VibrationPlay() {
     platform::SplineFollower* follower = splineFollower.get();
     if (!isGameStart || time <= countTime || !follower) return;
@@ -113,16 +115,6 @@ void StairSM::VibrationPlay() {
     });
 }
 
-void StairSM::ThrowPiece(platform::GameObject& piece, const glm::vec3& force) {
-    auto& body = piece.AddComponent<platform::Rigidbody>();
-    body.AddForce(force);
-    auto& hull = piece.AddComponent<platform::MeshCollider>();
-    if (auto* r = piece.GetComponent<platform::MeshRenderer>(); r && r->mesh)
-        hull.SetVertices(r->mesh->positions);
-    piece.transform().SetParent(nullptr, true);
-    scene().Destroy(piece, kPieceLifetime);
-}
-
 void StairSM::KnockOffPiece() {
     if (pieces.empty()) return;
     platform::Random& random = scene().random();
@@ -130,7 +122,7 @@ void StairSM::KnockOffPiece() {
     const auto f = static_cast<float>(random.Range(80, 120));
     platform::Ref<platform::GameObject> piece = pieces[index];
     pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(index));
-    if (piece) ThrowPiece(*piece, -f * transform().forward());
+    if (piece) Gameplay::Gate::CagePiece::KnockOff(*piece, -f * transform().forward());
 }
 
 void StairSM::OpenLock() {
@@ -140,7 +132,7 @@ void StairSM::OpenLock() {
         const auto f = static_cast<float>(random.Range(80, 120));
         const int r = random.Range(0, 100);
         const glm::vec3 push = f * transform().forward() * (r <= 50 ? -1.0f : 1.0f);
-        if (piece) ThrowPiece(*piece, push);
+        if (piece) Gameplay::Gate::CagePiece::KnockOff(*piece, push);
     }
     if (lockedItems) lockedItems->SetActive(false);
     if (mainText) mainText->SetActive(true);
@@ -171,7 +163,8 @@ void StairSM::AddStairToStack() {
         if (platform::AudioSource* source = sound->myAudioSource.get())
             source->SetPitch(source->pitch() + 0.01f);
     }
-    platform::GameObject* stair = scene().pool().Spawn(stairPrefab, &transform());
+    platform::Transform& gate = Body();
+    platform::GameObject* stair = scene().pool().Spawn(stairPrefab, &gate);
     if (stair) {
         if (const Core::GameData* data = CORE::Data.get())
             if (auto* r = stair->GetComponentInChildren<platform::MeshRenderer>(true)) {
@@ -179,7 +172,6 @@ void StairSM::AddStairToStack() {
                 r->material(0).color = Channels(data->stairSecondColor);
             }
         stairs.emplace_back(stair);
-        const platform::Transform& gate = transform();
         const float k = static_cast<float>(currentStairCount);
         stair->transform().SetPosition(firstStairPos + gate.position() +
                                        glm::vec3(0.0f, 0.25f * k, 0.25f * k) - 0.5f * gate.forward() -

@@ -116,6 +116,11 @@ class StairSM : public Corvane::Tools::States::StateMachine,
     bool IsPingPong() const { return Data.isPingPong; }
     void SetIsPingPong(bool v) { Data.isPingPong = v; }
 
+    // The part of the gate that follows its path, sinks and shakes: the follower's object (the
+    // gate's own when it has none). Its hit box is what bullets and the runner meet, and the
+    // stairs stack on it.
+    platform::Transform& Body() const;
+
     // One bullet hit: every counted hit is one stair, whatever the amount.
     void IncreaseGateValue(float amount);
     void OnBulletHit(float amount) override { IncreaseGateValue(amount); }
@@ -137,7 +142,6 @@ class StairSM : public Corvane::Tools::States::StateMachine,
   private:
     void KnockOffPiece();
     void OpenLock();
-    void ThrowPiece(platform::GameObject& piece, const glm::vec3& force);
     void AddStairToStack();
 };
 

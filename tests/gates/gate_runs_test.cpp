@@ -1,4 +1,5 @@
-// Power gates in whole runs of the program on hand-written levels, read back from the run report.
+// Power gates and stair gates in whole runs of the program on hand-written levels, read back from
+// the run report.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -39,10 +40,14 @@ struct GateRun {
     }
 };
 
-nlohmann::json Gate(float x, float z, const nlohmann::json& parameters) {
-    return {{"Object", "MultiplierGate"},
+nlohmann::json Placed(const char* name, float x, float z, const nlohmann::json& parameters) {
+    return {{"Object", name},
             {"ParametersJSON", parameters.dump()},
             {"RootTransfrom", {{"LocalPosition", {{"x", x}, {"y", 0}, {"z", z}}}}}};
+}
+
+nlohmann::json Gate(float x, float z, const nlohmann::json& parameters) {
+    return Placed("MultiplierGate", x, z, parameters);
 }
 
 nlohmann::json Finish() {
@@ -102,6 +107,44 @@ TEST(GateRuns, ALockedGatePushesBackOnceAndGivesNothing) {
     const double behind = clear["player"]["z"].get<double>() - locked["player"]["z"].get<double>();
     EXPECT_NEAR(behind, 2.5 + 8.0 * 0.25, 0.3);
     EXPECT_GT(locked["player"]["z"].get<double>(), 16.0);
+}
+
+// A stair gate placed in the middle whose path keeps it near x 2.5: bullets and the runner meet
+// it there and nowhere else.
+TEST(GateRuns, AStairGateOnItsPathIsMetOnlyWhereItIs) {
+    struct Case {
+        float x;
+        bool locked;
+        bool meets;
+    };
+    const Case cases[] = {
+        {-1.0f, false, false}, {2.5f, false, true}, {-1.0f, true, false}, {2.5f, true, true}};
+    GateRun run;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "x " << c.x << (c.locked ? " locked" : " open"));
+        nlohmann::json gate = {{"machineID", 0},
+                               {"canMove", true},
+                               {"MoveAmount", 0.5},
+                               {"isPingPong", true},
+                               {"splinePoints",
+                                {{{"position", {{"x", 2.4}, {"y", 0}, {"z", 0}}}},
+                                 {{"position", {{"x", 2.6}, {"y", 0}, {"z", 0}}}}}}};
+        if (c.locked) {
+            gate["isLockedGate"] = true;
+            gate["targetHitAmaount"] = 1000;
+        }
+        const nlohmann::json r = run.Play(
+            {Placed("StairGate", 0, 30, gate),
+             Placed("StairSequence", 0, 60, {{"machineID", 0}, {"numberBasicCapacity", 10}}), Finish()},
+            6.0f, c.x);
+        ASSERT_TRUE(r.contains("objects")) << r.dump();
+        if (c.locked) {
+            EXPECT_EQ(r["objects"][0]["outcome"] == "hit runner", c.meets) << r["objects"][0];
+            EXPECT_DOUBLE_EQ(r["numberOfStair"].get<double>(), 0.0);
+        } else {
+            EXPECT_EQ(r["numberOfStair"].get<double>() > 0.0, c.meets) << r["numberOfStair"];
+        }
+    }
 }
 
 }  // namespace

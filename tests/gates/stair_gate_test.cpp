@@ -4,6 +4,8 @@
 
 #include "combat/gun_controller.h"
 #include "gates/stair_move.h"
+#include "platform/io/json_codec.h"
+#include "platform/motion/spline_follower.h"
 #include "platform/physics/collider.h"
 #include "platform/render/text_mesh.h"
 #include "stair_fixture.h"
@@ -157,6 +159,60 @@ TEST_F(StairGates, TwoCarriersQueueAtOneMachineAndUnloadInTurn) {
     for (const auto& stair : machine.otherStair)
         EXPECT_NEAR(stair->transform().position().y, machine.GetHigh(*stair), 1e-3f);
     EXPECT_EQ(machine.basicStairGateList.size(), static_cast<size_t>(firstCount + secondCount));
+}
+
+// A gate on a short path off to the right of where it was placed, back and forth.
+StairSM& OnPath(StairFixture& f, const glm::vec3& at) {
+    StairSM& gate = f.Gate(at);
+    StairSM::PrefabData d = gate.Data;
+    d.canMove = true;
+    d.MoveAmount = 0.5f;
+    d.isPingPong = true;
+    d.splinePoints = {platform::SplinePoint({2.4f, 0, 0}), platform::SplinePoint({2.6f, 0, 0})};
+    EXPECT_TRUE(Corvane::Tools::LevelEditor::LoadParametersText(gate, platform::ToJson(d)));
+    return gate;
+}
+
+// The body follows the path facing the runner, and what bullets strike and where the stairs
+// stack go with it.
+TEST_F(StairGates, AGateOnItsPathFacesTheRunnerAndIsHitWhereItIs) {
+    Load();
+    StairSM& gate = OnPath(*this, {0.0f, 0.0f, 30.0f});
+    Frames(30);
+    ASSERT_TRUE(gate.splineFollower->enabled());
+    platform::Transform& body = gate.splineFollower->transform();
+    EXPECT_GT(body.position().x, 2.35f);
+    EXPECT_LT(body.position().x, 2.65f);
+    EXPECT_NEAR(glm::dot(body.forward(), gate.transform().forward()), 1.0f, 1e-4f);
+    // Its label reads level, turned to the runner.
+    EXPECT_NEAR(glm::dot(gate.T_Level->transform().up(), glm::vec3(0, 1, 0)), 1.0f, 1e-4f);
+    EXPECT_NEAR(glm::dot(gate.T_Level->transform().forward(), glm::vec3(0, 0, 1)), 1.0f, 1e-4f);
+    const platform::Bounds box = gate.gateCollider->bounds();
+    EXPECT_NEAR(box.center.x, body.position().x, 1e-4f);
+    EXPECT_NEAR(box.center.z, 30.0f, 1e-4f);
+    EXPECT_EQ(gate.gateCollider->gameObject().layer(), Corvane::Core::Layers::StairGate);
+
+    Shoot(gate);
+    ASSERT_EQ(gate.stairs.size(), 1u);
+    EXPECT_NEAR(gate.stairs[0]->transform().position().x, body.position().x, 1e-4f);
+    Frames(30);  // the stack goes along with the gate
+    EXPECT_NEAR(gate.stairs[0]->transform().position().x, body.position().x, 1e-4f);
+}
+
+// Once it has sent its stairs off a gate stays down, wherever on its path it sank.
+TEST_F(StairGates, AGateOnItsPathStaysDownOnceSunk) {
+    Load();
+    StairSM& gate = OnPath(*this, {0.0f, 0.0f, 8.0f});
+    Frames(30);
+    Shoot(gate);
+    player().transform().SetPosition({0.0f, 0.0f, 12.0f});
+    Frames(1);
+    ASSERT_EQ(gate.StateName(), "Move");
+    platform::Transform& body = gate.splineFollower->transform();
+    const float sankAt = body.position().x;
+    Frames(120);  // the sink takes a second
+    EXPECT_NEAR(body.localPosition().y, -3.0f, 1e-4f);
+    EXPECT_NEAR(body.position().x, sankAt, 1e-4f);
 }
 
 }  // namespace
