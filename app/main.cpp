@@ -89,6 +89,10 @@ int main(int argc, char** argv) {
         return parsed.exitCode;
     }
     app::Options& options = *parsed.options;
+    if (std::string error = app::LevelChoiceError(options); !error.empty()) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
     int exitCode = kExitOk;
     if (!options.headless && !options.map && app::NoDisplay()) {
         std::fprintf(stderr,

@@ -11,6 +11,7 @@
 #include <limits>
 #include <sstream>
 
+#include "level/level_folder.h"
 #include "platform/core/number_text.h"
 
 namespace app {
@@ -111,6 +112,31 @@ std::string Leftover(const CLI::App& cli) {
 
 }  // namespace
 
+std::string LevelChoiceError(const Options& options) {
+    if (!options.level) return {};
+    const std::filesystem::path dir = options.levelsDir ? std::filesystem::path(*options.levelsDir)
+                                                        : std::filesystem::path(options.assetsDir) / "Levels";
+    const Corvane::Tools::LevelEditor::LevelFolder folder(dir);
+    // Past the last level is a mistake; a gap in the numbers plays on through the levels there are.
+    if (!folder.fault().empty() || folder.numbers().empty() || *options.level <= folder.numbers().back())
+        return {};
+    // The numbers there are, runs of them written as ranges: "0 to 29", "0, 2, 5 to 9".
+    std::string numbers;
+    const std::vector<int>& n = folder.numbers();
+    for (size_t i = 0; i < n.size();) {
+        size_t j = i;
+        while (j + 1 < n.size() && n[j + 1] == n[j] + 1)
+            ++j;
+        if (!numbers.empty()) numbers += ", ";
+        numbers += j == i ? std::to_string(n[i]) : fmt::format("{} to {}", n[i], n[j]);
+        i = j + 1;
+    }
+    return fmt::format(
+        "runshot: --level {}: there is no 'Level {}.json' in {}; its levels are {} (the HUD shows "
+        "each as its number + 1)",
+        *options.level, *options.level, dir.string(), numbers);
+}
+
 bool NoDisplay() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (driver && *driver) return false;  // a driver asked for on purpose (offscreen, ...)
@@ -130,7 +156,11 @@ ParseResult ParseOptions(int argc, const char* const* argv, const std::string& d
     cli.add_option("--assets", o.assetsDir, "Assets folder (levels and data files)");
     cli.add_option("--levels", o.levelsDir,
                    "Read 'Level N.json' from this folder instead of the packaged one");
-    cli.add_option("--level", o.level, "Play this level number instead of the stored one")->check(Integer(0));
+    cli.add_option(
+           "--level", o.level,
+           "Play the file 'Level N.json' instead of the stored level (files count from 0; the HUD shows "
+           "N + 1, so --level 0 is \"Level 1\")")
+        ->check(Integer(0));
     cli.add_option("--remote-config", o.remoteConfig, "Remote-config JSON file to use");
     cli.add_option("--seed", o.seed, "Seed of the random numbers")->check(Seed());
     cli.add_option("--dt", o.dt, "Seconds of game time per headless frame")->check(Seconds(0.0, 0.0001, 1.0));

@@ -49,4 +49,8 @@ bool NoDisplay();
 // `defaultAssets` is the packaged assets folder, used when --assets is absent.
 ParseResult ParseOptions(int argc, const char* const* argv, const std::string& defaultAssets);
 
+// Empty unless --level is past the last level of the levels folder (a folder that cannot be used
+// is the game's to report); else the line saying which numbers there are.
+std::string LevelChoiceError(const Options& options);
+
 }  // namespace app

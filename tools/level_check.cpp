@@ -39,6 +39,7 @@ named, and prints each error and warning with the object's index, template and m
 bad JSON, unknown templates, members and parameters (with the nearest valid name), wrong
 types, enum values and ranges, a missing or second Finish, objects off the track or behind the
 start. Exits 1 if any file has an error (with --strict, also a warning), 2 on a bad command line.
+Files count from 0 and the game's HUD from 1: "Level 0.json" is the player's Level 1.
 
   --templates   print the reference of every level template (Markdown; --json for JSON)
   --strict      warnings fail too
@@ -66,8 +67,11 @@ void CheckText(const LevelChecker& checker, const platform::TemplateLibrary& tem
     }
     for (const LevelDiagnostic& d : found)
         fmt::print("{}\n", d.ToString(file));
+    // The player meets "Level N.json" as Level N + 1.
+    const std::optional<int> number = LevelFolder::NumberOf(file);
+    const std::string shown = number ? fmt::format(" (the HUD's Level {})", *number + 1) : "";
     if (errors == 0 && warnings == 0)
-        fmt::print("{}: ok, {} objects\n", file, data.levelObjects.size());
+        fmt::print("{}: ok, {} objects{}\n", file, data.levelObjects.size(), shown);
     else
         fmt::print("{}: {} error{}, {} warning{}\n", file, errors, errors == 1 ? "" : "s", warnings,
                    warnings == 1 ? "" : "s");

@@ -37,21 +37,23 @@ LevelResult ResultFromReport(int level, unsigned long long seed, int exitCode, c
 
 std::string MarkdownTable(const std::vector<LevelResult>& results) {
     std::string out =
-        "| level | seed | result | slot | height | stairs | money | seconds | weapon tier |\n"
-        "|---:|---:|---|---:|---:|---:|---:|---:|---:|\n";
+        "| level file | shown as | seed | result | slot | height | stairs | money | seconds | weapon tier |\n"
+        "|---|---|---:|---|---:|---:|---:|---:|---:|---:|\n";
+    // The file counts from 0; the player's HUD counts from 1.
     for (const LevelResult& r : results)
-        out += fmt::format("| {} | {} | {} | {} | {:.0f} | {:.0f} | {} | {:.1f} | {} |\n", r.level, r.seed,
-                           r.flag.empty() ? std::string("won") : "**" + r.flag + "**", r.slot, r.height,
-                           r.stairs, r.money, r.seconds, r.weaponTier);
+        out += fmt::format(
+            "| Level {}.json | Level {} | {} | {} | {} | {:.0f} | {:.0f} | {} | {:.1f} | {} |\n", r.level,
+            r.level + 1, r.seed, r.flag.empty() ? std::string("won") : "**" + r.flag + "**", r.slot, r.height,
+            r.stairs, r.money, r.seconds, r.weaponTier);
     return out;
 }
 
 std::string CsvTable(const std::vector<LevelResult>& results) {
-    std::string out = "level,seed,result,slot,height,stairs,money,seconds,weapon_tier,flagged\n";
+    std::string out = "level,shown_as,seed,result,slot,height,stairs,money,seconds,weapon_tier,flagged\n";
     for (const LevelResult& r : results)
-        out += fmt::format("{},{},{},{},{:.0f},{:.0f},{},{:.1f},{},{}\n", r.level, r.seed,
-                           r.flag.empty() ? std::string("won") : r.flag, r.slot, r.height, r.stairs, r.money,
-                           r.seconds, r.weaponTier, r.flag.empty() ? 0 : 1);
+        out += fmt::format("{},Level {},{},{},{},{:.0f},{:.0f},{},{:.1f},{},{}\n", r.level, r.level + 1,
+                           r.seed, r.flag.empty() ? std::string("won") : r.flag, r.slot, r.height, r.stairs,
+                           r.money, r.seconds, r.weaponTier, r.flag.empty() ? 0 : 1);
     return out;
 }
 

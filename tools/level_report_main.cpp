@@ -73,7 +73,8 @@ bool WriteText(const fs::path& path, const std::string& text) {
 int main(int argc, char** argv) {
     CLI::App cli{
         "runshot_levelreport: plays every level of FOLDER with --autoplay (each from a fresh store, "
-        "several seeds) and writes OUT.md, OUT.csv and OUT.png: level, seed, result, slot, height, "
+        "several seeds) and writes OUT.md, OUT.csv and OUT.png: level file (counting from 0) and the level "
+        "the HUD shows (counting from 1), seed, result, slot, height, "
         "stairs, money earned, seconds, weapon tier, and the difficulty curve. A level not finished "
         "or longer than 90 s of game time is flagged, and the tool exits 1."};
     std::string folder;

@@ -267,6 +267,16 @@ TEST(Program, UnusableLevelFoldersExitWithThreeAndNameThePath) {
     EXPECT_TRUE(typed.report["levelIndex"].is_null());
 }
 
+TEST(Program, ALevelNumberPastTheLastIsABadCommandLineThatListsTheLevels) {
+    LevelFolder folder;
+    for (int n : {0, 1, 2, 5})
+        folder.Write(n, Placed("Finish", 0.0f, 40.0f));
+    const ProgramRun run = RunProgram("--fresh --level 6 --levels '" + folder.dir.string() + "'");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.stderrText.find("no 'Level 6.json'"), std::string::npos) << run.stderrText;
+    EXPECT_NE(run.stderrText.find("its levels are 0 to 2, 5"), std::string::npos) << run.stderrText;
+}
+
 TEST(Program, LevelNPlaysTheFileOfThatNumber) {
     LevelFolder folder;
     folder.Write(3, Placed("Finish", 0.0f, 80.0f));
@@ -681,14 +691,14 @@ TEST(Program, LevelReportFlagsALevelThatCannotBeFinishedAndExitsWithOne) {
     for (std::string line; std::getline(csv, line);)
         rows.push_back(line);
     ASSERT_EQ(rows.size(), 5u);
-    EXPECT_EQ(rows[0], "level,seed,result,slot,height,stairs,money,seconds,weapon_tier,flagged");
+    EXPECT_EQ(rows[0], "level,shown_as,seed,result,slot,height,stairs,money,seconds,weapon_tier,flagged");
     for (int i : {1, 2}) {
-        EXPECT_EQ(rows[static_cast<size_t>(i)].rfind("0," + std::to_string(i) + ",won,", 0), 0u)
+        EXPECT_EQ(rows[static_cast<size_t>(i)].rfind("0,Level 1," + std::to_string(i) + ",won,", 0), 0u)
             << rows[static_cast<size_t>(i)];
         EXPECT_EQ(rows[static_cast<size_t>(i)].back(), '0');
     }
     for (int i : {3, 4}) {
-        EXPECT_EQ(rows[static_cast<size_t>(i)].rfind("1,", 0), 0u);
+        EXPECT_EQ(rows[static_cast<size_t>(i)].rfind("1,Level 2,", 0), 0u);
         EXPECT_NE(rows[static_cast<size_t>(i)].find("not finished"), std::string::npos)
             << rows[static_cast<size_t>(i)];
         EXPECT_EQ(rows[static_cast<size_t>(i)].back(), '1');
@@ -697,7 +707,7 @@ TEST(Program, LevelReportFlagsALevelThatCannotBeFinishedAndExitsWithOne) {
     std::ifstream md(out.string() + ".md");
     std::stringstream markdown;
     markdown << md.rdbuf();
-    EXPECT_NE(markdown.str().find("| 1 | 1 | **not finished** |"), std::string::npos) << markdown.str();
+    EXPECT_NE(markdown.str().find("| Level 1.json | Level 2 | 1 | **not finished** |"), std::string::npos) << markdown.str();
 }
 
 TEST(Program, HostileInputsEndWithTheirStatusAndNameTheFault) {

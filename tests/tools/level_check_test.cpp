@@ -81,7 +81,7 @@ TEST(LevelCheckTool, KnowsTheLowWallAndItsParameters) {
     const ToolRun run = RunTool("--strict " + folder.path());
     EXPECT_EQ(run.exitCode, 1);
     for (const char* line :
-         {"Level 0.json: ok, 2 objects",
+         {"Level 0.json: ok, 2 objects (the HUD's Level 1)",
           "Level 1.json: levelObjects[0] (ObstacleLowWall).ParametersJSON: error: ObstacleLowWall takes no "
           "parameters",
           "Level 1.json: levelObjects[1] (ObstacleLowWal).Object: error: no template named "
