@@ -228,8 +228,8 @@ int main(int argc, char** argv) {
         dataError = records->fault;
     } else if (exitCode == kExitOk && !stop()) {
         if (options.headless) {
-            facts.frames =
-                engine.RunHeadless(options.dt, options.maxSeconds.value_or(120.0), stop, beforeFrame);
+            facts.frames = engine.RunHeadless(
+                options.dt, options.maxSeconds.value_or(app::DefaultMaxSeconds(options)), stop, beforeFrame);
         } else {
             platform::WindowOptions window;
             window.width = options.width;

@@ -112,6 +112,10 @@ std::string Leftover(const CLI::App& cli) {
 
 }  // namespace
 
+double DefaultMaxSeconds(const Options& options) {
+    return options.runs > 1 ? 300.0 * options.runs : 120.0;
+}
+
 std::string LevelChoiceError(const Options& options) {
     if (!options.level) return {};
     const std::filesystem::path dir = options.levelsDir ? std::filesystem::path(*options.levelsDir)

@@ -49,6 +49,10 @@ bool NoDisplay();
 // `defaultAssets` is the packaged assets folder, used when --assets is absent.
 ParseResult ParseOptions(int argc, const char* const* argv, const std::string& defaultAssets);
 
+// A headless run's game-time limit when --max-seconds is not given: 120 s, or 300 s a level with
+// --runs, so that a long series is not cut short after a few levels.
+double DefaultMaxSeconds(const Options& options);
+
 // Empty unless --level is past the last level of the levels folder (a folder that cannot be used
 // is the game's to report); else the line saying which numbers there are.
 std::string LevelChoiceError(const Options& options);

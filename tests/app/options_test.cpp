@@ -35,6 +35,9 @@ TEST(Options, ReadsTheContract) {
     auto defaults = Parse({});
     ASSERT_TRUE(defaults.options);
     EXPECT_FALSE(defaults.options->maxSeconds);
+    // A series of levels gets 300 s a level, so that it is not cut short by a single level's 120 s.
+    EXPECT_EQ(app::DefaultMaxSeconds(*defaults.options), 120.0);
+    EXPECT_EQ(app::DefaultMaxSeconds(*Parse({"--autoplay", "--runs", "40"}).options), 12000.0);
     EXPECT_FLOAT_EQ(defaults.options->dt, 1.0f / 60.0f);
 }
 
