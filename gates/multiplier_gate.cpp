@@ -57,11 +57,9 @@ void MultiplierGate::Awake() {
 
 void MultiplierGate::Start() {
     Invoke("GetNeighbors", 0.5f);
-    if (Data.isLockedGate) {
+    // The cage goes over the value, which stays readable: the player sees what opening it is worth.
+    if (Data.isLockedGate)
         if (platform::GameObject* cage = lockedItems.get()) cage->SetActive(true);
-        // The value stays hidden behind the cage until the lock opens.
-        if (platform::GameObject* labels = mainText.get()) labels->SetActive(false);
-    }
     UpdateGate();
     SetMoveData();
     isGameStart = true;
