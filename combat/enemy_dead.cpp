@@ -60,8 +60,8 @@ void Dead::ThrowDollar() {
     platform::Scene& scene = sm->scene();
     const Corvane::Core::GameData* data = Corvane::Core::CORE::Data.get();
     const std::string prefab = data ? data->dollarPrefab : std::string(Corvane::Core::Templates::Money);
-    // The dollar stays with the level (it rises with it on a climb), not with the sinking body.
-    platform::GameObject* dollar = scene.Instantiate(prefab, sm->transform().parent());
+    // Made at the scene's root: neither the sinking body nor a level lifted by a climb takes it along.
+    platform::GameObject* dollar = scene.Instantiate(prefab, nullptr);
     if (!dollar) return;
     platform::Transform* hitBox = sm->transform().GetChild(0);
     const glm::vec3 from = hitBox ? hitBox->position() : sm->transform().position();

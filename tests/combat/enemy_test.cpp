@@ -235,6 +235,24 @@ TEST_F(Enemies, ADollarThrownAtAnEdgeOfTheTrackLandsOnIt) {
     }
 }
 
+// The dollar is the scene's, not the level's: when a climb lifts the level, it stays where it lay.
+TEST_F(Enemies, TheDollarStaysBehindWhenTheLevelIsLifted) {
+    EnemySM& e = Make({1.0f, 0, 60}, 1.0f);
+    e.HitContanct(10.0f);
+    platform::Ref<platform::GameObject> dollar(Dollars().back());
+    EXPECT_EQ(dollar->transform().parent(), nullptr);
+    Frames(60);
+    const glm::vec3 lying = dollar->transform().position();
+    ExpectOnTheFloor(lying.y);
+    platform::Transform& level = scene().Find("Level")->transform();
+    level.SetPosition(level.position() + glm::vec3(0.0f, 5.0f, 0.0f));
+    Frames(10);
+    ASSERT_TRUE(dollar);
+    EXPECT_NEAR(e.transform().position().y, 5.0f, 1e-4f);  // the enemy went up with its level
+    ExpectOnTheFloor(dollar->transform().position().y);    // still down where it lay
+    EXPECT_NEAR(dollar->transform().position().x, lying.x, 0.3f);
+}
+
 TEST_F(Enemies, ASlidingEnemyStartsLeftAndTurnsAtTheEdges) {
     EnemySM& e = *Place(Templates::Enemy, {0, 0, 10}).GetComponent<EnemySM>();
     e.Data.isMove = true;
