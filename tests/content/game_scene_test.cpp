@@ -13,6 +13,7 @@
 #include "fixtures/test_backends.h"
 #include "level/run_log.h"
 #include "platform/engine/engine.h"
+#include "platform/io/analytics.h"
 #include "platform/render/material.h"
 #include "platform/render/render_settings.h"
 #include "platform/ui/button.h"
@@ -91,6 +92,20 @@ TEST_F(GameSceneFixture, FirstLaunchHudAndLevel) {
     EXPECT_TRUE(CORE::UI->upgradeGroup->activeSelf());
     EXPECT_EQ(CORE::UI->levelText->text(), "Level 2");
     EXPECT_EQ(CORE::LevelManager->builtLevelIndex(), 1);
+}
+
+// The upgrade values the runner loads at the start are reported with the level being played: the
+// level manager has chosen it by then.
+TEST_F(GameSceneFixture, UpgradeEventsAtTheStartCarryTheLevelPlayed) {
+    engine.settings().SetInt(SettingKeys::LastLevel.key, 4);
+    Load(1);
+    std::vector<std::pair<std::string, int>> custom;
+    for (const platform::AnalyticsEvent& e : engine.analytics().events())
+        if (e.kind == platform::AnalyticsEventKind::Custom) custom.emplace_back(e.name, e.level);
+    EXPECT_EQ(
+        custom,
+        (std::vector<std::pair<std::string, int>>{
+            {"Height_Upgrade", 5}, {"Range_Upgrade", 5}, {"Income_Upgrade", 5}, {"FireRate_Upgrade", 5}}));
 }
 
 // The scenery takes the look of the level that was built: the first level the meadow, the
