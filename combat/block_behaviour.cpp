@@ -1,9 +1,5 @@
 #include "combat/block_behaviour.h"
 
-#include <cmath>
-
-#include <fmt/format.h>
-
 #include "combat/gun_controller.h"
 #include "core/core.h"
 #include "core/game_data.h"
@@ -11,6 +7,7 @@
 #include "core/runner.h"
 #include "core/sound_manager.h"
 #include "platform/core/game_object.h"
+#include "platform/core/number_text.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
 #include "platform/motion/tween_manager.h"
@@ -55,8 +52,7 @@ void BlockBehaviour::ColorBody() {
 void BlockBehaviour::UpdateHealthText() {
     float& health = HealthValue();
     if (health <= 0.0f) health = 0.0f;
-    // Whole numbers, halves rounded away from zero.
-    if (platform::TextMesh* text = healthText.get()) text->text = fmt::format("{}", std::lround(health));
+    if (platform::TextMesh* text = healthText.get()) text->text = platform::WholeNumberText(health);
 }
 
 void BlockBehaviour::Update() {

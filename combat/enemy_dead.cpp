@@ -1,5 +1,7 @@
 #include "combat/enemy_dead.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "combat/enemy_sm.h"
@@ -14,6 +16,7 @@
 #include "platform/motion/animator.h"
 #include "platform/motion/spline_follower.h"
 #include "platform/motion/tweens.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 
 namespace Corvane::Enemy::EnemyStates {
@@ -57,22 +60,33 @@ void Dead::ThrowDollar() {
     platform::Scene& scene = sm->scene();
     const Corvane::Core::GameData* data = Corvane::Core::CORE::Data.get();
     const std::string prefab = data ? data->dollarPrefab : std::string(Corvane::Core::Templates::Money);
-    // The dollar stays with the level (it rises with it on a climb), not with the sinking body.
-    platform::GameObject* dollar = scene.Instantiate(prefab, sm->transform().parent());
+    // Made at the scene's root: neither the sinking body nor a level lifted by a climb takes it along.
+    platform::GameObject* dollar = scene.Instantiate(prefab, nullptr);
     if (!dollar) return;
     platform::Transform* hitBox = sm->transform().GetChild(0);
     const glm::vec3 from = hitBox ? hitBox->position() : sm->transform().position();
     dollar->transform().SetLocalScale(glm::vec3(0.4f));
-    dollar->transform().SetPosition(from + glm::vec3(0.0f, 1.5f, 0.0f));
+    dollar->transform().SetPosition(from + glm::vec3(0.0f, kDropHeight, 0.0f));
     platform::Rigidbody* body = dollar->GetComponent<platform::Rigidbody>();
     if (!body) return;
     body->SetIsKinematic(false);
-    // Towards the middle of the track: an enemy right of it throws left, any other right.
+    // An enemy right of the middle throws left; any other anywhere from 1.5 left to 1 right. An
+    // impulse that small keeps the dollar on the track.
     const float a = sm->transform().position().x > 0.0f ? scene.random().Range(-1.5f, -1.0f)
-                                                        : scene.random().Range(1.0f, 1.5f);
+                                                        : scene.random().Range(1.0f, -1.5f);
     const float b = scene.random().Range(-2.0f, 2.0f);
     const platform::Transform& t = sm->transform();
-    body->AddForce(t.right() * a - t.forward() * b, platform::ForceMode::Impulse);
+    glm::vec3 impulse = t.right() * a - t.forward() * b;
+    // Except at an edge of the track, where a throw outwards would carry it off: there the part
+    // across the track is cut to what brings it down just inside. `across`: metres it travels
+    // sideways, while it falls, per unit of sideways impulse.
+    const float g = std::abs(platform::Physics::Gravity(scene).y);
+    const float across = g > 0.0f ? std::sqrt(2.0f * kDropHeight / g) / body->mass() : 0.0f;
+    if (across > 0.0f) {
+        const float inside = kTrackHalfWidth - kEdgeMargin;
+        impulse.x = std::clamp(impulse.x, (-inside - from.x) / across, (inside - from.x) / across);
+    }
+    body->AddForce(impulse, platform::ForceMode::Impulse);
 }
 
 }  // namespace Corvane::Enemy::EnemyStates

@@ -1,6 +1,6 @@
 #pragma once
-// An enemy dying: the hit points hide, bullets stop seeing it, it throws a dollar out towards the
-// middle of the track, turns grey, falls one of three ways and, two seconds on, sinks into the
+// An enemy dying: the hit points hide, bullets stop seeing it, it throws a dollar out sideways onto
+// the track, turns grey, falls one of three ways and, two seconds on, sinks into the
 // track and switches off.
 #include "platform/core/object.h"
 #include "states/state.h"
@@ -20,6 +20,11 @@ class Dead : public Corvane::Tools::States::State {
     static constexpr float kSinkDelay = 2.0f;
     static constexpr float kSinkDepth = 3.0f;
     static constexpr float kSinkSeconds = 1.0f;
+    // The dollar is let go this far above the hit box, and comes down on the track (x -3.3 … 3.3)
+    // at least kEdgeMargin inside it.
+    static constexpr float kDropHeight = 1.5f;
+    static constexpr float kTrackHalfWidth = 3.3f;
+    static constexpr float kEdgeMargin = 0.3f;
 
     void OnStart() override;
     void OnUpdate() override {}

@@ -1,14 +1,11 @@
 #include "combat/enemy_sm.h"
 
-#include <cmath>
-
-#include <fmt/format.h>
-
 #include "combat/enemy_dead.h"
 #include "combat/enemy_idle.h"
 #include "platform/camera/camera.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
+#include "platform/core/number_text.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
 #include "platform/motion/animator.h"
@@ -58,8 +55,8 @@ void EnemySM::SetEnemyStatus() {
 }
 
 void EnemySM::ShowHP() {
-    // Whole numbers, halves rounded away from zero; not clamped (a dead enemy hides it).
-    if (platform::TextMesh* text = hpText.get()) text->text = fmt::format("{}", std::lround(Data.HP));
+    // Not clamped: a dead enemy hides it.
+    if (platform::TextMesh* text = hpText.get()) text->text = platform::WholeNumberText(Data.HP);
 }
 
 void EnemySM::AdjustHpCanvasPosition() {

@@ -94,9 +94,8 @@ void BuildGameScene(platform::Scene& scene, const GameOptions& options,
     editor.levelParent = levelParent.transform();
     editor.catalog = std::move(catalog);
 
-    BuildPlayer(scene);
-    BuildEndScreens(scene, &hud.ui->panelGame->gameObject());
-
+    // Made before the runner, so it starts first: the runner's start reports its upgrades with
+    // the level the manager has chosen.
     auto& levels = scene.CreateGameObject("LevelManager").AddComponent<Corvane::Core::LevelManager>();
     levels.LevelListType = Corvane::Core::LevelManager::LevelListTypes::DataAssetFromFolder;
     levels.SOFolderPath = "Levels";
@@ -106,6 +105,9 @@ void BuildGameScene(platform::Scene& scene, const GameOptions& options,
         levels.customLevel = true;
         levels.customLevelNo = *options.level;
     }
+
+    BuildPlayer(scene);
+    BuildEndScreens(scene, &hud.ui->panelGame->gameObject());
 
     // Each level dresses the scenery in its own look once it is built (the pillars stand by then).
     platform::Ref<Quenmark::CORE::SceneryDresser> dresser = scenery;

@@ -104,7 +104,8 @@ platform::ParticleSystem& Sparks(platform::Transform& parent, const std::string&
 }
 
 // The lock: five bars, two cross bars in front of them and a padlock in front of those, none
-// touching another, so that pieces thrown together do not start out inside each other.
+// touching another, so that pieces thrown together do not start out inside each other. The cross
+// bars and the padlock keep clear of the value, which reads between the bars.
 void BuildCage(platform::GameObject& cage, MultiplierGate& gate) {
     const GateMeshes& m = Meshes();
     platform::Transform& t = cage.transform();
@@ -114,12 +115,12 @@ void BuildCage(platform::GameObject& cage, MultiplierGate& gate) {
         gate.pieces.emplace_back(&Piece(t, "Bar" + std::to_string(i + 1), m.bar, {x, 1.2f, -0.16f}, steel));
     }
     for (int i = 0; i < 2; ++i) {
-        const float y = i == 0 ? 0.6f : 1.8f;
+        const float y = i == 0 ? 0.6f : 2.05f;
         gate.pieces.emplace_back(
             &Piece(t, "CrossBar" + std::to_string(i + 1), m.crossBar, {0.0f, y, -0.3f}, steel));
     }
     platform::GameObject& padlock =
-        Piece(t, "Padlock", m.lockBody, {0.0f, 1.2f, -0.48f}, platform::Material("Lit", Palette::Money));
+        Piece(t, "Padlock", m.lockBody, {0.0f, 0.45f, -0.48f}, platform::Material("Lit", Palette::Money));
     platform::Transform& p = padlock.transform();
     const platform::Material rim("Lit", Palette::MoneyOutline);
     Piece(p, "ShackleLeft", m.shackleSide, {-0.16f, 0.38f, 0.0f}, rim);

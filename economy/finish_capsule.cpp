@@ -1,10 +1,6 @@
 #include "economy/finish_capsule.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
-#include <cmath>
-
 #include "combat/gun_controller.h"
 #include "core/fx_manager.h"
 #include "core/names.h"
@@ -13,6 +9,7 @@
 #include "economy/finish_slot_multiplier.h"
 #include "level/run_log.h"
 #include "platform/core/game_object.h"
+#include "platform/core/number_text.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
 #include "platform/io/settings_store.h"
@@ -39,7 +36,7 @@ void FinishCapsule::SetDefaults(int hpVal) {
 }
 
 void FinishCapsule::ShowHp(float hp) {
-    if (platform::TextMesh* text = hpText.get()) text->text = fmt::format("{}", std::lround(hp));
+    if (platform::TextMesh* text = hpText.get()) text->text = platform::WholeNumberText(hp);
 }
 
 void FinishCapsule::Update() {

@@ -1,9 +1,6 @@
 #include "gates/multiplier_gate.h"
 
 #include <algorithm>
-#include <cmath>
-
-#include <fmt/format.h>
 
 #include "core/core.h"
 #include "core/fx_manager.h"
@@ -15,6 +12,7 @@
 #include "gates/gate_movement.h"
 #include "level/run_log.h"
 #include "platform/core/game_object.h"
+#include "platform/core/number_text.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
@@ -59,11 +57,9 @@ void MultiplierGate::Awake() {
 
 void MultiplierGate::Start() {
     Invoke("GetNeighbors", 0.5f);
-    if (Data.isLockedGate) {
+    // The cage goes over the value, which stays readable: the player sees what opening it is worth.
+    if (Data.isLockedGate)
         if (platform::GameObject* cage = lockedItems.get()) cage->SetActive(true);
-        // The value stays hidden behind the cage until the lock opens.
-        if (platform::GameObject* labels = mainText.get()) labels->SetActive(false);
-    }
     UpdateGate();
     SetMoveData();
     isGameStart = true;
@@ -292,13 +288,10 @@ float MultiplierGate::CurrentValue() const {
 }
 
 std::string MultiplierGate::ValueLabel(PowerType type, float value) {
-    const int decimals = type == PowerType::DAMAGE ? 1 : 0;
-    const double scale = decimals == 1 ? 10.0 : 1.0;
-    // Halves round away from zero; the sign follows the number shown, so nothing shows "+0" or "-0".
-    const double shown = std::round(static_cast<double>(value) * scale);
-    if (shown == 0.0) return decimals == 1 ? "0.0" : "0";
-    const std::string number = fmt::format("{:.{}f}", shown / scale, decimals);
-    return shown > 0.0 ? "+" + number : number;
+    const std::string number = platform::FixedText(value, type == PowerType::DAMAGE ? 1 : 0);
+    // The sign follows the number shown, so nothing shows "+0".
+    if (number == "0" || number == "0.0" || number.front() == '-') return number;
+    return "+" + number;
 }
 
 const char* MultiplierGate::StatusFor(PowerType type) {

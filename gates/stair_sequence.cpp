@@ -1,7 +1,5 @@
 #include "gates/stair_sequence.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -9,6 +7,7 @@
 #include "core/game_data.h"
 #include "core/sound_manager.h"
 #include "platform/core/game_object.h"
+#include "platform/core/number_text.h"
 #include "platform/core/object_pool.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
@@ -146,7 +145,7 @@ void StairSequence::SetMesh() {
         if (lane == SequenceType::BASIC) basicTargetCapacity_Text = text;
         if (lane == SequenceType::MID) midTargetCapacity_Text = text;
         if (lane == SequenceType::HIGH) highTargetCapacity_Text = text;
-        if (text) text->text = fmt::format("+{:.0f}", LaneCapacity(lane));
+        if (text) text->text = "+" + platform::WholeNumberText(LaneCapacity(lane));
         if (platform::Transform* fill = LaneFillBar(lane).get()) {
             const glm::vec3 s = fill->localScale();
             fill->SetLocalScale({0.0f, s.y, s.z});

@@ -1,7 +1,5 @@
 #include "player/climb.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 
 #include "combat/gun_controller.h"
@@ -13,6 +11,7 @@
 #include "gates/stair_sequence.h"
 #include "level/run_log.h"
 #include "platform/core/game_object.h"
+#include "platform/core/number_text.h"
 #include "platform/core/object_pool.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
@@ -151,7 +150,8 @@ void Climb::AdJustFeetText(int count) {
     if (!sm) return;
     sm->height += static_cast<float>(count);
     sm->climbedStairAmaount += static_cast<float>(count);
-    if (platform::TextMesh* label = sm->T_height.get()) label->text = fmt::format("{:.0f} FT", sm->height);
+    if (platform::TextMesh* label = sm->T_height.get())
+        label->text = platform::WholeNumberText(sm->height) + " FT";
 }
 
 void Climb::ApplyRotation() {

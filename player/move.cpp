@@ -1,7 +1,5 @@
 #include "player/move.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -25,6 +23,7 @@
 #include "platform/camera/camera.h"
 #include "platform/camera/virtual_camera.h"
 #include "platform/core/game_object.h"
+#include "platform/core/number_text.h"
 #include "platform/core/scene.h"
 #include "platform/motion/tweens.h"
 #include "platform/physics/collider.h"
@@ -422,7 +421,8 @@ void Move::CollectMoney(platform::GameObject& money) {
     platform::RectTransform* panel = ui ? ui->panelGame.get() : nullptr;
     platform::GameObject* text = panel ? scene.Instantiate(sm->text_Money, &panel->transform()) : nullptr;
     if (!text) return;
-    if (auto* label = text->GetComponent<platform::Text>()) label->SetText(fmt::format("+{:.0f}$", a));
+    if (auto* label = text->GetComponent<platform::Text>())
+        label->SetText("+" + platform::WholeNumberText(a) + "$");
     glm::vec3 p{0.0f};
     if (platform::Camera::main(scene)) {
         const glm::vec2 screen = platform::CanvasHelpers::GetScreenPosition(sm->transform());

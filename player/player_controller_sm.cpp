@@ -1,7 +1,5 @@
 #include "player/player_controller_sm.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -14,6 +12,7 @@
 #include "kit/player_movement_controller.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/number_text.h"
 #include "platform/core/scene.h"
 #include "platform/io/analytics.h"
 #include "platform/io/settings_store.h"
@@ -32,11 +31,11 @@ using Corvane::Core::CORE;
 using Corvane::Core::GameData;
 
 std::string Feet(float height) {
-    return fmt::format("{:.0f} FT", height);
+    return platform::WholeNumberText(height) + " FT";
 }
 
 std::string Whole(float v) {
-    return fmt::format("{:.0f} ", v);
+    return platform::WholeNumberText(v) + " ";
 }
 
 // The sprite and scale of weapon icon `index`, on a HUD image reset to scale 1 first.

@@ -1,7 +1,5 @@
 #include "player/stop.h"
 
-#include <fmt/format.h>
-
 #include <cmath>
 
 #include "core/core.h"
@@ -9,6 +7,7 @@
 #include "core/sound_manager.h"
 #include "kit/player_movement_controller.h"
 #include "platform/core/game_object.h"
+#include "platform/core/number_text.h"
 #include "platform/core/scene.h"
 #include "platform/input/finger_gestures.h"
 #include "platform/motion/tweens.h"
@@ -27,7 +26,7 @@ void Show(const platform::Ref<platform::GameObject>& object, bool on) {
 }
 
 void Write(const platform::Ref<platform::Text>& text, float value) {
-    if (platform::Text* t = text.get()) t->SetText(fmt::format("{:.0f}", value));
+    if (platform::Text* t = text.get()) t->SetText(platform::WholeNumberText(value));
 }
 
 // Plays one of the tally's clips; `restart` stops whatever the shared source still plays first.

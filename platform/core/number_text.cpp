@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -81,5 +82,14 @@ std::to_chars_result FloatToChars(char* first, char* last, float value) {
 }
 
 #endif
+
+std::string FixedText(double value, int decimals) {
+    if (decimals < 0) decimals = 0;
+    if (!std::isfinite(value)) return fmt::format("{:.{}f}", value, decimals);
+    const double scale = std::pow(10.0, decimals);
+    double shown = std::round(value * scale) / scale;
+    if (shown == 0.0) shown = 0.0;  // -0.4 rounds to -0, shown as 0
+    return fmt::format("{:.{}f}", shown, decimals);
+}
 
 }  // namespace platform

@@ -14,12 +14,16 @@ bool CanvasHelpers::IsOverUI(Scene& scene) {
     return UiSystem::Of(scene).IsPointerOverUI();
 }
 
-glm::vec3 CanvasHelpers::GetWorldPosition(const RectTransform& canvasElement, float distance) {
+glm::vec3 CanvasHelpers::GetWorldPosition(const RectTransform& canvasElement) {
     const Camera* camera = Camera::main(canvasElement.scene());
     if (!camera) return glm::vec3(0.0f);
-    const glm::vec2 screen = canvasElement.screenPosition();
-    const float depth = distance >= 0.0f ? distance : camera->nearClipPlane;
-    return camera->ScreenToWorldPoint({screen.x, screen.y, depth});
+    const Transform& t = canvasElement.transform();
+    const Ray ray = camera->ScreenPointToRay(canvasElement.screenPosition());
+    const glm::vec3 normal = t.rotation() * glm::vec3(0.0f, 0.0f, -1.0f);
+    const float along = glm::dot(ray.direction, normal);
+    if (std::fabs(along) < 1e-6f) return glm::vec3(0.0f);
+    const float distance = glm::dot(t.position() - ray.origin, normal) / along;
+    return distance > 0.0f ? ray.GetPoint(distance) : glm::vec3(0.0f);
 }
 
 glm::vec3 CanvasHelpers::GetOverlayToWorldPosition(const RectTransform& UIElement, const glm::vec3& planePos,

@@ -17,9 +17,10 @@ class CanvasHelpers {
     // The pointer (first touch, else the mouse) is over a UI element that takes ray-casts,
     // whatever lies in the 3D scene. Meant for a touch now and then, not for every object each frame.
     static bool IsOverUI(Scene& scene);
-    // The world point the main camera sees under the element's pivot, `distance` in front of the
-    // camera (its near plane by default); (0, 0, 0) without a main camera.
-    static glm::vec3 GetWorldPosition(const RectTransform& canvasElement, float distance = -1.0f);
+    // Where the main camera's ray through the element's pivot meets the plane of the element's
+    // rectangle (through its world position, facing back along its forward axis); (0, 0, 0)
+    // without a main camera, or when the ray runs along the plane or away from it.
+    static glm::vec3 GetWorldPosition(const RectTransform& canvasElement);
     // Where the main camera's ray through the element's pivot meets the plane through `planePos`
     // with normal `planeUp`. A ray along the plane gives the ray's origin; (0, 0, 0) without a
     // main camera.

@@ -30,6 +30,15 @@ using Corvane::Tools::SP_Guns::GunController;
 namespace Layers = Corvane::Core::Layers;
 namespace Tags = Corvane::Core::Tags;
 
+constexpr float kTrackHalfWidth = 3.3f;
+
+// Come down on the floor, where the runner can run it over (a dollar resting on the long floor box
+// may sink up to about 0.2 into it and creep along; one that fell off is metres below).
+void ExpectOnTheFloor(float y) {
+    EXPECT_LT(y, 0.05f);
+    EXPECT_GT(y, -0.25f);
+}
+
 struct Enemies : RunFixture {
     void SetUp() override {
         RunFixture::SetUp();
@@ -176,25 +185,73 @@ TEST_F(Enemies, BothBodiesFallEveryWayTheyDie) {
         }
 }
 
-TEST_F(Enemies, TheDollarFliesTowardsTheMiddleAndLandsOnTheTrack) {
-    for (float x : {2.0f, -2.0f, 0.0f}) {
-        SCOPED_TRACE(x);
-        EnemySM& e = Make({x, 0, 60}, 1.0f);
-        e.HitContanct(10.0f);
-        platform::GameObject* dollar = Dollars().back();
-        const glm::vec3 start = dollar->transform().position();
-        EXPECT_NEAR(start.y, 1.5f, 1e-4f);
-        EXPECT_NEAR(dollar->transform().localScale().x, 0.4f, 1e-5f);
-        Frames(6);
-        const glm::vec3 v = dollar->GetComponent<platform::Rigidbody>()->velocity();
-        // Thrown with an impulse of 1 to 1.5 across the track, towards its middle (x 0: to the right).
-        const float across = x > 0.0f ? -v.x : v.x;
-        EXPECT_GE(across, 1.0f - 1e-3f);
-        EXPECT_LE(across, 1.5f + 1e-3f);
-        EXPECT_LE(std::abs(v.z), 2.0f + 1e-3f);
-        Frames(120);
-        EXPECT_NEAR(dollar->transform().position().y, 0.0f, 0.05f);  // on the floor, where it can be run over
+// Thrown sideways by an impulse of (right x a) - (forward x b) on a mass-1 dollar: an enemy right
+// of the middle throws left (a in -1.5 … -1), any other one either way (a in -1.5 … 1); b in -2 … 2.
+TEST_F(Enemies, TheDollarIsThrownSidewaysAndLandsOnTheTrack) {
+    struct Case {
+        float x;
+        float lowest, highest;  // of the sideways speed the dollar leaves with
+    };
+    for (const Case& c : {Case{2.0f, -1.5f, -1.0f}, Case{-2.0f, -1.5f, 1.0f}, Case{0.0f, -1.5f, 1.0f}}) {
+        SCOPED_TRACE(c.x);
+        float slowest = 10.0f, fastest = -10.0f;
+        for (int k = 0; k < 8; ++k) {
+            EnemySM& e = Make({c.x, 0, 60.0f + 4.0f * static_cast<float>(k)}, 1.0f);
+            e.HitContanct(10.0f);
+            platform::GameObject* dollar = Dollars().back();
+            EXPECT_NEAR(dollar->transform().position().y, 1.5f, 1e-4f);
+            EXPECT_NEAR(dollar->transform().localScale().x, 0.4f, 1e-5f);
+            Frames(6);
+            const glm::vec3 v = dollar->GetComponent<platform::Rigidbody>()->velocity();
+            EXPECT_GE(v.x, c.lowest - 1e-3f);
+            EXPECT_LE(v.x, c.highest + 1e-3f);
+            EXPECT_LE(std::abs(v.z), 2.0f + 1e-3f);
+            slowest = std::min(slowest, v.x);
+            fastest = std::max(fastest, v.x);
+            Frames(120);
+            ExpectOnTheFloor(dollar->transform().position().y);
+        }
+        // The draws spread over the range: left of the middle or at it, the throw goes either way.
+        if (c.highest > 0.0f) {
+            EXPECT_LT(slowest, -0.5f);
+            EXPECT_GT(fastest, 0.0f);
+        }
     }
+}
+
+// At either edge of the track the dollar still comes down on it, whichever way it is thrown.
+TEST_F(Enemies, ADollarThrownAtAnEdgeOfTheTrackLandsOnIt) {
+    for (float x : {-kTrackHalfWidth, kTrackHalfWidth}) {
+        for (int k = 0; k < 12; ++k) {
+            SCOPED_TRACE(testing::Message() << "x " << x << ", death " << k);
+            EnemySM& e = Make({x, 0, 60.0f + 4.0f * static_cast<float>(k)}, 1.0f);
+            e.HitContanct(10.0f);
+            platform::Ref<platform::GameObject> dollar(Dollars().back());
+            Frames(150);
+            ASSERT_TRUE(dollar);
+            const glm::vec3 p = dollar->transform().position();
+            ExpectOnTheFloor(p.y);
+            EXPECT_LE(std::abs(p.x), kTrackHalfWidth);
+        }
+    }
+}
+
+// The dollar is the scene's, not the level's: when a climb lifts the level, it stays where it lay.
+TEST_F(Enemies, TheDollarStaysBehindWhenTheLevelIsLifted) {
+    EnemySM& e = Make({1.0f, 0, 60}, 1.0f);
+    e.HitContanct(10.0f);
+    platform::Ref<platform::GameObject> dollar(Dollars().back());
+    EXPECT_EQ(dollar->transform().parent(), nullptr);
+    Frames(60);
+    const glm::vec3 lying = dollar->transform().position();
+    ExpectOnTheFloor(lying.y);
+    platform::Transform& level = scene().Find("Level")->transform();
+    level.SetPosition(level.position() + glm::vec3(0.0f, 5.0f, 0.0f));
+    Frames(10);
+    ASSERT_TRUE(dollar);
+    EXPECT_NEAR(e.transform().position().y, 5.0f, 1e-4f);  // the enemy went up with its level
+    ExpectOnTheFloor(dollar->transform().position().y);    // still down where it lay
+    EXPECT_NEAR(dollar->transform().position().x, lying.x, 0.3f);
 }
 
 TEST_F(Enemies, ASlidingEnemyStartsLeftAndTurnsAtTheEdges) {

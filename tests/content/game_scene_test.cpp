@@ -1,6 +1,8 @@
 // The authored scenes, booted headless: HUD, start screen, settings panel and level flow.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "content/game_content.h"
 #include "content/level_map.h"
 #include "content/level_themes.h"
@@ -13,7 +15,10 @@
 #include "core/ui_manager.h"
 #include "fixtures/test_backends.h"
 #include "level/run_log.h"
+#include "platform/audio/system.h"
 #include "platform/engine/engine.h"
+#include "platform/input/input.h"
+#include "platform/io/analytics.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
@@ -93,6 +98,48 @@ TEST_F(GameSceneFixture, FirstLaunchHudAndLevel) {
     EXPECT_TRUE(CORE::UI->upgradeGroup->activeSelf());
     EXPECT_EQ(CORE::UI->levelText->text(), "Level 2");
     EXPECT_EQ(CORE::LevelManager->builtLevelIndex(), 1);
+}
+
+// The upgrade values the runner loads at the start are reported with the level being played: the
+// level manager has chosen it by then.
+TEST_F(GameSceneFixture, UpgradeEventsAtTheStartCarryTheLevelPlayed) {
+    engine.settings().SetInt(SettingKeys::LastLevel.key, 4);
+    Load(1);
+    std::vector<std::pair<std::string, int>> custom;
+    for (const platform::AnalyticsEvent& e : engine.analytics().events())
+        if (e.kind == platform::AnalyticsEventKind::Custom) custom.emplace_back(e.name, e.level);
+    EXPECT_EQ(
+        custom,
+        (std::vector<std::pair<std::string, int>>{
+            {"Height_Upgrade", 5}, {"Range_Upgrade", 5}, {"Income_Upgrade", 5}, {"FireRate_Upgrade", 5}}));
+}
+
+// A purchase, tapped as a finger taps it, punches its button for a fifth of a second, back to its
+// own size after, and plays the achievement sound.
+TEST_F(GameSceneFixture, APurchaseIsSeenAndHeard) {
+    engine.settings().SetInt(SettingKeys::LastLevel.key, 2);  // the shop shows from the second level
+    engine.settings().SetInt(SettingKeys::Money.key, 500);
+    Load(1);
+    Frames(5);
+    platform::GameObject& button = Find("UpgradeRange");
+    const glm::vec3 rest = button.transform().localScale();
+    const glm::vec2 at = button.GetComponent<platform::RectTransform>()->screenRect().center();
+    engine.audio().ClearPlayed();
+    engine.input().PointerButton(0, true, at);
+    Frames(1);
+    engine.input().PointerButton(0, false, at);
+    float largest = 0.0f;
+    for (int frame = 0; frame < 14; ++frame) {  // the release, then 0.2 s and a frame
+        Frames(1);
+        largest = std::max(largest, button.transform().localScale().x / rest.x);
+    }
+    EXPECT_EQ(CORE::Data->Money(), 470);  // bought
+    EXPECT_GT(largest, 1.1f);
+    EXPECT_EQ(button.transform().localScale(), rest);
+    int achievements = 0;
+    for (const platform::PlayedSound& played : engine.audio().played())
+        achievements += played.clip == "Upgrade";
+    EXPECT_EQ(achievements, 1);
 }
 
 // The scenery takes the look of the level that was built: the first level the meadow, the

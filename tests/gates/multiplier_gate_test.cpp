@@ -7,12 +7,15 @@
 #include "combat/gun_controller.h"
 #include "content/level_catalog.h"
 #include "content/palette.h"
+#include "fixtures/test_backends.h"
 #include "gates/multiplier_gate.h"
+#include "platform/backend/sdl/windowed_loop.h"
 #include "platform/io/json_codec.h"
 #include "platform/motion/spline_follower.h"
 #include "platform/physics/physics.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/text_mesh.h"
+#include "platform/render/texture.h"
 #include "player/run_fixture.h"
 
 namespace runtest {
@@ -147,7 +150,8 @@ TEST_F(Gates, TheLockOpensOnItsTargetHit) {
         MultiplierGate& gate = Gate({0, 0, 60}, Typed(PowerType::FIRERATE, 5.0f, true, c.target));
         Frames(1);
         ASSERT_TRUE(gate.lockedItems->activeSelf());
-        EXPECT_FALSE(gate.mainText->activeInHierarchy());
+        EXPECT_TRUE(gate.mainText->activeInHierarchy());  // the value shows through the cage
+        EXPECT_EQ(gate.T_Level->text, "+5");
         EXPECT_EQ(PanelColour(gate), Palette::GateLocked);
         const size_t authored = gate.pieces.size();
         ASSERT_GE(authored, 3u);
@@ -194,6 +198,42 @@ TEST_F(Gates, TheLockOpensOnItsTargetHit) {
         gate.IncreaseGateValue(2.0f);  // an open gate counts every hit on its value
         EXPECT_FLOAT_EQ(gate.Data.FireRate, 9.0f);
     }
+}
+
+// The value of a locked gate reads through its cage: of the pixels the value label changes on
+// the open gate, most still change on the caged one.
+TEST_F(Gates, ALockedGateShowsItsValueThroughTheCage) {
+    Load();
+    MultiplierGate& gate = Gate({0, 0, 7}, Typed(PowerType::RANGE, 12.0f, true, 50));
+    Frames(2);
+    ASSERT_TRUE(gate.lockedItems->activeSelf());
+    auto shot = [&](const char* name) {
+        const std::string path = std::string(RUNSHOT_BINARY_DIR) + "/" + name;
+        std::string error;
+        EXPECT_TRUE(platform::RenderScreenshot(fixtures::NewGlRenderer, scene(), 540, 960, path, &error))
+            << error;
+        return platform::Texture::LoadPng(path);
+    };
+    // Pixels that the value label changes, as the gate stands.
+    auto valuePixels = [&](const char* name) {
+        const bool shown = gate.mainText->activeSelf();
+        const auto with = shot(name);
+        gate.mainText->SetActive(false);
+        const auto without = shot("locked_gate_without_value.png");
+        gate.mainText->SetActive(shown);
+        if (!with || !without) return 0;
+        int changed = 0;
+        for (int y = 0; y < with->height(); ++y)
+            for (int x = 0; x < with->width(); ++x)
+                changed += glm::length(glm::vec3(with->GetPixel(x, y) - without->GetPixel(x, y))) > 0.25f;
+        return changed;
+    };
+    const int caged = valuePixels("locked_gate.png");
+    gate.lockedItems->SetActive(false);
+    gate.mainText->SetActive(true);
+    const int open = valuePixels("locked_gate_uncaged.png");
+    ASSERT_GT(open, 1000);
+    EXPECT_GT(caged, open * 3 / 4) << caged << " of " << open;
 }
 
 TEST_F(Gates, ALockedGateWithNoPiecesLeftStillCounts) {

@@ -38,6 +38,8 @@ TEST_F(StairMachines, LayoutsShowTheirLanesWithCapacityLabelsAndEmptyBars) {
         {SequenceType::BASIC, 10.0f, 5.0f, 5.0f, {"+10", "", ""}},
         {SequenceType::MID, 12.6f, 0.0f, 5.0f, {"+13", "+0", ""}},
         {SequenceType::HIGH, 1.0f, 2.0f, 3.0f, {"+1", "+2", "+3"}},
+        // Halves read up, as the lane needs: 4.5 is full at 5 stairs.
+        {SequenceType::HIGH, 4.5f, 2.5f, 0.5f, {"+5", "+3", "+1"}},
         {SequenceType::EMPTY, 1.0f, 2.0f, 3.0f, {"", "", ""}},
     };
     LaterLevel();

@@ -60,6 +60,9 @@ TEST_F(PlayerController, HeightStatusUpdatesTheDisplayAndTheClimbedAmount) {
     player().SetStatus(7.4f, "height");
     EXPECT_EQ(player().T_height->text, "7 FT");
     EXPECT_FLOAT_EQ(player().climbedStairAmaount, 8.4f);
+    player().height = 2.0f;
+    player().SetStatus(0.5f, "height");  // 2.5 feet read 3, as every whole number shown
+    EXPECT_EQ(player().T_height->text, "3 FT");
 }
 
 TEST_F(PlayerController, StartLoadsTheStoredUpgradesAndReportsEachOnce) {

@@ -100,8 +100,10 @@ TEST_F(StopFixture, TheNextControlPaysTheStairBonusOnceAndCountsUpWithStaggeredS
     EXPECT_FLOAT_EQ(tally().totalMoney, 23.5f);
     // The shown total is the plain sum, not what was paid.
     EXPECT_FLOAT_EQ(tally().total, 30.5f);
+    // Whole numbers, halves away from zero: 23.5 reads 24 and 30.5 reads 31.
     EXPECT_EQ(stairs->text(), "7");
-    EXPECT_EQ(total->text(), "30");
+    EXPECT_EQ(money->text(), "24");
+    EXPECT_EQ(total->text(), "31");
     EXPECT_EQ(data().Money(), purse + 10);
 }
 

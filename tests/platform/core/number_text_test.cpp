@@ -80,4 +80,28 @@ TEST(NumberText, CLibraryWritesTheShortestTextThatReadsBack) {
               std::errc::value_too_large);
 }
 
+// The "0" and "0.0" patterns of what the game shows: halves away from zero, no "-0".
+TEST(NumberText, ShownNumbersRoundHalvesAwayFromZero) {
+    struct Case {
+        double value;
+        int decimals;
+        const char* text;
+    };
+    for (const Case& c :
+         {Case{0.5, 0, "1"},     Case{1.5, 0, "2"},        Case{2.5, 0, "3"},    Case{3.5, 0, "4"},
+          Case{4.5, 0, "5"},     Case{-0.5, 0, "-1"},      Case{-1.5, 0, "-2"},  Case{-2.5, 0, "-3"},
+          Case{0.49, 0, "0"},    Case{-0.4, 0, "0"},       Case{-0.0, 0, "0"},   Case{12.6, 0, "13"},
+          Case{-12.6, 0, "-13"}, Case{1e7, 0, "10000000"}, Case{0.25, 1, "0.3"}, Case{-0.25, 1, "-0.3"},
+          Case{0.75, 1, "0.8"},  Case{-0.04, 1, "0.0"},    Case{2.0, 1, "2.0"},  Case{0.125, 2, "0.13"}}) {
+        SCOPED_TRACE(testing::Message() << c.value << " with " << c.decimals);
+        EXPECT_EQ(platform::FixedText(c.value, c.decimals), c.text);
+        if (c.decimals == 0) {
+            EXPECT_EQ(platform::WholeNumberText(c.value), c.text);
+        }
+    }
+    // A float the game holds reads as its own value does.
+    EXPECT_EQ(platform::WholeNumberText(4.5f), "5");
+    EXPECT_EQ(platform::WholeNumberText(-2.5f), "-3");
+}
+
 }  // namespace

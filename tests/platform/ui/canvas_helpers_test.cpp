@@ -56,9 +56,40 @@ TEST_F(CanvasHelpersTest, ScreenPointsAndPlanesMeetWhereTheCameraSees) {
     // A plane along the ray gives the ray's origin, on the near plane.
     const glm::vec3 along = CanvasHelpers::GetOverlayToWorldPosition(centre, glm::vec3(0.0f), {1, 0, 0});
     EXPECT_NEAR(along.y, 10.0f - camera->nearClipPlane, 1e-3f);
-    // The element's world point at a given distance in front of the camera.
-    EXPECT_NEAR(glm::distance(CanvasHelpers::GetWorldPosition(centre, 4.0f), glm::vec3(0.0f, 6.0f, 0.0f)),
-                0.0f, 1e-3f);
+}
+
+// An element's world point is where the camera's ray through it meets the plane of its rectangle
+// (z 0 for a screen-space canvas), not the camera's near plane.
+TEST_F(CanvasHelpersTest, AnElementsWorldPointLiesOnThePlaneOfItsRectangle) {
+    // Looking along +z from 10 in front of the canvas's plane, off its origin.
+    camera->transform().SetPosition({2.0f, 3.0f, -10.0f});
+    camera->transform().LookAt(glm::vec3(2.0f, 3.0f, 0.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    RectTransform& centre = ui.Element("Centre", {0, 0}, {10, 10});
+    RectTransform& corner = ui.Element("Corner", {-300, 500}, {10, 10});
+    RectTransform& low = ui.Element("Low", {200, -400}, {10, 10});
+    ui.Frame();
+
+    EXPECT_NEAR(glm::distance(CanvasHelpers::GetWorldPosition(centre), glm::vec3(2.0f, 3.0f, 0.0f)), 0.0f,
+                1e-3f);
+    for (RectTransform* element : {&corner, &low}) {
+        SCOPED_TRACE(element->gameObject().name());
+        const glm::vec3 p = CanvasHelpers::GetWorldPosition(*element);
+        const Transform& t = element->transform();
+        const glm::vec3 normal = t.rotation() * glm::vec3(0, 0, -1);
+        EXPECT_NEAR(glm::dot(p - t.position(), normal), 0.0f, 1e-2f);  // on the rectangle's plane
+        const glm::vec3 seen = camera->WorldToScreenPoint(p);          // under the element
+        EXPECT_NEAR(seen.x, element->screenPosition().x, 0.5f);
+        EXPECT_NEAR(seen.y, element->screenPosition().y, 0.5f);
+        EXPECT_GT(seen.z, 5.0f);  // well beyond the near plane
+    }
+
+    // Looking away from the plane, or along it, the ray never meets it.
+    camera->transform().LookAt(glm::vec3(2.0f, 3.0f, -20.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    ui.Frame();
+    EXPECT_EQ(CanvasHelpers::GetWorldPosition(centre), glm::vec3(0.0f));
+    camera->transform().LookAt(glm::vec3(2.0f, 13.0f, -10.0f), glm::vec3(0.0f, 0.0f, 1.0f));
+    ui.Frame();
+    EXPECT_EQ(CanvasHelpers::GetWorldPosition(centre), glm::vec3(0.0f));
 }
 
 }  // namespace
