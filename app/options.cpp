@@ -197,6 +197,9 @@ ParseResult ParseOptions(int argc, const char* const* argv, const std::string& d
         cli.parse(argc, argv);
         if (*every && !o.screenshot)
             throw CLI::ValidationError("--screenshot-every", "needs --screenshot FILE");
+        // The pictures are drawn offscreen between frames, which a window's own GL context
+        // does not allow.
+        if (*every && !o.headless) throw CLI::ValidationError("--screenshot-every", "goes with --headless");
         if (*tutorial && !o.fresh) throw CLI::ValidationError("--tutorial", "goes with --fresh");
         if (o.fresh && o.dataDir) throw CLI::ValidationError("--fresh", "and --data-dir exclude each other");
     } catch (const CLI::CallForHelp&) {
