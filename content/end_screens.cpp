@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "content/palette.h"
+#include "content/template_parts.h"
 #include "content/ui_builder.h"
 #include "core/core.h"
 #include "core/game_data.h"
@@ -28,10 +29,6 @@ using Corvane::Tools::States::PlayerControllerSM;
 namespace Controls = Corvane::Core::Controls;
 constexpr glm::vec2 kCenter{0.5f, 0.5f};
 constexpr glm::vec2 kTop{0.5f, 1.0f};
-
-constexpr glm::vec4 Opaque(glm::vec4 c) {
-    return {c.r, c.g, c.b, 1.0f};
-}
 
 struct Sector {
     const char* name;  // the pointer reads the multiplier from it

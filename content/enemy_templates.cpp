@@ -6,6 +6,7 @@
 #include "combat/enemy_sm.h"
 #include "content/humanoid_poses.h"
 #include "content/palette.h"
+#include "content/template_parts.h"
 #include "core/names.h"
 #include "level/level_template_catalog.h"
 #include "platform/core/math.h"
@@ -34,15 +35,10 @@ constexpr float kHpHeight = 2.55f;
 // The shadow under the feet, and the room an enemy takes on the track.
 constexpr float kFootprint = 1.2f;
 
-platform::GameObject& Child(platform::Transform& parent, const std::string& name, const glm::vec3& position) {
-    platform::GameObject& go = parent.scene().CreateGameObject(name, &parent);
-    go.transform().SetLocalPosition(position);
-    return go;
-}
-
-platform::GameObject& Part(platform::Transform& parent, const std::string& name,
-                           std::shared_ptr<platform::Mesh> mesh, const glm::vec3& position,
-                           const glm::vec4& color) {
+// A part with a lit material of its own colour.
+platform::GameObject& LitPart(platform::Transform& parent, const std::string& name,
+                              std::shared_ptr<platform::Mesh> mesh, const glm::vec3& position,
+                              const glm::vec4& color) {
     platform::GameObject& go = Child(parent, name, position);
     go.AddComponent<platform::MeshRenderer>(std::move(mesh), platform::Material("Lit", color));
     return go;
@@ -53,8 +49,8 @@ void Limb(platform::Transform& body, const std::string& name, const glm::vec3& j
           float length, const glm::vec4& color, const glm::vec3& restEuler = glm::vec3(0.0f)) {
     platform::GameObject& pivot = Child(body, name, joint);
     pivot.transform().SetLocalRotation(platform::EulerToQuat(restEuler));
-    Part(pivot.transform(), name + "Mesh", platform::SharedMeshes::Capsule(radius, length),
-         {0.0f, -length * 0.5f, 0.0f}, color);
+    LitPart(pivot.transform(), name + "Mesh", platform::SharedMeshes::Capsule(radius, length),
+            {0.0f, -length * 0.5f, 0.0f}, color);
 }
 
 // Stands, runs, flinches, and falls one of three ways as "Dead" says.
@@ -95,7 +91,7 @@ std::shared_ptr<const platform::AnimatorController> EnemyController() {
 
 // A dark band across the face, so the head reads as a head from the runner's side.
 void Visor(platform::Transform& head, const glm::vec3& at, const glm::vec3& size) {
-    Part(head, "Visor", platform::SharedMeshes::RoundedCube(size, 0.03f), at, Palette::TextOutline);
+    LitPart(head, "Visor", platform::SharedMeshes::RoundedCube(size, 0.03f), at, Palette::TextOutline);
 }
 
 // BASIC: slim and quick, a round head, long thin limbs.
@@ -104,9 +100,9 @@ platform::GameObject& BasicBody(platform::Transform& rig) {
     platform::Transform& b = body.transform();
     const glm::vec4 skin = Palette::Enemy;
     const glm::vec4 dark = Palette::EnemyDark;
-    Part(b, "Body", platform::SharedMeshes::Capsule(0.27f, 0.85f), {0.0f, 1.05f, 0.0f}, skin);
+    LitPart(b, "Body", platform::SharedMeshes::Capsule(0.27f, 0.85f), {0.0f, 1.05f, 0.0f}, skin);
     platform::GameObject& head =
-        Part(b, "Head", platform::SharedMeshes::Sphere(0.22f), {0.0f, 1.66f, 0.0f}, Palette::EnemyLight);
+        LitPart(b, "Head", platform::SharedMeshes::Sphere(0.22f), {0.0f, 1.66f, 0.0f}, Palette::EnemyLight);
     Visor(head.transform(), {0.0f, 0.03f, 0.17f}, {0.3f, 0.08f, 0.1f});
     Limb(b, "ArmL", {-0.34f, 1.36f, 0.0f}, 0.08f, 0.58f, skin, {0.0f, 0.0f, -8.0f});
     Limb(b, "ArmR", {0.34f, 1.36f, 0.0f}, 0.08f, 0.58f, skin, {0.0f, 0.0f, 8.0f});
@@ -121,18 +117,18 @@ platform::GameObject& MidBody(platform::Transform& rig) {
     platform::Transform& b = body.transform();
     const glm::vec4 skin = Palette::EnemyDark;
     const glm::vec4 light = Palette::Enemy;
-    Part(b, "Body", platform::SharedMeshes::RoundedCube({0.95f, 0.85f, 0.6f}, 0.18f), {0.0f, 1.12f, 0.0f},
-         skin);
-    Part(b, "Belly", platform::SharedMeshes::RoundedCube({0.6f, 0.45f, 0.12f}, 0.06f), {0.0f, 1.02f, 0.3f},
-         light);
+    LitPart(b, "Body", platform::SharedMeshes::RoundedCube({0.95f, 0.85f, 0.6f}, 0.18f), {0.0f, 1.12f, 0.0f},
+            skin);
+    LitPart(b, "Belly", platform::SharedMeshes::RoundedCube({0.6f, 0.45f, 0.12f}, 0.06f), {0.0f, 1.02f, 0.3f},
+            light);
     platform::GameObject& head =
-        Part(b, "Head", platform::SharedMeshes::RoundedCube({0.46f, 0.42f, 0.44f}, 0.1f), {0.0f, 1.78f, 0.0f},
-             light);
+        LitPart(b, "Head", platform::SharedMeshes::RoundedCube({0.46f, 0.42f, 0.44f}, 0.1f),
+                {0.0f, 1.78f, 0.0f}, light);
     Visor(head.transform(), {0.0f, 0.03f, 0.21f}, {0.36f, 0.09f, 0.06f});
     for (float side : {-1.0f, 1.0f}) {
-        platform::GameObject& horn = Part(head.transform(), side < 0 ? "HornL" : "HornR",
-                                          platform::SharedMeshes::Cone(0.07f, 0.26f, 12),
-                                          {0.17f * side, 0.27f, 0.0f}, Palette::EnemyLight);
+        platform::GameObject& horn = LitPart(head.transform(), side < 0 ? "HornL" : "HornR",
+                                             platform::SharedMeshes::Cone(0.07f, 0.26f, 12),
+                                             {0.17f * side, 0.27f, 0.0f}, Palette::EnemyLight);
         horn.transform().SetLocalRotation(platform::EulerToQuat({0.0f, 0.0f, -22.0f * side}));
     }
     Limb(b, "ArmL", {-0.6f, 1.45f, 0.0f}, 0.14f, 0.62f, skin, {0.0f, 0.0f, -14.0f});

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/palette.h"
+#include "content/template_parts.h"
 #include "core/names.h"
 #include "gates/multiplier_gate.h"
 #include "level/level_template_catalog.h"
@@ -32,10 +33,6 @@ constexpr float kHeight = 2.6f;
 constexpr float kDepth = 0.6f;
 constexpr float kPanelTop = 2.3f;
 constexpr float kHeaderY = 2.55f;
-
-constexpr glm::vec4 Opaque(glm::vec4 c) {
-    return {c.r, c.g, c.b, 1.0f};
-}
 
 // Meshes every gate shares.
 struct GateMeshes {

@@ -4,6 +4,7 @@
 
 #include "content/palette.h"
 #include "content/scenery_builder.h"
+#include "content/template_parts.h"
 #include "core/names.h"
 #include "economy/finish_capsule.h"
 #include "economy/finish_slot.h"
@@ -31,12 +32,6 @@ constexpr float kCapsuleX[] = {-2.2f, 0.0f, 2.2f};
 constexpr float kSlotDepth = 5.0f;
 // The row's length: 27 slots of 5 and a margin.
 constexpr float kRowLength = 5.0f * Corvane::FinishSlotMultiplier::kSlotCount + 6.0f;
-
-platform::GameObject& Child(platform::Transform& parent, const std::string& name, const glm::vec3& position) {
-    platform::GameObject& go = parent.scene().CreateGameObject(name, &parent);
-    go.transform().SetLocalPosition(position);
-    return go;
-}
 
 // A stack of coins that drops out of a burst capsule and can be picked up where it lands.
 platform::GameObject& CapsuleMoney(platform::Transform& parent) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/palette.h"
+#include "content/template_parts.h"
 #include "content/ui_builder.h"
 #include "core/names.h"
 #include "level/level_template_catalog.h"
@@ -30,29 +31,6 @@ namespace Templates = Corvane::Core::Templates;
 
 // The pick-up's reach: running within it collects the money.
 constexpr float kPickUpRadius = 0.6f;
-
-platform::MeshRenderer& Renderer(platform::GameObject& go, std::shared_ptr<platform::Mesh> mesh,
-                                 const glm::vec4& color) {
-    auto& r = go.AddComponent<platform::MeshRenderer>();
-    r.mesh = std::move(mesh);
-    r.material().color = color;
-    return r;
-}
-
-platform::GameObject& Part(platform::Transform& parent, const std::string& name,
-                           std::shared_ptr<platform::Mesh> mesh, const glm::vec3& position,
-                           const glm::vec4& color) {
-    platform::GameObject& go = parent.scene().CreateGameObject(name, &parent);
-    go.transform().SetLocalPosition(position);
-    Renderer(go, std::move(mesh), color);
-    return go;
-}
-
-platform::GameObject& Child(platform::Transform& parent, const std::string& name, const glm::vec3& position) {
-    platform::GameObject& go = parent.scene().CreateGameObject(name, &parent);
-    go.transform().SetLocalPosition(position);
-    return go;
-}
 
 // The dollar pick-up: a spinning gold coin over a trigger tagged "Money". Its body is held still
 // where it is placed; a dropped one is let go and falls onto the track, resting on a small solid

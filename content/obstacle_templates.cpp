@@ -7,6 +7,7 @@
 
 #include "content/palette.h"
 #include "content/scenery_builder.h"
+#include "content/template_parts.h"
 #include "core/names.h"
 #include "gates/obstacle_controller.h"
 #include "level/level_template_catalog.h"
@@ -42,33 +43,6 @@ constexpr float kWallStripe = 0.12f;
 // What every obstacle does to the runner (the player's Move state).
 constexpr const char* kTouch =
     " Touching it pushes the runner back 2.5 units; the second touch removes the part touched.";
-
-constexpr glm::vec4 Opaque(glm::vec4 c) {
-    return {c.r, c.g, c.b, 1.0f};
-}
-
-platform::MeshRenderer& Renderer(platform::GameObject& go, std::shared_ptr<platform::Mesh> mesh,
-                                 const glm::vec4& color) {
-    auto& r = go.AddComponent<platform::MeshRenderer>();
-    r.mesh = std::move(mesh);
-    r.material().color = color;
-    return r;
-}
-
-platform::GameObject& Part(platform::Transform& parent, const std::string& name,
-                           std::shared_ptr<platform::Mesh> mesh, const glm::vec3& position,
-                           const glm::vec4& color) {
-    platform::GameObject& go = parent.scene().CreateGameObject(name, &parent);
-    go.transform().SetLocalPosition(position);
-    Renderer(go, std::move(mesh), color);
-    return go;
-}
-
-platform::GameObject& Child(platform::Transform& parent, const std::string& name, const glm::vec3& position) {
-    platform::GameObject& go = parent.scene().CreateGameObject(name, &parent);
-    go.transform().SetLocalPosition(position);
-    return go;
-}
 
 const glm::vec4 kHazard = Opaque(Palette::GateNegative);
 const glm::vec4 kSteel = Opaque(Palette::GateLocked);

@@ -12,6 +12,7 @@
 #include "content/palette.h"
 #include "content/scene_records.h"
 #include "content/scenery_builder.h"
+#include "content/template_parts.h"
 #include "content/ui_builder.h"
 #include "content/weapon_templates.h"
 #include "core/game_data.h"
@@ -55,33 +56,6 @@ constexpr float kGroundLength = 434.5384f;
 // machines; FixedSizeConveir shortens it to the last machine.
 constexpr float kConveyorLength = 900.0f;
 constexpr float kConveyorTileLength = 1.5f;
-
-constexpr glm::vec4 Opaque(glm::vec4 c) {
-    return {c.r, c.g, c.b, 1.0f};
-}
-
-platform::MeshRenderer& Renderer(platform::GameObject& go, std::shared_ptr<platform::Mesh> mesh,
-                                 const glm::vec4& color) {
-    auto& r = go.AddComponent<platform::MeshRenderer>();
-    r.mesh = std::move(mesh);
-    r.material().color = color;
-    return r;
-}
-
-platform::GameObject& Part(platform::Transform& parent, const std::string& name,
-                           std::shared_ptr<platform::Mesh> mesh, const glm::vec3& position,
-                           const glm::vec4& color) {
-    platform::GameObject& go = parent.scene().CreateGameObject(name, &parent);
-    go.transform().SetLocalPosition(position);
-    Renderer(go, std::move(mesh), color);
-    return go;
-}
-
-platform::GameObject& Child(platform::Transform& parent, const std::string& name, const glm::vec3& position) {
-    platform::GameObject& go = parent.scene().CreateGameObject(name, &parent);
-    go.transform().SetLocalPosition(position);
-    return go;
-}
 
 std::shared_ptr<const platform::AnimatorController> RunnerController() {
     static const std::shared_ptr<const platform::AnimatorController> controller = [] {

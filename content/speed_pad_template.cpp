@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/palette.h"
+#include "content/template_parts.h"
 #include "core/names.h"
 #include "gates/speed_modifier.h"
 #include "level/level_template_catalog.h"
@@ -24,24 +25,6 @@ namespace {
 
 // Along the run; across, the pad covers the track.
 constexpr float kPadLength = 4.0f;
-
-constexpr glm::vec4 Opaque(glm::vec4 c) {
-    return {c.r, c.g, c.b, 1.0f};
-}
-
-platform::MeshRenderer& Renderer(platform::GameObject& go, std::shared_ptr<platform::Mesh> mesh,
-                                 const glm::vec4& color) {
-    auto& r = go.AddComponent<platform::MeshRenderer>();
-    r.mesh = std::move(mesh);
-    r.material().color = color;
-    return r;
-}
-
-platform::GameObject& Child(platform::Transform& parent, const std::string& name, const glm::vec3& position) {
-    platform::GameObject& go = parent.scene().CreateGameObject(name, &parent);
-    go.transform().SetLocalPosition(position);
-    return go;
-}
 
 // A pad across the track, z −2 … 2; its arrows scroll on the "Scrolling" shader.
 void BuildSpeedModifier(platform::GameObject& root) {

@@ -7,6 +7,7 @@
 
 #include "content/palette.h"
 #include "content/scenery_builder.h"
+#include "content/template_parts.h"
 #include "core/names.h"
 #include "gates/stair_gate_body.h"
 #include "gates/stair_sequence.h"
@@ -34,16 +35,6 @@ using Corvane::SequenceType;
 
 glm::mat4 Place(const glm::vec3& at, const glm::vec3& scale = glm::vec3(1.0f)) {
     return glm::scale(glm::translate(glm::mat4(1.0f), at), scale);
-}
-
-constexpr glm::vec4 Opaque(glm::vec4 c) {
-    return {c.r, c.g, c.b, 1.0f};
-}
-
-platform::GameObject& Child(platform::Transform& parent, const std::string& name, const glm::vec3& at) {
-    platform::GameObject& go = parent.scene().CreateGameObject(name, &parent);
-    go.transform().SetLocalPosition(at);
-    return go;
 }
 
 platform::MeshRenderer& Draw(platform::GameObject& go, std::shared_ptr<platform::Mesh> mesh,
