@@ -100,6 +100,17 @@ int main(int argc, char** argv) {
                      "--headless for automation\n");
         return kExitNoDisplay;
     }
+    // Without an assets folder every record would be missing, each said on its own line: one line
+    // says where the assets were looked for instead, and nothing is played.
+    std::string assetsFault;
+    if (std::error_code ec;
+        !std::filesystem::is_directory(std::filesystem::path(options.assetsDir) / "Data", ec))
+        assetsFault = options.assetsGiven
+                          ? fmt::format("--assets {}: no assets there (no Data folder)", options.assetsDir)
+                          : fmt::format(
+                                "no assets in {}, where this program keeps them: install it again, or "
+                                "name the assets folder with --assets DIR",
+                                options.assetsDir);
     // A map is drawn without a window and without playing.
     if (options.map) options.headless = true;
     platform::Log::SetVerbose(options.verbose);
@@ -140,6 +151,8 @@ int main(int argc, char** argv) {
     // A fresh run skips the tutorial unless it was asked for.
     if (options.fresh) game.tutorialFinished = !options.tutorial;
     // The data records are read here, once: a fault in them is known before the first frame.
+    std::optional<platform::LogCapture> quiet;  // the log file still gets every line
+    if (!assetsFault.empty()) quiet.emplace();
     const std::shared_ptr<const content::GameRecords> records =
         content::RegisterGameContent(engine, game).records;
     // Sounds are made the first time they are heard; with a device that plays them, they are
@@ -181,6 +194,7 @@ int main(int argc, char** argv) {
     };
     // The boot screen is for people; automation starts in the game scene.
     engine.scenes().LoadSceneNow(options.headless ? kGameScene : 0);
+    quiet.reset();
 
     std::string dataError;  // why a data or level file could not be used
     auto stop = [&] {
@@ -210,7 +224,9 @@ int main(int argc, char** argv) {
                                         &error))
             platform::Log::Error("screenshot {} not written: {}", path, error);
     };
-    if (exitCode == kExitOk && options.map) {
+    if (!assetsFault.empty()) {
+        dataError = assetsFault;
+    } else if (exitCode == kExitOk && options.map) {
         // One frame builds the level; nothing moves before the picture.
         facts.frames = engine.RunHeadless(0.0f, 1.0, [] { return true; });
         const content::LevelMapView view = content::PrepareLevelMap(engine.scene());

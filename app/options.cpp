@@ -156,8 +156,8 @@ ParseResult ParseOptions(int argc, const char* const* argv, const std::string& d
     cli.set_version_flag("--version", std::string("runshot ") + RUNSHOT_VERSION);
     cli.add_flag("--headless", o.headless, "No window and no audio device; fixed frame steps");
     cli.add_option("--data-dir", o.dataDir,
-                   "Folder for settings and analytics (default $XDG_DATA_HOME/runshot)");
-    cli.add_option("--assets", o.assetsDir, "Assets folder (levels and data files)");
+                   "Folder for settings and analytics (default $XDG_DATA_HOME/runshot/save)");
+    auto* assets = cli.add_option("--assets", o.assetsDir, "Assets folder (levels and data files)");
     cli.add_option("--levels", o.levelsDir,
                    "Read 'Level N.json' from this folder instead of the packaged one");
     cli.add_option(
@@ -220,6 +220,7 @@ ParseResult ParseOptions(int argc, const char* const* argv, const std::string& d
         return result;
     }
     o.sizeGiven = width->count() > 0 || height->count() > 0;
+    o.assetsGiven = assets->count() > 0;
     result.options = std::move(o);
     return result;
 }

@@ -13,6 +13,7 @@ struct Options {
     bool headless = false;
     std::optional<std::string> dataDir;
     std::string assetsDir;
+    bool assetsGiven = false;  // --assets was on the command line
     std::optional<std::string> levelsDir;
     std::optional<int> level;
     std::optional<std::string> remoteConfig;

@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 trials="${1:-100}"
 runshot="${2:-build/runshot}"
 RANDOM="${KILL_TRIALS_SEED:-$$}"
-command -v sqlite3 >/dev/null || { echo "kill_trials: needs the sqlite3 program" >&2; exit 2; }
+command -v sqlite3 >/dev/null || { echo "kill_trials: needs the sqlite3 program (scripts/setup trials)" >&2; exit 2; }
 [ -x "$runshot" ] || { echo "kill_trials: no program at $runshot (run scripts/build)" >&2; exit 2; }
 
 data="$(mktemp -d "${TMPDIR:-/tmp}/runshot-kill-trials-XXXXXX")"

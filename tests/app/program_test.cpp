@@ -95,7 +95,9 @@ TEST(Program, StatsReportWhatTheFramesCost) {
 }
 
 TEST(Program, SteeringPressesStartAndPlaysTheChosenLevel) {
-    const fs::path steer = fs::temp_directory_path() / "runshot_program_steer.txt";
+    // Named per process: other test programs, and other checkouts' tests, run beside this one.
+    const fs::path steer =
+        fs::temp_directory_path() / ("runshot_program_steer_" + std::to_string(::getpid()) + ".txt");
     std::ofstream(steer) << "0 0\n";
     const ProgramRun run = RunProgram("--max-seconds 1 --level 1 --steer '" + steer.string() + "'");
     ASSERT_EQ(run.exitCode, 0) << run.stderrText;

@@ -142,11 +142,9 @@ void TranslateSdlEvent(const SDL_Event& e, Input& input, int windowHeightPixels,
             break;
         }
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                input.SetScreenSize(static_cast<int>(static_cast<float>(e.window.data1) * pixelScale),
-                                    static_cast<int>(static_cast<float>(e.window.data2) * pixelScale),
-                                    input.dpiScale());
-            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            // A new size is the loop's to measure (Engine::SetScreenSize): the event's numbers can be
+            // SDL's guess rather than the drawable's.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 input.Reset();
             } else if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
                 // The pointer left the window; it keeps its last position.

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -31,7 +32,79 @@ SDL_GLContext TryContext(SDL_Window* window, int profile, int major, int minor) 
     return SDL_GL_CreateContext(window);
 }
 
+long long Area(glm::ivec2 size) {
+    return static_cast<long long>(std::max(size.x, 0)) * std::max(size.y, 0);
+}
+
+glm::ivec2 Overlap(const ScreenRect& a, const ScreenRect& b) {
+    const glm::ivec2 low = glm::max(a.position, b.position);
+    const glm::ivec2 high = glm::min(a.position + a.size, b.position + b.size);
+    return glm::max(high - low, glm::ivec2(0));
+}
+
+// How far the centre of `a` lies from `b` (0 inside it).
+long long Distance(const ScreenRect& a, const ScreenRect& b) {
+    const glm::ivec2 centre = a.position + a.size / 2;
+    const glm::ivec2 nearest = glm::clamp(centre, b.position, b.position + b.size);
+    const glm::ivec2 d = centre - nearest;
+    return static_cast<long long>(d.x) * d.x + static_cast<long long>(d.y) * d.y;
+}
+
+// The displays as SDL knows them, without the panels and docks where it can tell.
+std::vector<ScreenRect> Displays() {
+    std::vector<ScreenRect> displays;
+    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(d, &r) != 0 && SDL_GetDisplayBounds(d, &r) != 0) continue;
+        if (r.w > 0 && r.h > 0) displays.push_back({{r.x, r.y}, {r.w, r.h}});
+    }
+    return displays;
+}
+
+template <typename Function>
+Function GlFunction(const char* name) {
+    void* address = SDL_GL_GetProcAddress(name);
+    Function function = nullptr;
+    static_assert(sizeof function == sizeof address);
+    std::memcpy(&function, &address, sizeof function);
+    return function;
+}
+
+// Without a window manager, X11's desktop fullscreen exists only in SDL's books: the X window keeps
+// its size while SDL reports the screen's. GLX knows what the drawable really measures.
+std::optional<glm::ivec2> GlxDrawableSize() {
+    if (SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE)) return std::nullopt;
+    using CurrentDisplay = void* (*)();
+    using CurrentDrawable = unsigned long (*)();
+    using QueryDrawable = void (*)(void*, unsigned long, int, unsigned int*);
+    constexpr int kGlxWidth = 0x801D, kGlxHeight = 0x801E;
+    const auto display = GlFunction<CurrentDisplay>("glXGetCurrentDisplay");
+    const auto drawable = GlFunction<CurrentDrawable>("glXGetCurrentDrawable");
+    const auto query = GlFunction<QueryDrawable>("glXQueryDrawable");
+    if (!display || !drawable || !query || !display() || !drawable()) return std::nullopt;
+    unsigned int width = 0, height = 0;
+    query(display(), drawable(), kGlxWidth, &width);
+    query(display(), drawable(), kGlxHeight, &height);
+    if (width == 0 || height == 0) return std::nullopt;
+    return glm::ivec2(static_cast<int>(width), static_cast<int>(height));
+}
+
 }  // namespace
+
+ScreenRect FitOnDisplays(const ScreenRect& place, const std::vector<ScreenRect>& displays) {
+    if (displays.empty()) return place;
+    const ScreenRect* best = &displays.front();
+    for (const ScreenRect& d : displays) {
+        if (Overlap(place, d) == glm::max(place.size, glm::ivec2(0))) return place;  // whole on it
+        const long long overlap = Area(Overlap(place, d)), bestOverlap = Area(Overlap(place, *best));
+        if (overlap > bestOverlap || (overlap == bestOverlap && Distance(place, d) < Distance(place, *best)))
+            best = &d;
+    }
+    ScreenRect fitted;
+    fitted.size = glm::clamp(place.size, glm::ivec2(1), best->size);
+    fitted.position = glm::clamp(place.position, best->position, best->position + best->size - fitted.size);
+    return fitted;
+}
 
 std::unique_ptr<SdlWindow> SdlWindow::Create(const SdlWindowConfig& config, std::string* error) {
     if (!StartVideo(error)) return nullptr;
@@ -48,21 +121,15 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const SdlWindowConfig& config, std:
     if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     flags |= config.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     std::unique_ptr<SdlWindow> w(new SdlWindow());
-    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    ScreenRect place{{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED},
+                     {std::max(config.width, 1), std::max(config.height, 1)}};
     if (config.position) {
-        // A remembered place is used only while it is still on a display (one may be unplugged).
-        const SDL_Point corner{config.position->x, config.position->y};
-        for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
-            SDL_Rect bounds;
-            if (SDL_GetDisplayBounds(d, &bounds) == 0 && SDL_PointInRect(&corner, &bounds)) {
-                x = corner.x;
-                y = corner.y;
-                break;
-            }
-        }
+        // A remembered place may lie off every display now (one unplugged, a smaller screen), or
+        // be larger than any: it is brought whole onto one.
+        place = FitOnDisplays({*config.position, place.size}, Displays());
     }
-    w->window_ = SDL_CreateWindow(config.title.c_str(), x, y, std::max(config.width, 1),
-                                  std::max(config.height, 1), flags);
+    w->window_ = SDL_CreateWindow(config.title.c_str(), place.position.x, place.position.y, place.size.x,
+                                  place.size.y, flags);
     if (!w->window_) {
         if (error) *error = std::string("window could not be made: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -83,6 +150,14 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const SdlWindowConfig& config, std:
         return nullptr;  // the destructor closes the window and video
     }
     w->context_ = ctx;
+    w->windowed_ = place;
+    if (!config.position) {
+        // Where SDL centred it, on the display it opened on.
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(w->window_), 0), &bounds) == 0)
+            w->windowed_.position = {bounds.x + (bounds.w - place.size.x) / 2,
+                                     bounds.y + (bounds.h - place.size.y) / 2};
+    }
     SDL_GL_MakeCurrent(w->window_, ctx);
     if (config.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!config.vsync) SDL_GL_SetSwapInterval(0);
@@ -105,6 +180,9 @@ bool SdlWindow::offscreen() const {
 }
 
 glm::ivec2 SdlWindow::drawableSize() const {
+    // Only a fullscreen size is SDL's assumption; otherwise it is what the system reported.
+    if (fullscreen() && !gles_ && driver() == "x11")
+        if (std::optional<glm::ivec2> real = GlxDrawableSize()) return *real;
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     return {std::max(w, 1), std::max(h, 1)};
@@ -117,7 +195,35 @@ glm::ivec2 SdlWindow::windowSize() const {
 }
 
 float SdlWindow::pixelScale() const {
-    return static_cast<float>(drawableSize().x) / static_cast<float>(windowSize().x);
+    // SDL's two sizes, right or wrong, are wrong together: their ratio holds.
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return static_cast<float>(std::max(w, 1)) / static_cast<float>(windowSize().x);
+}
+
+bool SdlWindow::fullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlWindow::SetFullscreen(bool on) {
+    if (on == fullscreen()) return;
+    if (on) {
+        windowed_ = windowedPlace();
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    SDL_SetWindowFullscreen(window_, 0);
+    // Setting the size makes SDL read back the X window's real one.
+    SDL_SetWindowSize(window_, windowed_.size.x, windowed_.size.y);
+    SDL_SetWindowPosition(window_, windowed_.position.x, windowed_.position.y);
+}
+
+ScreenRect SdlWindow::windowedPlace() const {
+    if (fullscreen()) return windowed_;
+    ScreenRect place;
+    SDL_GetWindowPosition(window_, &place.position.x, &place.position.y);
+    place.size = windowSize();
+    return place;
 }
 
 void SdlWindow::MakeCurrent() {

@@ -5,10 +5,23 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 
 namespace platform {
+
+// A rectangle of the desktop, in window points: a window's place or a display's bounds.
+struct ScreenRect {
+    glm::ivec2 position{0, 0};
+    glm::ivec2 size{0, 0};
+    bool operator==(const ScreenRect&) const = default;
+};
+
+// Where a window remembered at `place` opens now that `displays` are there: unchanged when it lies
+// whole on one of them; else on the display it overlaps most (the nearest when it overlaps none),
+// shrunk to that display when larger and moved inside it. Unchanged when there are no displays.
+ScreenRect FitOnDisplays(const ScreenRect& place, const std::vector<ScreenRect>& displays);
 
 struct SdlWindowConfig {
     int width = 540;  // window points; portrait 9:16 by default
@@ -17,7 +30,7 @@ struct SdlWindowConfig {
     bool hidden = false;
     bool resizable = true;
     bool vsync = true;
-    std::optional<glm::ivec2> position;  // centred when unset
+    std::optional<glm::ivec2> position;  // centred when unset; else fitted onto a display
     bool fullscreen = false;
 };
 
@@ -36,11 +49,20 @@ class SdlWindow {
     std::string driver() const;
     bool offscreen() const;
 
-    // Framebuffer pixels (larger than the window's points on high-DPI screens).
+    // Framebuffer pixels (larger than the window's points on high-DPI screens): what GL really
+    // draws into, which may not be what SDL believes (see SetFullscreen).
     glm::ivec2 drawableSize() const;
     glm::ivec2 windowSize() const;
     // Pixels per window point.
     float pixelScale() const;
+
+    bool fullscreen() const;
+    // Desktop fullscreen on or off. Off puts the window back where it stood and at its size: an
+    // X11 session without a window manager never resizes the window, and SDL would otherwise go
+    // on reporting the screen's size for it.
+    void SetFullscreen(bool on);
+    // Where the window stands when not fullscreen (while fullscreen: where it will go back to).
+    ScreenRect windowedPlace() const;
 
     void MakeCurrent();
     void Swap();
@@ -50,6 +72,7 @@ class SdlWindow {
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool gles_ = false;
+    ScreenRect windowed_;  // kept while fullscreen
 };
 
 }  // namespace platform

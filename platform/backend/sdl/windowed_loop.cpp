@@ -96,8 +96,16 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
 
     Input& input = engine.input();
 
-    glm::ivec2 size = window->drawableSize();
-    float scale = window->pixelScale();
+    glm::ivec2 size{0, 0};
+    float scale = 1.0f;
+    // The drawable's size and the pointer's scale, read again whenever they may have changed: the
+    // canvas and the pointer follow what GL draws into, never a size assumed for it.
+    const auto measure = [&] {
+        size = window->drawableSize();
+        scale = window->pixelScale();
+        engine.SetScreenSize(size, scale);
+    };
+    measure();
     const std::function<int()> render = [&] {
         renderer->Render(engine.scene(), size.x, size.y);
         const int drawCalls = renderer->stats().drawCalls;
@@ -112,8 +120,7 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
     bool running = true, visible = true;
     int frames = 0;
     while (running) {
-        size = window->drawableSize();
-        scale = window->pixelScale();
+        measure();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) running = false;
@@ -138,13 +145,19 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                         if (options.onFocus) options.onFocus(true);
                         break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        // The pointer events after this one are in the new size.
+                        measure();
+                        break;
                     default:
                         break;
                 }
             }
             if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
-                const bool full = (SDL_GetWindowFlags(window->window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-                SDL_SetWindowFullscreen(window->window(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                window->SetFullscreen(!window->fullscreen());
+                measure();
+                Log::Info("window: {}, drawing {}x{}", window->fullscreen() ? "fullscreen" : "windowed",
+                          size.x, size.y);
                 continue;
             }
             if (overlay && overlay->TakeEvent(e, OverlayEventKind(e))) continue;
@@ -164,9 +177,7 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
         dt = options.fixedFrameSeconds > 0.0f ? options.fixedFrameSeconds
                                               : std::clamp(dt, 0.0f, options.maxFrameSeconds);
 
-        size = window->drawableSize();
-        scale = window->pixelScale();
-        engine.SetScreenSize(size, scale);
+        measure();
         engine.Frame(dt, options.beforeFrame, render);
         ++frames;
 
@@ -186,12 +197,12 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
             options.onScreenshotError(shotError);
     }
     if (options.onClose) {
+        // The window, not the screen, is remembered; fullscreen comes back as a flag.
         WindowPlacement placement;
-        placement.fullscreen = (SDL_GetWindowFlags(window->window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-        if (placement.fullscreen)
-            SDL_SetWindowFullscreen(window->window(), 0);  // remember the window, not the screen
-        SDL_GetWindowPosition(window->window(), &placement.position.x, &placement.position.y);
-        placement.size = window->windowSize();
+        placement.fullscreen = window->fullscreen();
+        const ScreenRect place = window->windowedPlace();
+        placement.position = place.position;
+        placement.size = place.size;
         options.onClose(placement);
     }
     return frames;

@@ -71,6 +71,11 @@ void RunFrame(void* arg) {
             if (options.onFocus) options.onFocus(false);
         } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
             if (options.onFocus) options.onFocus(true);
+        } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            // The touches after this one are in the new size.
+            size = loop.window->drawableSize();
+            scale = loop.window->pixelScale();
+            engine.SetScreenSize(size, scale);
         }
         TranslateSdlEvent(e, input, size.y, scale);
     }

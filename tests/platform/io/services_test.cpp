@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
@@ -408,24 +409,129 @@ TEST(DataFolderTest, OptionThenXdgDataHomeThenHome) {
         Opt option, xdg, home;
         fs::path expected;
     };
+    // The option names the folder of settings.db itself; the default is save/ in the game's folder.
     const std::vector<Case> cases = {
         {"/games/mine", "/xdg", "/home/p", "/games/mine"},
-        {std::nullopt, "/xdg", "/home/p", "/xdg/runshot"},
-        {std::nullopt, "", "/home/p", "/home/p/.local/share/runshot"},
-        {std::nullopt, "relative/xdg", "/home/p", "/home/p/.local/share/runshot"},
-        {std::nullopt, std::nullopt, "/home/p", "/home/p/.local/share/runshot"},
+        {std::nullopt, "/xdg", "/home/p", "/xdg/runshot/save"},
+        {std::nullopt, "", "/home/p", "/home/p/.local/share/runshot/save"},
+        {std::nullopt, "relative/xdg", "/home/p", "/home/p/.local/share/runshot/save"},
+        {std::nullopt, std::nullopt, "/home/p", "/home/p/.local/share/runshot/save"},
+        {std::nullopt, std::nullopt, std::nullopt, "runshot-data"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(platform::ChooseDataFolder(c.option, c.xdg, c.home), c.expected) << c.expected;
 }
 
-TEST(DataFolderTest, AnInstalledProgramReadsTheAssetsBesideIt) {
+TEST(DataFolderTest, AnInstalledProgramReadsTheAssetsBesideItAndNeverABuildTree) {
     TempFolder temp;
-    const fs::path exe = temp.path / "usr" / "bin" / "runshot";
-    EXPECT_EQ(platform::AssetsFolderFor(exe, "/src/assets"), "/src/assets");  // nothing installed there
-    fs::create_directories(temp.path / "usr" / "share" / "runshot" / "assets" / "Levels");
-    EXPECT_EQ(platform::AssetsFolderFor(exe, "/src/assets"), temp.path / "usr" / "share" / "runshot" / "assets");
-    EXPECT_EQ(platform::AssetsFolderFor("", "/src/assets"), "/src/assets");
+    const fs::path build = temp.path / "src" / "build", source = temp.path / "src" / "assets";
+    const fs::path prefix = temp.path / "usr", installed = prefix / "share" / "runshot" / "assets";
+    const fs::path prefixInBuild = build / "staged",
+                   installedInBuild = prefixInBuild / "share" / "runshot" / "assets";
+    fs::create_directories(installedInBuild / "Levels");
+    struct Case {
+        const char* what;
+        fs::path executable, buildFolder, expected;
+    };
+    const std::vector<Case> cases = {
+        {"run from its build folder", build / "runshot", build, source},
+        {"run from a folder inside its build folder", build / "tools" / "runshot_levelcheck", build, source},
+        {"installed, without its assets: the installed place, never the source tree",
+         prefix / "bin" / "runshot", build, installed},
+        {"a build folder whose name starts like another's", temp.path / "src" / "build-release" / "runshot",
+         build, temp.path / "src" / "share" / "runshot" / "assets"},
+        {"installed into the build folder, with its assets", prefixInBuild / "bin" / "runshot", build,
+         installedInBuild},
+        {"no build folder known", prefix / "bin" / "runshot", "", installed},
+        {"no program known (the browser)", "", build, source},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::AssetsFolderFor(c.executable, source, c.buildFolder), c.expected) << c.what;
+
+    fs::create_directories(installed / "Levels");
+    EXPECT_EQ(platform::AssetsFolderFor(prefix / "bin" / "runshot", source, build), installed);
+}
+
+// The player's files that older versions kept beside an install's assets move into save/.
+TEST(DataFolderTest, OldSavesMoveIntoSaveOnceAndNeverOverAFile) {
+    using Files = std::map<std::string, std::string>;  // name → contents
+    struct Case {
+        const char* what;
+        Files old, filling;         // in the game's folder, and in the folder a cut-short move left
+        std::optional<Files> save;  // save/ before, when it exists
+        Files expectedSave, expectedLeft;
+        int moved;
+    };
+    const Files player = {{"settings.db", "old store"},
+                          {"settings.db-wal", "its log"},
+                          {"settings.db.corrupt-20240101T000000Z", "moved aside"},
+                          {"analytics.jsonl", "events"},
+                          {"runshot.log", "lines"}};
+    Files withOthers = player;
+    withOthers["notes.txt"] = "not the game's";
+    const std::vector<Case> cases = {
+        {"every player file moves; others stay",
+         withOthers,
+         {},
+         std::nullopt,
+         player,
+         {{"notes.txt", "not the game's"}},
+         5},
+        {"save/ already there: nothing moves, nothing is overwritten",
+         player,
+         {},
+         Files{{"settings.db", "newer store"}},
+         {{"settings.db", "newer store"}},
+         player,
+         0},
+        {"nothing to move: save/ is left to be made", {}, {}, std::nullopt, {}, {}, 0},
+        {"a move cut short finishes",
+         {{"analytics.jsonl", "events"}},
+         {{"settings.db", "old store"}},
+         std::nullopt,
+         {{"settings.db", "old store"}, {"analytics.jsonl", "events"}},
+         {},
+         1},
+        {"a move cut short keeps what it had moved",
+         {{"settings.db", "other store"}},
+         {{"settings.db", "old store"}},
+         std::nullopt,
+         {{"settings.db", "old store"}},
+         {{"settings.db", "other store"}},
+         0},
+    };
+    auto filesIn = [](const fs::path& folder) {
+        Files files;
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(folder, ec))
+            if (entry.is_regular_file()) {
+                std::ifstream in(entry.path(), std::ios::binary);
+                std::ostringstream text;
+                text << in.rdbuf();
+                files[entry.path().filename().string()] = text.str();
+            }
+        return files;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder temp;
+        const fs::path game = temp.path / "runshot", save = game / "save";
+        fs::create_directories(game / "assets" / "Levels");  // an install's assets share the folder
+        for (const auto& [name, text] : c.old)
+            WriteText(game / name, text);
+        for (const auto& [name, text] : c.filling)
+            WriteText(game / ".save-moving" / name, text);
+        if (c.save) {
+            fs::create_directories(save);
+            for (const auto& [name, text] : *c.save)
+                WriteText(save / name, text);
+        }
+        EXPECT_EQ(platform::MoveOldSaves(game, save), c.moved);
+        EXPECT_EQ(filesIn(save), c.expectedSave);
+        EXPECT_EQ(filesIn(game), c.expectedLeft);
+        EXPECT_FALSE(fs::exists(game / ".save-moving"));
+        EXPECT_TRUE(fs::is_directory(game / "assets" / "Levels"));
+    }
 }
 
 TEST(DataFolderTest, CreatesTheFolder) {
@@ -437,13 +543,22 @@ TEST(DataFolderTest, CreatesTheFolder) {
     const char* saved = std::getenv("XDG_DATA_HOME");
     const std::optional<std::string> previous = saved ? std::optional<std::string>(saved) : std::nullopt;
     setenv("XDG_DATA_HOME", (temp.path / "xdg").c_str(), 1);
+    // A store an older version left in the game's folder comes along.
+    WriteText(temp.path / "xdg" / "runshot" / "settings.db", "store");
     const fs::path chosen = platform::DataFolder(std::nullopt);
     if (previous)
         setenv("XDG_DATA_HOME", previous->c_str(), 1);
     else
         unsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(chosen, temp.path / "xdg" / "runshot");
+    EXPECT_EQ(chosen, temp.path / "xdg" / "runshot" / "save");
     EXPECT_TRUE(fs::is_directory(chosen));
+    EXPECT_TRUE(fs::exists(chosen / "settings.db"));
+    EXPECT_FALSE(fs::exists(temp.path / "xdg" / "runshot" / "settings.db"));
+    // The option's folder is used as it is: nothing is moved into it.
+    WriteText(temp.path / "given" / "runshot" / "settings.db", "store");
+    EXPECT_EQ(platform::DataFolder((temp.path / "given" / "runshot").string()),
+              temp.path / "given" / "runshot");
+    EXPECT_TRUE(fs::exists(temp.path / "given" / "runshot" / "settings.db"));
 }
 
 }  // namespace

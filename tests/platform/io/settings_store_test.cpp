@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -59,6 +60,12 @@ struct StoreKind {
     const char* name;
     std::function<std::unique_ptr<SettingsStore>(const fs::path&)> make;
 };
+
+// GoogleTest would print the kind's bytes (pointers that change from build to build) into the
+// test names ctest shows; its name reads better and stays put.
+void PrintTo(const StoreKind& kind, std::ostream* out) {
+    *out << kind.name;
+}
 
 class SettingsStoreTest : public ::testing::TestWithParam<StoreKind> {
   protected:
