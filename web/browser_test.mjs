@@ -1,6 +1,7 @@
 // Plays the browser build in headless Chromium, as a phone would: loads the page, taps
 // PlayButton, drags to steer, and checks the picture shows the run (sky above, track below).
 // Fails on any console error or page error. Prints the time from navigation to the first frame.
+// Then loads the page as a browser without WebGL 2 and checks it says so instead of starting.
 //
 //   node web/browser_test.mjs [--dir build-web] [--shot build-web/web.png] [--chromium PATH]
 import { existsSync } from 'node:fs';
@@ -176,6 +177,27 @@ try {
   check(track > 0.3, `the track runs up the middle (${Math.round(track * 100)} % track-coloured)`);
 
   check(errors.length === 0, `no errors on the page${errors.length ? ':\n  ' + errors.join('\n  ') : ''}`);
+
+  // A browser without WebGL 2 gets a page that says so, and the game is not even fetched.
+  const bare = await browser.newPage();
+  await bare.setViewport(viewport);
+  await bare.evaluateOnNewDocument(() => {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+    };
+  });
+  let fetchedGame = false;
+  bare.on('request', (request) => { if (request.url().endsWith('/index.js')) fetchedGame = true; });
+  await bare.goto(url, { waitUntil: 'load' });
+  const said = await bare.evaluate(() => {
+    const problem = document.getElementById('problem');
+    return problem && getComputedStyle(problem).display !== 'none' ? problem.textContent : '';
+  });
+  check(said.includes('cannot run Runshot') && said.includes('WebGL 2'),
+        `without WebGL 2 the page says what is missing (${JSON.stringify(said.slice(0, 80))})`);
+  check(!fetchedGame, 'without WebGL 2 the game is not loaded');
+  await bare.close();
 } finally {
   await browser.close();
   server.close();
