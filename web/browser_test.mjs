@@ -1,7 +1,8 @@
 // Plays the browser build in headless Chromium, as a phone would: loads the page, taps
 // PlayButton, drags to steer, and checks the picture shows the run (sky above, track below).
 // Fails on any console error or page error. Prints the time from navigation to the first frame.
-// Then loads the page as a browser without WebGL 2 and checks it says so instead of starting.
+// Checks the files come compressed and that a second visit plays offline; then loads the page
+// as a browser without WebGL 2 and checks it says so instead of starting.
 //
 //   node web/browser_test.mjs [--dir build-web] [--shot build-web/web.png] [--chromium PATH]
 import { existsSync } from 'node:fs';
@@ -177,6 +178,29 @@ try {
   check(track > 0.3, `the track runs up the middle (${Math.round(track * 100)} % track-coloured)`);
 
   check(errors.length === 0, `no errors on the page${errors.length ? ':\n  ' + errors.join('\n  ') : ''}`);
+
+  // The game came compressed, and a second visit plays with no network at all.
+  const encoding = await page.evaluate(async () =>
+    (await fetch('index.wasm', { cache: 'no-store' })).headers.get('content-encoding'));
+  check(encoding === 'br' || encoding === 'gzip', `index.wasm is sent compressed (${encoding})`);
+  const kept = await page
+    .waitForFunction(async () => {
+      const registration = await navigator.serviceWorker?.ready;
+      const names = await caches.keys();
+      return registration?.active && names.some((n) => n.startsWith('runshot-')) &&
+        (await (await caches.open(names.find((n) => n.startsWith('runshot-')))).keys()).length >= 6;
+    }, { timeout: 30000, polling: 200 })
+    .then(() => true)
+    .catch(() => false);
+  check(kept, 'the offline worker keeps the game\'s files');
+  await page.setOfflineMode(true);
+  await page.reload({ waitUntil: 'load' });
+  const offline = await page
+    .waitForFunction(() => globalThis.Module?.firstFrameTime, { timeout: 60000, polling: 50 })
+    .then(() => true)
+    .catch(() => false);
+  check(offline, 'offline, a second visit draws the game');
+  await page.setOfflineMode(false);
 
   // A browser without WebGL 2 gets a page that says so, and the game is not even fetched.
   const bare = await browser.newPage();

@@ -1,4 +1,5 @@
-// A small static file server for build-web/, on the loopback address only.
+// A small static file server for build-web/, on the loopback address only. It sends the
+// compressed copies build-web made (.br, .gz) to browsers that accept them.
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize, sep } from 'node:path';
@@ -9,7 +10,11 @@ const types = {
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
   '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
+
+// Files build-web compressed ahead, best first: sent as they are to a browser that takes them.
+const encodings = [['br', '.br'], ['gzip', '.gz']];
 
 // Serves `folder` on 127.0.0.1:`port` (0: any free port). Resolves to { server, url }.
 export function serveFolder(folder, port = 0) {
@@ -22,11 +27,23 @@ export function serveFolder(folder, port = 0) {
       return;
     }
     try {
-      const body = await readFile(file);
-      response.writeHead(200, {
+      const accepted = String(request.headers['accept-encoding'] ?? '');
+      const headers = {
         'Content-Type': types[extname(file)] ?? 'application/octet-stream',
         'Cache-Control': 'no-cache',
-      });
+        Vary: 'Accept-Encoding',
+      };
+      let body = null;
+      for (const [encoding, suffix] of encodings) {
+        if (!accepted.includes(encoding)) continue;
+        body = await readFile(file + suffix).catch(() => null);
+        if (body) {
+          headers['Content-Encoding'] = encoding;
+          break;
+        }
+      }
+      body ??= await readFile(file);
+      response.writeHead(200, headers);
       response.end(body);
     } catch {
       response.writeHead(404).end();
