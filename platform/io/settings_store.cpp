@@ -12,6 +12,14 @@ T ReadAs(const std::optional<SettingValue>& value, const T& defaultValue) {
 
 }  // namespace
 
+SettingsStore::Batch::Batch(SettingsStore* store) : store_(store) {
+    if (store_) ++store_->batchDepth_;
+}
+
+SettingsStore::Batch::~Batch() {
+    if (store_ && --store_->batchDepth_ == 0) store_->Flush();
+}
+
 int SettingsStore::GetInt(const std::string& key, int defaultValue) const {
     return ReadAs<int>(Read(key), defaultValue);
 }

@@ -15,6 +15,19 @@ using SettingValue = std::variant<int, float, std::string>;
 
 class SettingsStore {
   public:
+    // Groups the writes made while it lives into one commit: a purchase's purse, value and level
+    // are all kept or none is. Batches nest; the outermost one commits. A null store is no batch.
+    class Batch {
+      public:
+        explicit Batch(SettingsStore* store);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+      private:
+        SettingsStore* store_;
+    };
+
     virtual ~SettingsStore() = default;
 
     int GetInt(const std::string& key, int defaultValue = 0) const;
@@ -29,10 +42,19 @@ class SettingsStore {
     virtual void DeleteKey(const std::string& key) = 0;
     virtual void DeleteAll() = 0;
 
+    // Commits what an earlier write could not (another process held the file); never waits.
+    // The engine calls it every frame. True when nothing is left to write.
+    virtual bool Flush() { return true; }
+
   protected:
+    bool InBatch() const { return batchDepth_ > 0; }
+
     // Backends store and fetch tagged values; the typed rules live above.
     virtual std::optional<SettingValue> Read(const std::string& key) const = 0;
     virtual void Write(const std::string& key, const SettingValue& value) = 0;
+
+  private:
+    int batchDepth_ = 0;
 };
 
 // Keeps everything in memory; for tests and as a fallback when no file can be used.
