@@ -57,19 +57,27 @@ class SettingsStore {
     int batchDepth_ = 0;
 };
 
-// Keeps everything in memory; for tests and as a fallback when no file can be used.
+// Keeps everything in memory; for tests and as a fallback when no file can be used. It counts
+// its commits as a file would make them (a write alone, or a batch), for tests of what goes together.
 class MemorySettingsStore : public SettingsStore {
   public:
     bool HasKey(const std::string& key) const override;
     void DeleteKey(const std::string& key) override;
     void DeleteAll() override;
+    bool Flush() override;
+
+    int commits() const { return commits_; }
 
   protected:
     std::optional<SettingValue> Read(const std::string& key) const override;
     void Write(const std::string& key, const SettingValue& value) override;
 
   private:
+    void Committed();
+
     std::map<std::string, SettingValue> values_;
+    int commits_ = 0;
+    bool batched_ = false;  // a batch has written: one commit when it ends
 };
 
 }  // namespace platform
