@@ -10,6 +10,8 @@
 #include <sstream>
 
 #include "app/backends.h"
+#include "platform/backend/sqlite/settings_store.h"
+#include "platform/backend/sqlite/write_hold.h"
 #include "platform/engine/engine.h"
 #include "platform/io/data_folder_lock.h"
 
@@ -585,6 +587,26 @@ TEST(Program, ADataFolderInUseIsRefusedInOneLineWithThree) {
     other.reset();
     const ProgramRun alone = RunProgram("--data-dir '" + data.string() + "' --max-seconds 0.1");
     EXPECT_EQ(alone.exitCode, 0) << alone.stderrText;
+}
+
+// Another process holding the store: the game's write waits for nothing, and the frame after the
+// lock went stores it, while the game goes on.
+TEST(Program, AWriteHeldBackByALockIsStoredAtTheFrameAfterTheLockGoes) {
+    LevelFolder folder;
+    platform::EngineConfig config;
+    config.dataDir = folder.dir / "data";
+    config.backends = app::ProgramBackends(false);
+    platform::Engine engine(config);
+    const fs::path file = *config.dataDir / "settings.db";
+    engine.settings().SetInt("Money", 1);
+    platform::SqliteWriteHold other(file);
+    ASSERT_TRUE(other.held());
+    engine.settings().SetInt("Money", 2);
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(platform::SqliteSettingsStore(file).GetInt("Money"), 1);
+    other.Release();
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(platform::SqliteSettingsStore(file).GetInt("Money"), 2);
 }
 
 TEST(Program, AutoplayWinsThreePackagedLevelsInARow) {
