@@ -85,7 +85,6 @@ class SqliteSettingsStore : public SettingsStore {
     std::set<std::string> foreign_;
     bool heldBack_ = false;  // the last flush met a lock; said once until it gets through
     sqlite3* db_ = nullptr;
-    sqlite3_stmt* selectAllStatement_ = nullptr;
     sqlite3_stmt* upsertStatement_ = nullptr;
     sqlite3_stmt* deleteStatement_ = nullptr;
 };
