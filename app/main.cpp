@@ -27,6 +27,7 @@
 #include "platform/debug/console.h"
 #include "platform/engine/engine.h"
 #include "platform/io/data_folder.h"
+#include "platform/io/data_folder_lock.h"
 
 #ifndef RUNSHOT_ASSETS_DIR
 #define RUNSHOT_ASSETS_DIR "assets"
@@ -136,6 +137,13 @@ int main(int argc, char** argv) {
     config.seed = options.seed;
     config.assetsDir = options.assetsDir;
     config.dataDir = platform::DataFolder(options.dataDir);
+    // A second game on the same folder would overwrite the first one's progress with its own.
+    const platform::DataFolderLock folderLock(*config.dataDir);
+    if (folderLock.InUse()) {
+        std::fprintf(stderr, "runshot: data folder %s is in use by another runshot (pid %ld)\n",
+                     config.dataDir->c_str(), folderLock.holder());
+        return kExitDataFile;
+    }
     if (options.remoteConfig) config.remoteConfigFile = *options.remoteConfig;
     config.backends = app::ProgramBackends(!options.headless);
     platform::Engine engine(config);

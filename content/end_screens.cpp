@@ -17,6 +17,7 @@
 #include "economy/win_panel.h"
 #include "platform/core/scene.h"
 #include "platform/fx/particle_system.h"
+#include "platform/io/settings_store.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/render/texture.h"
 #include "platform/ui/rect_transform.h"
@@ -196,10 +197,11 @@ void BuildEndScreens(platform::Scene& scene, platform::GameObject* panelGame) {
     platform::Button& next = Ui::TextButton(c, Controls::NextButton, {{0.5f, 0.0f}, {0, -70}, {560, 160}},
                                             "NEXT", 84, Palette::Button);
     platform::Ref<PlayerControllerSM> playerRef(player);
-    next.onClick.AddPersistentListener(next, [] {
-        if (auto* levels = Corvane::Core::CORE::LevelManager.get()) levels->FinishGame();
-    });
     next.onClick.AddPersistentListener(next, [playerRef] {
+        // The level advance and the stair bonus are one commit: killed between them, the bonus
+        // would be lost, or paid again when the level is played once more.
+        platform::SettingsStore::Batch levelWon(playerRef ? playerRef->scene().services().settings : nullptr);
+        if (auto* levels = Corvane::Core::CORE::LevelManager.get()) levels->FinishGame();
         if (playerRef) playerRef->MoveNextPanel();
     });
 

@@ -97,6 +97,9 @@ void UpgradeButton::HandleLevelUp() {
 }
 
 void UpgradeButton::LevelUp() {
+    // The purse, the bought value and its level are one commit: killed between them, the money
+    // would be gone and the upgrade not had.
+    platform::SettingsStore::Batch purchase(scene().services().settings);
     SetMoney(Money() - cost());
     if (Core::GameData* data = Core::CORE::Data.get()) data->SaveMoney();
     if (SoundManager* sound = SoundManager::instance.get()) sound->PlayOneShot(sound->achivementSound);
@@ -120,6 +123,7 @@ void UpgradeButton::LevelUp() {
 
 void UpgradeButton::FreeLevelUp() {
     if (HaveIMaxedOut()) return;
+    platform::SettingsStore::Batch purchase(scene().services().settings);
     if (platform::SettingsStore* settings = scene().services().settings)
         settings->SetFloat(upgradeName(), value());
     SetLevel(Level() + 1);

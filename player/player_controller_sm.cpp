@@ -23,6 +23,7 @@
 #include "platform/ui/text.h"
 #include "player/idle.h"
 #include "player/move.h"
+#include "player/stop.h"
 
 namespace Corvane::Tools::States {
 namespace {
@@ -75,6 +76,11 @@ void PlayerControllerSM::OnDestroy() {
 
 platform::Transform& PlayerControllerSM::RunnerTransform() {
     return transform();
+}
+
+void PlayerControllerSM::MoveNextPanel() {
+    canPass = true;
+    if (auto* stop = dynamic_cast<PlayerControllerStates::Stop*>(currentState.get())) stop->Pay();
 }
 
 void PlayerControllerSM::ChangeState(const std::string& stateName) {

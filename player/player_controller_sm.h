@@ -115,7 +115,9 @@ class PlayerControllerSM : public StateMachine, public Corvane::Runner {
     void SetStatus(float amount, const std::string& status) override;
     platform::Transform& RunnerTransform() override;
     platform::GameObject* LevelRoot() const override { return LevelParent.get(); }
-    void MoveNextPanel() { canPass = true; }
+    // The next control of the end screen: pays the stair bonus now (in the Stop state) and
+    // counts the tally up from the next frame.
+    void MoveNextPanel();
     // Reloads one stored upgrade (0 Height, 1 Range, 2 Income, 3 FireRate) and reports it.
     void SetUpgradeDatas(int numberButton);
     // Weapon tier and elevation index from the height, HUD icons and texts, and the placement of

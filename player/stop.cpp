@@ -86,10 +86,7 @@ void Stop::RunTally() {
     tally_->totalStair = tally_->totalMoney = tally_->total = 0.0f;
 
     const float stairs = data ? data->numberOfStair : 0.0f;
-    if (data) {
-        data->SetMoney(data->Money() + static_cast<int>(std::trunc(stairs * sm.income)));
-        data->SaveMoney();
-    }
+    Pay();
 
     const std::shared_ptr<Tally> tally = tally_;
     const platform::Ref<PlayerControllerSM> owner = playerControllerSM;
@@ -122,6 +119,15 @@ void Stop::RunTally() {
             tally->finished = true;
             if (owner) owner->OnTallyFinished.Invoke();
         });
+}
+
+void Stop::Pay() {
+    PlayerControllerSM* sm = playerControllerSM.get();
+    GameData* data = CORE::Data.get();
+    if (tally_->paid || !sm || !data) return;
+    tally_->paid = true;
+    data->SetMoney(data->Money() + static_cast<int>(std::trunc(data->numberOfStair * sm->income)));
+    data->SaveMoney();
 }
 
 void Stop::OnStop() {

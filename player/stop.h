@@ -1,7 +1,8 @@
 #pragma once
 // The end of the run: the player's control ends, the end sound plays, the win panel comes up
-// after a pause, and the next control (MoveNextPanel) pays the stair bonus into the purse and
-// runs the tally — stairs, pick-up money and their total counting up with staggered starts.
+// after a pause, and the next control (MoveNextPanel) pays the stair bonus into the purse at once
+// (in the same commit as the level advance the control also makes) and, at the next frame, runs
+// the tally — stairs, pick-up money and their total counting up with staggered starts.
 // The bonus is paid once per level: pressing the next control again does nothing.
 #include <memory>
 
@@ -22,7 +23,8 @@ class Stop : public State {
         float totalStair = 0.0f;
         float totalMoney = 0.0f;
         float total = 0.0f;
-        bool started = false;   // the next control was pressed and the bonus paid
+        bool paid = false;      // the stair bonus is in the purse
+        bool started = false;   // the next control was pressed and the count began
         bool finished = false;  // every counter reached its end
     };
 
@@ -34,6 +36,8 @@ class Stop : public State {
     void OnStart() override;
     void OnUpdate() override;
     void OnStop() override;
+    // Pays the stair bonus into the purse, once.
+    void Pay();
 
     // Seconds from the stop to the win panel.
     static constexpr float kPanelDelay = 1.5f;

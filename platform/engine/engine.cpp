@@ -55,6 +55,8 @@ void Engine::Frame(float dt, const std::function<void()>& beforeFrame, const std
     const int loads = scenes_->loadCount();
     const double logicStart = frameStats_ ? ThreadCpuMicros() : 0.0;
     scenes_->Frame(dt);
+    // What a locked store held back goes in when it can; a frame never waits for it.
+    settings_->Flush();
     const double logicEnd = frameStats_ ? ThreadCpuMicros() : 0.0;
     audioDevice_->Update(dt);
     std::optional<int> drawCalls;

@@ -12,6 +12,14 @@ T ReadAs(const std::optional<SettingValue>& value, const T& defaultValue) {
 
 }  // namespace
 
+SettingsStore::Batch::Batch(SettingsStore* store) : store_(store) {
+    if (store_) ++store_->batchDepth_;
+}
+
+SettingsStore::Batch::~Batch() {
+    if (store_ && --store_->batchDepth_ == 0) store_->Flush();
+}
+
 int SettingsStore::GetInt(const std::string& key, int defaultValue) const {
     return ReadAs<int>(Read(key), defaultValue);
 }
@@ -42,10 +50,27 @@ bool MemorySettingsStore::HasKey(const std::string& key) const {
 
 void MemorySettingsStore::DeleteKey(const std::string& key) {
     values_.erase(key);
+    Committed();
 }
 
 void MemorySettingsStore::DeleteAll() {
     values_.clear();
+    Committed();
+}
+
+bool MemorySettingsStore::Flush() {
+    if (batched_ && !InBatch()) {
+        batched_ = false;
+        ++commits_;
+    }
+    return true;
+}
+
+void MemorySettingsStore::Committed() {
+    if (InBatch())
+        batched_ = true;
+    else
+        ++commits_;
 }
 
 std::optional<SettingValue> MemorySettingsStore::Read(const std::string& key) const {
@@ -56,6 +81,7 @@ std::optional<SettingValue> MemorySettingsStore::Read(const std::string& key) co
 
 void MemorySettingsStore::Write(const std::string& key, const SettingValue& value) {
     values_[key] = value;
+    Committed();
 }
 
 }  // namespace platform

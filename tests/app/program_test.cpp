@@ -6,10 +6,14 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 
 #include "app/backends.h"
+#include "platform/backend/sqlite/settings_store.h"
+#include "platform/backend/sqlite/write_hold.h"
 #include "platform/engine/engine.h"
+#include "platform/io/data_folder_lock.h"
 
 namespace {
 
@@ -565,6 +569,46 @@ TEST(Program, AnUpgradeBoughtThroughATapAppliesAtOnceAndAnUnaffordableOneCostsNo
     EXPECT_EQ(r["playerState"], "Idle");  // the taps bought; nothing started the run
 }
 
+// Two games on one folder would overwrite each other's purse: the second says so and plays nothing.
+TEST(Program, ADataFolderInUseIsRefusedInOneLineWithThree) {
+    LevelFolder folder;
+    const fs::path data = folder.dir / "data";
+    fs::create_directories(data);
+    std::optional<platform::DataFolderLock> other(std::in_place, data);  // as a running game holds it
+    ASSERT_FALSE(other->InUse());
+    const ProgramRun refused = RunProgram("--data-dir '" + data.string() + "' --max-seconds 0.1");
+    EXPECT_EQ(refused.exitCode, 3);
+    EXPECT_EQ(refused.stderrText, "runshot: data folder " + data.string() +
+                                      " is in use by another runshot (pid " + std::to_string(::getpid()) +
+                                      ")\n");
+    EXPECT_FALSE(fs::exists(data / "settings.db"));
+    EXPECT_EQ(RunProgram("--fresh --max-seconds 0.1").exitCode, 0);  // a throwaway folder of its own
+
+    other.reset();
+    const ProgramRun alone = RunProgram("--data-dir '" + data.string() + "' --max-seconds 0.1");
+    EXPECT_EQ(alone.exitCode, 0) << alone.stderrText;
+}
+
+// Another process holding the store: the game's write waits for nothing, and the frame after the
+// lock went stores it, while the game goes on.
+TEST(Program, AWriteHeldBackByALockIsStoredAtTheFrameAfterTheLockGoes) {
+    LevelFolder folder;
+    platform::EngineConfig config;
+    config.dataDir = folder.dir / "data";
+    config.backends = app::ProgramBackends(false);
+    platform::Engine engine(config);
+    const fs::path file = *config.dataDir / "settings.db";
+    engine.settings().SetInt("Money", 1);
+    platform::SqliteWriteHold other(file);
+    ASSERT_TRUE(other.held());
+    engine.settings().SetInt("Money", 2);
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(platform::SqliteSettingsStore(file).GetInt("Money"), 1);
+    other.Release();
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(platform::SqliteSettingsStore(file).GetInt("Money"), 2);
+}
+
 TEST(Program, AutoplayWinsThreePackagedLevelsInARow) {
     const ProgramRun run = RunProgram("--fresh --autoplay --runs 3 --max-seconds 300");
     ASSERT_EQ(run.exitCode, 0) << run.stderrText;
@@ -709,7 +753,8 @@ TEST(Program, LevelReportFlagsALevelThatCannotBeFinishedAndExitsWithOne) {
     std::ifstream md(out.string() + ".md");
     std::stringstream markdown;
     markdown << md.rdbuf();
-    EXPECT_NE(markdown.str().find("| Level 1.json | Level 2 | 1 | **not finished** |"), std::string::npos) << markdown.str();
+    EXPECT_NE(markdown.str().find("| Level 1.json | Level 2 | 1 | **not finished** |"), std::string::npos)
+        << markdown.str();
 }
 
 TEST(Program, HostileInputsEndWithTheirStatusAndNameTheFault) {

@@ -19,6 +19,7 @@
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/io/analytics.h"
+#include "platform/io/settings_store.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
@@ -26,6 +27,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
+#include "player/player_controller_sm.h"
 
 using Corvane::Core::CORE;
 namespace SettingKeys = Corvane::Core::SettingKeys;
@@ -140,6 +142,33 @@ TEST_F(GameSceneFixture, APurchaseIsSeenAndHeard) {
     for (const platform::PlayedSound& played : engine.audio().played())
         achievements += played.clip == "Upgrade";
     EXPECT_EQ(achievements, 1);
+}
+
+// The end screen's next control wins the level and pays the stair bonus: one commit, so that a
+// kill between them neither loses the bonus nor pays it again on a replay of the level.
+TEST_F(GameSceneFixture, TheLevelAdvanceAndTheStairBonusAreOneCommit) {
+    engine.settings().SetInt(SettingKeys::LastLevel.key, 2);
+    engine.settings().SetInt(SettingKeys::Money.key, 100);
+    Load(1);
+    Frames(2);
+    CORE::LevelManager->StartGame();
+    auto* player = engine.scene().FindObjectOfType<Corvane::Tools::States::PlayerControllerSM>(true);
+    ASSERT_NE(player, nullptr);
+    CORE::Data->numberOfStair = 7.0f;
+    player->income = 2.0f;
+    player->ChangeState("Stop");
+    platform::Button* next = nullptr;
+    for (platform::Button* button : engine.scene().FindObjectsOfType<platform::Button>(true))
+        if (button->gameObject().name() == Corvane::Core::Controls::NextButton) next = button;
+    ASSERT_NE(next, nullptr);
+    auto& store = dynamic_cast<platform::MemorySettingsStore&>(engine.settings());
+    const int before = store.commits();
+    next->onClick.Invoke();
+    EXPECT_EQ(store.commits() - before, 1);
+    EXPECT_EQ(engine.settings().GetInt(SettingKeys::LastLevel.key), 3);
+    EXPECT_EQ(engine.settings().GetInt(SettingKeys::Money.key), 114);
+    Frames(1);
+    EXPECT_EQ(engine.settings().GetInt(SettingKeys::Money.key), 114);  // paid once
 }
 
 // The scenery takes the look of the level that was built: the first level the meadow, the

@@ -1,13 +1,16 @@
 // The upgrade shop: purchases, affordability, the maximum, remote price and value lists.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <locale>
+#include <vector>
 
 #include "core/core.h"
 #include "core/game_data.h"
 #include "economy/upgrade_button.h"
 #include "economy/upgrade_data.h"
 #include "platform/engine/engine.h"
+#include "platform/io/settings_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 
@@ -109,6 +112,30 @@ TEST_F(Shop, WorkedExampleUpToTheMaximum) {
     b.AfterAd(1);  // no level past the maximum, paid or free
     EXPECT_EQ(b.Level(), 2);
     EXPECT_EQ(Money(), 1000);
+}
+
+// A purchase changes the purse, the bought value and its level: killed between two commits, the
+// money would be gone without the upgrade. Each way of getting a level is one commit.
+TEST_F(Shop, EachLevelGotIsOneCommit) {
+    struct Case {
+        const char* name;
+        std::function<void(Shop&)> get;
+    };
+    const std::vector<Case> cases = {
+        {"bought", [](Shop& shop) { shop.Power().button->Press(); }},
+        {"for an advert", [](Shop& shop) { shop.Power().AfterAd(1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.settings().DeleteAll();
+        Open(120);
+        auto& store = dynamic_cast<platform::MemorySettingsStore&>(engine.settings());
+        const int before = store.commits();
+        c.get(*this);
+        EXPECT_EQ(Power().Level(), 1);
+        EXPECT_FLOAT_EQ(engine.settings().GetFloat("Power"), 1.5f);
+        EXPECT_EQ(store.commits() - before, 1);
+    }
 }
 
 TEST_F(Shop, AnAdvertWatchedToTheEndGivesALevelForFree) {

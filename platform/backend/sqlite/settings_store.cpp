@@ -10,6 +10,9 @@
 #include <ctime>
 #include <limits>
 #include <system_error>
+#include <vector>
+
+#include <unistd.h>
 
 #include "platform/core/log.h"
 
@@ -128,7 +131,7 @@ std::string QuickCheck(sqlite3* db, int& code) {
 // The file alone, read-only, as immutable: SQLite neither opens nor (at close) deletes a log
 // beside it. Closing a file it could not read would otherwise drop the log that belongs with it.
 // The primary result code of the fault, SQLITE_OK when the file passes or cannot be opened so.
-int CheckWithoutLog(const std::filesystem::path& file, std::string& fault) {
+std::string ImmutableUri(const std::filesystem::path& file) {
     std::string uri = "file:";
     for (const char c : file.string()) {
         if (c == '%' || c == '?' || c == '#')
@@ -136,7 +139,11 @@ int CheckWithoutLog(const std::filesystem::path& file, std::string& fault) {
         else
             uri += c;
     }
-    uri += "?immutable=1";
+    return uri + "?immutable=1";
+}
+
+int CheckWithoutLog(const std::filesystem::path& file, std::string& fault) {
+    const std::string uri = ImmutableUri(file);
     sqlite3* db = nullptr;
     int code = SQLITE_OK;
     if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK)
@@ -147,6 +154,40 @@ int CheckWithoutLog(const std::filesystem::path& file, std::string& fault) {
 
 void BindKey(sqlite3_stmt* statement, const std::string& key) {
     sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+}
+
+bool IsLockFault(int code) {
+    return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
+}
+
+// "" for a file that is empty or holds this store's one table; else what makes it another
+// program's database. Asked before anything is written into it.
+std::string ForeignTables(sqlite3* db) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
+                           "ORDER BY name",
+                           -1, &s, nullptr) != SQLITE_OK)
+        return "";
+    std::string others;
+    bool ours = false;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        const std::string name = text ? text : "";
+        if (name == "settings") {
+            ours = true;
+            continue;
+        }
+        others += (others.empty() ? "" : ", ") + name;
+    }
+    sqlite3_finalize(s);
+    if (!others.empty()) return fmt::format("another program's database (tables: {})", others);
+    if (!ours) return "";
+    sqlite3_stmt* columns = nullptr;
+    const bool fits = sqlite3_prepare_v2(db, "SELECT key, type, value FROM settings LIMIT 0", -1, &columns,
+                                         nullptr) == SQLITE_OK;
+    sqlite3_finalize(columns);
+    return fits ? "" : "another program's database (a settings table of other columns)";
 }
 
 }  // namespace
@@ -164,14 +205,23 @@ SqliteSettingsStore::~SqliteSettingsStore() {
 }
 
 void SqliteSettingsStore::Close() {
-    for (sqlite3_stmt** statement :
-         {&selectStatement_, &hasStatement_, &upsertStatement_, &deleteStatement_, &deleteAllStatement_}) {
+    if (db_ && persistent_ && !pending_.empty()) {
+        // The last chance for what a lock held back: here, at the end, a short wait is fine.
+        sqlite3_busy_timeout(db_, 2000);
+        if (!Flush())
+            Log::Warning(
+                "settings store {}: still locked by another process; {} change(s) of this session "
+                "could not be stored",
+                Name(), pending_.size());
+    }
+    for (sqlite3_stmt** statement : {&upsertStatement_, &deleteStatement_}) {
         sqlite3_finalize(*statement);
         *statement = nullptr;
     }
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
     persistent_ = false;
+    pending_.clear();
 }
 
 std::string SqliteSettingsStore::Name() const {
@@ -201,6 +251,13 @@ SqliteSettingsStore::OpenResult SqliteSettingsStore::TryOpen(const std::string& 
         result.fault = std::move(fault);
         return result;
     }
+    // Another program's database is not ours to write into: it goes aside like a damaged one.
+    if (std::string fault = ForeignTables(db_); !fault.empty()) {
+        Close();
+        result.code = SQLITE_NOTADB;
+        result.fault = std::move(fault);
+        return result;
+    }
 
     // Write-ahead logging with synchronous=NORMAL: a commit appends to settings.db-wal and
     // returns without waiting for the disk, and only checkpoints sync. Every commit that
@@ -219,15 +276,17 @@ SqliteSettingsStore::OpenResult SqliteSettingsStore::TryOpen(const std::string& 
         sqlite3_stmt** statement;
         const char* sql;
     } statements[] = {
-        {&selectStatement_, "SELECT type, value FROM settings WHERE key = ?1"},
-        {&hasStatement_, "SELECT 1 FROM settings WHERE key = ?1"},
         {&upsertStatement_, "INSERT OR REPLACE INTO settings (key, type, value) VALUES (?1, ?2, ?3)"},
         {&deleteStatement_, "DELETE FROM settings WHERE key = ?1"},
-        {&deleteAllStatement_, "DELETE FROM settings"},
     };
     for (auto& s : statements)
         if (sqlite3_prepare_v2(db_, s.sql, -1, s.statement, nullptr) != SQLITE_OK)
             return fail("unexpected settings table");
+    std::string fault;
+    if (!LoadRows(db_, fault)) return fail(fault);
+    // From here on a lock held by another process is met at once and the write retried later:
+    // a frame never waits for the file.
+    sqlite3_busy_timeout(db_, 0);
 
     result.ok = true;
     return result;
@@ -244,6 +303,10 @@ void SqliteSettingsStore::Open(const std::filesystem::path& file) {
     Close();
     file_ = file;
     movedAside_.reset();
+    committed_.clear();
+    values_.clear();
+    foreign_.clear();
+    heldBack_ = false;
 
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
@@ -270,13 +333,24 @@ void SqliteSettingsStore::Open(const std::filesystem::path& file) {
         return;
     }
     if (result.code != SQLITE_NOTADB && result.code != SQLITE_CORRUPT) {
-        // Not readable by this process (permissions, a folder in its place, an I/O error) says
-        // nothing about what is inside: the player's progress may be there.
+        // Not writable by this process (permissions, a folder in its place, an I/O error) says
+        // nothing about what is inside: the player's progress may be there, and is read if it can be.
+        OpenInMemory();
+        std::string readFault;
+        if (LoadRows(file, readFault)) {
+            const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+            const bool folderReadOnly = ::access(folder.c_str(), W_OK) != 0;
+            Log::Warning(
+                "settings store {}: cannot be written ({}){}; it is left untouched and its progress read, "
+                "but progress made this session will not be kept",
+                file.string(), result.fault,
+                folderReadOnly ? fmt::format(": the folder {} is read-only", folder.string()) : "");
+            return;
+        }
         Log::Warning(
             "settings store {}: cannot be opened ({}); it is left untouched and settings are kept in memory "
             "this session",
             file.string(), result.fault);
-        OpenInMemory();
         return;
     }
 
@@ -304,24 +378,28 @@ void SqliteSettingsStore::Open(const std::filesystem::path& file) {
     OpenInMemory();
 }
 
-bool SqliteSettingsStore::RunToDone(sqlite3_stmt* statement, std::string_view action) const {
-    if (!statement) return false;
-    int rc = sqlite3_step(statement);
-    bool ok = rc == SQLITE_DONE;
-    if (!ok) Log::Warning("settings store {}: could not {}: {}", Name(), action, sqlite3_errmsg(db_));
+int SqliteSettingsStore::RunToDone(sqlite3_stmt* statement) {
+    if (!statement) return SQLITE_MISUSE;
+    const int rc = sqlite3_step(statement);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    if (ok) PersistWrite(persistent_);
-    return ok;
+    return rc;
 }
 
-std::optional<SettingValue> SqliteSettingsStore::Read(const std::string& key) const {
-    if (!selectStatement_) return std::nullopt;
-    sqlite3_stmt* s = selectStatement_;
-    BindKey(s, key);
-    std::optional<SettingValue> value;
-    int rc = sqlite3_step(s);
-    if (rc == SQLITE_ROW) {
+bool SqliteSettingsStore::LoadRows(sqlite3* db, std::string& fault) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT type, value, key FROM settings", -1, &s, nullptr) != SQLITE_OK) {
+        fault = fmt::format("cannot read the settings: {}", sqlite3_errmsg(db));
+        return false;
+    }
+    committed_.clear();
+    foreign_.clear();
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
+        const std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(s, 2)));
+        std::optional<SettingValue> value;
+        bool unknownType = false;
         int column = sqlite3_column_type(s, 1);
         switch (sqlite3_column_int(s, 0)) {
             case kInt:
@@ -341,54 +419,166 @@ std::optional<SettingValue> SqliteSettingsStore::Read(const std::string& key) co
                 }
                 break;
             default:
+                unknownType = true;
                 break;
         }
-    } else if (rc != SQLITE_DONE) {
-        Log::Warning("settings store {}: could not read '{}': {}", Name(), key, sqlite3_errmsg(db_));
+        if (value)
+            committed_[key] = *value;
+        else if (unknownType)
+            foreign_.insert(key);
     }
-    sqlite3_reset(s);
-    sqlite3_clear_bindings(s);
-    return value;
+    if (rc != SQLITE_DONE) fault = fmt::format("cannot read the settings: {}", sqlite3_errmsg(db));
+    sqlite3_finalize(s);
+    if (rc != SQLITE_DONE) {
+        committed_.clear();
+        foreign_.clear();
+        return false;
+    }
+    values_ = committed_;
+    // A newer version's values: read as defaults, and kept in the file as they are.
+    if (!foreign_.empty()) {
+        std::string keys;
+        for (const std::string& key : foreign_)
+            keys += fmt::format("{}'{}'", keys.empty() ? "" : ", ", key);
+        Log::Warning(
+            "settings store {}: {} holds a value of a type this version does not know; kept as it is",
+            file_.string(), keys);
+    }
+    return true;
+}
+
+bool SqliteSettingsStore::LoadRows(const std::filesystem::path& file, std::string& fault) {
+    // A write-ahead log needs its index file beside it, which a read-only folder cannot hold: the
+    // file alone is read then, as it was when last closed.
+    for (const std::string& location : {file.string(), ImmutableUri(file)}) {
+        sqlite3* db = nullptr;
+        bool ok = sqlite3_open_v2(location.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+                  SQLITE_OK;
+        if (ok) {
+            sqlite3_busy_timeout(db, 2000);
+            ok = LoadRows(db, fault);
+        } else {
+            fault = sqlite3_errmsg(db);
+        }
+        sqlite3_close(db);
+        if (ok) return true;
+    }
+    return false;
+}
+
+std::optional<SettingValue> SqliteSettingsStore::Read(const std::string& key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
+void SqliteSettingsStore::Change(const std::string& key, std::optional<SettingValue> value) {
+    if (value)
+        values_[key] = *value;
+    else
+        values_.erase(key);
+    // Rows this version cannot read stay as they are; the change lives for this session.
+    if (foreign_.count(key)) return;
+    pending_[key] = std::move(value);
+    if (!InBatch()) Flush();
+}
+
+bool SqliteSettingsStore::Flush() {
+    if (pending_.empty()) return true;
+    if (InBatch()) return false;
+    if (!persistent_ || !db_) {
+        for (auto& [key, value] : pending_)
+            if (value)
+                committed_[key] = *value;
+            else
+                committed_.erase(key);
+        pending_.clear();
+        return true;
+    }
+    // All the pending changes in one transaction: what went together stays together.
+    int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    for (auto it = pending_.begin(); rc == SQLITE_OK && it != pending_.end(); ++it) {
+        const auto& [key, value] = *it;
+        sqlite3_stmt* s = value ? upsertStatement_ : deleteStatement_;
+        BindKey(s, key);
+        if (!value) {
+            // A deletion binds the key alone.
+        } else if (const int* i = std::get_if<int>(&*value)) {
+            sqlite3_bind_int(s, 2, kInt);
+            sqlite3_bind_int64(s, 3, *i);
+        } else if (const float* f = std::get_if<float>(&*value)) {
+            sqlite3_bind_int(s, 2, kFloat);
+            sqlite3_bind_double(s, 3, static_cast<double>(*f));
+        } else {
+            const std::string& text = std::get<std::string>(*value);
+            sqlite3_bind_int(s, 2, kText);
+            sqlite3_bind_text(s, 3, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        }
+        rc = RunToDone(s);
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        for (auto& [key, value] : pending_)
+            if (value)
+                committed_[key] = *value;
+            else
+                committed_.erase(key);
+        pending_.clear();
+        PersistWrite(persistent_);
+        if (heldBack_)
+            Log::Info("settings store {}: no longer locked; the held back changes are stored", Name());
+        heldBack_ = false;
+        return true;
+    }
+    const std::string fault = sqlite3_errmsg(db_);
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (IsLockFault(rc)) {
+        if (!heldBack_)
+            Log::Warning(
+                "settings store {}: locked by another process ({}); changes are kept in memory and stored "
+                "once "
+                "it is free",
+                Name(), fault);
+        heldBack_ = true;
+        return false;
+    }
+    // Anything else (a full disk, an I/O error) will not pass on a retry: the changes are dropped
+    // and the game goes on with what the file holds.
+    std::string keys;
+    for (const auto& [key, value] : pending_)
+        keys += fmt::format("{}'{}'", keys.empty() ? "" : ", ", key);
+    Log::Warning("settings store {}: could not store {}: {}", Name(), keys, fault);
+    for (const auto& [key, value] : pending_) {
+        auto kept = committed_.find(key);
+        if (kept != committed_.end())
+            values_[key] = kept->second;
+        else
+            values_.erase(key);
+    }
+    pending_.clear();
+    return true;
 }
 
 void SqliteSettingsStore::Write(const std::string& key, const SettingValue& value) {
-    sqlite3_stmt* s = upsertStatement_;
-    if (!s) return;
-    BindKey(s, key);
-    if (const int* i = std::get_if<int>(&value)) {
-        sqlite3_bind_int(s, 2, kInt);
-        sqlite3_bind_int64(s, 3, *i);
-    } else if (const float* f = std::get_if<float>(&value)) {
-        sqlite3_bind_int(s, 2, kFloat);
-        sqlite3_bind_double(s, 3, static_cast<double>(*f));
-    } else {
-        const std::string& text = std::get<std::string>(value);
-        sqlite3_bind_int(s, 2, kText);
-        sqlite3_bind_text(s, 3, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-    }
-    RunToDone(s, fmt::format("write '{}'", key));
+    Change(key, value);
 }
 
 bool SqliteSettingsStore::HasKey(const std::string& key) const {
-    sqlite3_stmt* s = hasStatement_;
-    if (!s) return false;
-    BindKey(s, key);
-    int rc = sqlite3_step(s);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        Log::Warning("settings store {}: could not look up '{}': {}", Name(), key, sqlite3_errmsg(db_));
-    sqlite3_reset(s);
-    sqlite3_clear_bindings(s);
-    return rc == SQLITE_ROW;
+    return values_.count(key) > 0 || foreign_.count(key) > 0;
 }
 
 void SqliteSettingsStore::DeleteKey(const std::string& key) {
-    if (!deleteStatement_) return;
-    BindKey(deleteStatement_, key);
-    RunToDone(deleteStatement_, fmt::format("delete '{}'", key));
+    Change(key, std::nullopt);
 }
 
 void SqliteSettingsStore::DeleteAll() {
-    RunToDone(deleteAllStatement_, "delete every key");
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : values_)
+        keys.push_back(key);
+    Batch batch(this);
+    for (const std::string& key : keys)
+        Change(key, std::nullopt);
 }
 
 }  // namespace platform

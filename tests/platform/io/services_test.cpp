@@ -1,6 +1,8 @@
 // Remote config, analytics, resources, haptics and the data folder.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -19,6 +21,7 @@
 #include "platform/input/haptics.h"
 #include "platform/io/analytics.h"
 #include "platform/io/data_folder.h"
+#include "platform/io/data_folder_lock.h"
 #include "platform/io/remote_config.h"
 #include "platform/io/resources.h"
 
@@ -532,6 +535,40 @@ TEST(DataFolderTest, OldSavesMoveIntoSaveOnceAndNeverOverAFile) {
         EXPECT_FALSE(fs::exists(game / ".save-moving"));
         EXPECT_TRUE(fs::is_directory(game / "assets" / "Levels"));
     }
+}
+
+TEST(DataFolderTest, OneProgramHoldsAFolderUntilItEndsHoweverItEnds) {
+    TempFolder temp;
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(pipeFds[0]);
+        platform::DataFolderLock lock(temp.path);
+        char held = lock.InUse() ? 'n' : 'y';
+        if (write(pipeFds[1], &held, 1) != 1) _exit(1);
+        for (;;)
+            pause();
+    }
+    close(pipeFds[1]);
+    char held = 0;
+    ASSERT_EQ(read(pipeFds[0], &held, 1), 1);
+    close(pipeFds[0]);
+    ASSERT_EQ(held, 'y');
+    {
+        platform::DataFolderLock second(temp.path);
+        EXPECT_TRUE(second.InUse());
+        EXPECT_EQ(second.holder(), child);
+    }
+    TempFolder elsewhere;
+    EXPECT_FALSE(platform::DataFolderLock(elsewhere.path).InUse());  // another folder is free
+
+    kill(child, SIGKILL);  // no clean exit: the system lets the lock go
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    platform::DataFolderLock after(temp.path);
+    EXPECT_FALSE(after.InUse());
 }
 
 TEST(DataFolderTest, CreatesTheFolder) {

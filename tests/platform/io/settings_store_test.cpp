@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "platform/backend/sqlite/settings_store.h"
+#include "platform/backend/sqlite/write_hold.h"
 #include "platform/core/log.h"
 
 namespace {
@@ -452,6 +454,225 @@ TEST(SqliteSettingsStoreTest, FailingWriteWarnsAndLeavesTheStoreUsable) {
     EXPECT_EQ(log.lines().size(), 0u);
     EXPECT_EQ(store.GetString("keep"), "old");
     EXPECT_FALSE(store.HasKey("big"));
+}
+
+// --- Another process holding the file ---------------------------------------------------
+
+// How long a call took, on a steady clock: a loose bound that tells "returned at once" from a
+// wait for the lock (seconds), not a measure of speed.
+template <typename F>
+double Millis(F&& call) {
+    const auto start = std::chrono::steady_clock::now();
+    call();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+TEST(SqliteSettingsStoreTest, AWriteMeetingALockReturnsAtOnceAndIsStoredOnceTheLockGoes) {
+    struct Case {
+        const char* name;
+        // What happens after the lock goes: the next frame's flush, or the end of the session.
+        std::function<void(SqliteSettingsStore&)> after;
+    };
+    const std::vector<Case> cases = {
+        {"flushed at a later frame", [](SqliteSettingsStore& store) { EXPECT_TRUE(store.Flush()); }},
+        {"flushed at exit", [](SqliteSettingsStore& store) { store.Close(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder temp;
+        const fs::path file = temp.path / "settings.db";
+        LogCapture log;
+        SqliteSettingsStore store(file);
+        store.SetInt("Money", 100);
+        platform::SqliteWriteHold hold(file);
+        ASSERT_TRUE(hold.held());
+
+        for (int i = 1; i <= 20; ++i)
+            EXPECT_LT(Millis([&] { store.SetInt("Money", 100 + i); }), 100.0) << "write " << i << " waited";
+        EXPECT_LT(Millis([&] { store.SetString("Name", "runner"); }), 100.0);
+        EXPECT_EQ(store.GetInt("Money"), 120);  // the game reads what it wrote
+        EXPECT_FALSE(store.Flush());            // still held: nothing waits, nothing is dropped
+        EXPECT_EQ(log.CountAtLeast(platform::LogLevel::Warning), 1) << "one warning for the whole lock";
+        EXPECT_TRUE(log.Contains("locked"));
+
+        hold.Release();
+        c.after(store);
+        SqliteSettingsStore reopened(file);
+        EXPECT_EQ(reopened.GetInt("Money"), 120);
+        EXPECT_EQ(reopened.GetString("Name"), "runner");
+    }
+}
+
+// --- Writes that go together ----------------------------------------------------------------
+
+TEST(SqliteSettingsStoreTest, ABatchReachesTheFileWholeOrNotAtAll) {
+    struct Case {
+        const char* name;
+        bool killedInside;  // killed before the batch ended
+    };
+    for (const Case c : {Case{"killed inside the batch", true}, Case{"killed after it", false}}) {
+        SCOPED_TRACE(c.name);
+        TempFolder temp;
+        const fs::path file = temp.path / "settings.db";
+        {
+            SqliteSettingsStore store(file);
+            store.SetInt("Money", 312);
+        }
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(pipeFds[0]);
+            SqliteSettingsStore store(file);
+            std::optional<SettingsStore::Batch> batch(&store);
+            store.SetInt("Money", 222);
+            store.SetFloat("Range", 1.5f);
+            store.SetInt("Range_Level", 1);
+            if (!c.killedInside) batch.reset();
+            char done = 'w';
+            if (write(pipeFds[1], &done, 1) != 1) _exit(1);
+            for (;;)
+                pause();
+        }
+        close(pipeFds[1]);
+        char done = 0;
+        ASSERT_EQ(read(pipeFds[0], &done, 1), 1);
+        close(pipeFds[0]);
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+
+        SqliteSettingsStore store(file);
+        EXPECT_EQ(store.GetInt("Money"), c.killedInside ? 312 : 222);
+        EXPECT_EQ(store.HasKey("Range"), !c.killedInside);
+        EXPECT_EQ(store.GetInt("Range_Level"), c.killedInside ? 0 : 1);
+    }
+}
+
+TEST(SqliteSettingsStoreTest, ABatchHeldBackByALockIsStoredWhole) {
+    TempFolder temp;
+    const fs::path file = temp.path / "settings.db";
+    LogCapture log;
+    SqliteSettingsStore store(file);
+    platform::SqliteWriteHold hold(file);
+    ASSERT_TRUE(hold.held());
+    {
+        SettingsStore::Batch batch(&store);
+        store.SetInt("Money", 222);
+        {
+            SettingsStore::Batch inner(&store);  // nested: the outer one commits
+            store.SetInt("Range_Level", 1);
+        }
+        store.DeleteKey("Gone");
+    }
+    hold.Release();
+    ASSERT_TRUE(store.Flush());
+    SqliteSettingsStore reopened(file);
+    EXPECT_EQ(reopened.GetInt("Money"), 222);
+    EXPECT_EQ(reopened.GetInt("Range_Level"), 1);
+}
+
+// --- Files the store must not take over ---------------------------------------------------
+
+TEST(SqliteSettingsStoreTest, AnotherProgramsDatabaseIsMovedAsideUnwritten) {
+    TempFolder temp;
+    const fs::path file = temp.path / "settings.db";
+    {
+        platform::SqliteWriteHold other(file);
+        ASSERT_TRUE(other.Run("CREATE TABLE photos (id INTEGER PRIMARY KEY, name TEXT)"));
+        ASSERT_TRUE(other.Run("INSERT INTO photos (name) VALUES ('beach')"));
+    }
+    const std::string original = ReadBytes(file);
+    LogCapture log;
+    {
+        SqliteSettingsStore store(file);
+        ASSERT_TRUE(store.movedAside().has_value());
+        EXPECT_EQ(log.CountAtLeast(platform::LogLevel::Warning), 1);
+        EXPECT_TRUE(log.Contains(file.string()) && log.Contains("another program's database"));
+        EXPECT_TRUE(log.Contains("photos"));
+        EXPECT_TRUE(store.IsPersistent());
+        store.SetInt("Money", 5);
+        EXPECT_EQ(ReadBytes(*store.movedAside()), original);
+    }
+    SqliteSettingsStore reopened(file);
+    EXPECT_EQ(reopened.GetInt("Money"), 5);
+}
+
+TEST(SqliteSettingsStoreTest, RowsOfAnUnknownTypeAreKeptAsTheyAre) {
+    TempFolder temp;
+    const fs::path file = temp.path / "settings.db";
+    {
+        SqliteSettingsStore store(file);
+        store.SetInt("Money", 50);
+    }
+    {
+        platform::SqliteWriteHold newer(file);
+        ASSERT_TRUE(newer.Run("INSERT INTO settings (key, type, value) VALUES ('Skins', 7, x'0102')"));
+    }
+    for (int session = 0; session < 2; ++session) {
+        SCOPED_TRACE(session);
+        LogCapture log;
+        SqliteSettingsStore store(file);
+        EXPECT_EQ(log.CountAtLeast(platform::LogLevel::Warning), 1);
+        EXPECT_TRUE(log.Contains("'Skins'"));
+        EXPECT_TRUE(store.HasKey("Skins"));
+        EXPECT_EQ(store.GetInt("Skins", -1), -1);
+        EXPECT_EQ(store.GetInt("Money"), 50);
+        // Neither a write, a deletion nor a reset takes the row away.
+        store.SetInt("Skins", 3);
+        EXPECT_EQ(store.GetInt("Skins"), 3);  // for this session
+        store.DeleteKey("Skins");
+        store.SetInt("Skins", 4);
+        store.DeleteAll();
+        EXPECT_FALSE(store.HasKey("Money"));
+        store.SetInt("Money", 50);
+    }
+}
+
+TEST(SqliteSettingsStoreTest, AReadOnlyFolderIsReadAndSaysProgressIsNotKept) {
+    TempFolder temp;
+    const fs::path folder = temp.path / "save";
+    const fs::path file = folder / "settings.db";
+    {
+        SqliteSettingsStore store(file);
+        store.SetInt("LastLevel", 7);
+        store.SetInt("Money", 1247);
+    }
+    const std::string original = ReadBytes(file);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(temp.path, fs::perms::all);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        constexpr uid_t kNobody = 65534;
+        if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(100);
+        LogCapture log;
+        SqliteSettingsStore store(file);
+        int failures = 0;
+        if (store.GetInt("LastLevel") != 7 || store.GetInt("Money") != 1247) failures |= 1;
+        if (store.IsPersistent() || store.movedAside()) failures |= 2;
+        if (log.CountAtLeast(platform::LogLevel::Warning) != 1 || !log.Contains("read-only") ||
+            !log.Contains(folder.string()) || !log.Contains("not be kept")) {
+            failures |= 4;
+            for (const std::string& line : log.lines())
+                std::fprintf(stderr, "%s\n", line.c_str());
+        }
+        store.SetInt("Money", 2000);
+        if (store.GetInt("Money") != 2000) failures |= 8;
+        store.Close();
+        if (log.CountAtLeast(platform::LogLevel::Warning) != 1) failures |= 16;
+        _exit(failures);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    fs::permissions(folder, fs::perms::owner_all);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "bits: 1 values not read, 2 persistent or moved, 4 warning, "
+                                         "8 memory, 16 more warnings; 100 could not give root up";
+    EXPECT_EQ(ReadBytes(file), original);
 }
 
 }  // namespace
