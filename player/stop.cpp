@@ -4,6 +4,7 @@
 
 #include "core/core.h"
 #include "core/game_data.h"
+#include "core/saturating.h"
 #include "core/sound_manager.h"
 #include "kit/player_movement_controller.h"
 #include "platform/core/game_object.h"
@@ -87,7 +88,7 @@ void Stop::RunTally() {
 
     const float stairs = data ? data->numberOfStair : 0.0f;
     if (data) {
-        data->SetMoney(data->Money() + static_cast<int>(std::trunc(stairs * sm.income)));
+        data->SetMoney(Core::SaturatingAdd(data->Money(), static_cast<double>(stairs * sm.income)));
         data->SaveMoney();
     }
 
