@@ -148,6 +148,9 @@ int main(int argc, char** argv) {
     config.backends = app::ProgramBackends(!options.headless);
     platform::Engine engine(config);
     platform::Log::SetFile((*config.dataDir / "runshot.log").string());
+    // A remote config that says nothing usable leaves the defaults; a path that is no readable
+    // file at all (a pipe, a device, a huge file) is the caller's fault, like a bad steer file.
+    if (engine.remoteConfig().unreadable()) exitCode = kExitDataFile;
     engine.input().SetScreenSize(options.width, options.height);
 
     // The console opens only when the remote config's "Debugger" asks for it.

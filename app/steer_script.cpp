@@ -4,8 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <sstream>
+
+#include "platform/io/text_file.h"
 
 namespace app {
 namespace {
@@ -44,17 +45,19 @@ bool ParseLine(const std::string& text, SteerLine& line) {
 }  // namespace
 
 bool ReadSteerFile(const std::string& path, std::vector<SteerLine>& out, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = fmt::format("{}: cannot be read", path);
+    std::string fault;
+    const std::optional<std::string> text = platform::ReadTextFile(path, kSteerFileLimit, fault);
+    if (!text) {
+        error = fmt::format("{}: {}", path, fault);
         return false;
     }
+    std::istringstream in(*text);
     std::vector<SteerLine> lines;
-    std::string text;
+    std::string lineText;
     int number = 0;
-    while (std::getline(in, text)) {
+    while (std::getline(in, lineText)) {
         ++number;
-        const std::string trimmed = Trim(text);
+        const std::string trimmed = Trim(lineText);
         if (trimmed.empty() || trimmed.front() == '#') continue;
         SteerLine line;
         line.lineNumber = number;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/io/text_file.h"
+
 namespace app {
 
 struct SteerLine {
@@ -17,6 +19,9 @@ struct SteerLine {
     std::string control;
     int lineNumber = 0;  // in the file
 };
+
+// A script is a few hundred lines at the most.
+inline constexpr platform::TextFileLimit kSteerFileLimit{1 << 20, "steer file"};
 
 // Reads a script. Blank lines and lines starting with '#' are skipped; an error names the file
 // and the line, and leaves `out` as it was.

@@ -51,7 +51,13 @@ void GameData::SetGameState(GameStates state) {
 }
 
 int GameData::LastLevel() const {
-    return ReadSetting(Settings(), SettingKeys::LastLevel);
+    const int stored = ReadSetting(Settings(), SettingKeys::LastLevel);
+    if (stored >= 0) return stored;
+    // Only a damaged or hand-edited store holds one; it is left as it is until the next level is stored.
+    if (!warnedNegativeLevel_)
+        platform::Log::Warning("stored level {} is below 0; playing from level 0", stored);
+    warnedNegativeLevel_ = true;
+    return 0;
 }
 void GameData::SetLastLevel(int level) {
     WriteSetting(Settings(), SettingKeys::LastLevel, level);

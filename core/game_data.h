@@ -60,6 +60,7 @@ class GameData : public platform::Behaviour {
     GameStates GameState() const { return gameState; }
     void SetGameState(GameStates state);
 
+    // The stored level number, never below 0.
     int LastLevel() const;
     void SetLastLevel(int level);
 
@@ -102,6 +103,7 @@ class GameData : public platform::Behaviour {
 
     int money = 0;
     int initMoney = 0;
+    mutable bool warnedNegativeLevel_ = false;
     GameStates gameState = GameStates::PreGame;
 };
 

@@ -62,6 +62,22 @@ bool Parse(std::string_view text, bool integers, std::vector<double>& out, std::
     return true;
 }
 
+std::optional<std::string> Fault(std::string_view text, const RemoteTable& table, size_t minimumCount,
+                                 std::vector<double>& out) {
+    std::vector<double> values;
+    std::string error;
+    if (!Parse(text, table.integers, values, error)) return error;
+    const size_t needed = std::max(table.minimumCount, minimumCount);
+    if (values.size() < needed)
+        return fmt::format("{} entries where the game needs {}", values.size(), needed);
+    for (size_t i = 0; i < values.size(); ++i)
+        if (!(values[i] >= table.minimum && values[i] <= table.maximum))
+            return fmt::format("entry {} ({:g}) is out of range {:g}..{:g}", i, values[i], table.minimum,
+                               table.maximum);
+    out = std::move(values);
+    return std::nullopt;
+}
+
 std::vector<double> Read(const platform::RemoteConfig* remote, const RemoteTable& table,
                          size_t minimumCount) {
     std::vector<double> defaults;
@@ -69,24 +85,9 @@ std::vector<double> Read(const platform::RemoteConfig* remote, const RemoteTable
     Parse(table.defaultText, table.integers, defaults, error);
     if (!remote || !remote->Has(table.key)) return defaults;
 
-    const std::string text = remote->GetString(table.key, table.defaultText);
     std::vector<double> values;
-    const size_t needed = std::max(table.minimumCount, minimumCount);
-    if (!Parse(text, table.integers, values, error)) {
-        platform::Log::Warning("remote list \"{}\" ignored: {}; using the built-in list", table.key, error);
-        return defaults;
-    }
-    if (values.size() < needed) {
-        platform::Log::Warning(
-            "remote list \"{}\" ignored: {} entries where the game needs {}; using the built-in list",
-            table.key, values.size(), needed);
-        return defaults;
-    }
-    for (size_t i = 0; i < values.size(); ++i) {
-        if (values[i] >= table.minimum && values[i] <= table.maximum) continue;
-        platform::Log::Warning(
-            "remote list \"{}\" ignored: entry {} ({:g}) is out of range {:g}..{:g}; using the built-in list",
-            table.key, i, values[i], table.minimum, table.maximum);
+    if (auto fault = Fault(remote->GetString(table.key, table.defaultText), table, minimumCount, values)) {
+        platform::Log::Warning("remote list \"{}\" ignored: {}; using the built-in list", table.key, *fault);
         return defaults;
     }
     return values;

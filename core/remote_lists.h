@@ -4,6 +4,7 @@
 // the tables that index it, falls back to its default with a warning, so a remote value can
 // never crash the game or index past a table.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,12 @@ inline constexpr RemoteTable WeaponDamageValues{
 // or numbers with '.' as the decimal point whatever the locale; white space around a piece is
 // allowed. False, with `error` naming the piece, when one doesn't parse.
 bool Parse(std::string_view text, bool integers, std::vector<double>& out, std::string& error);
+
+// Why the remote `text` for `table` can't be used as a whole ("entry 3 (-5) is out of range
+// 0..1e+06"): it doesn't parse, has fewer than `minimumCount` entries (or the table's own minimum),
+// or an entry lies outside the table's range. Nothing when it can, with the entries in `out`.
+std::optional<std::string> Fault(std::string_view text, const RemoteTable& table, size_t minimumCount,
+                                 std::vector<double>& out);
 
 // The list for `table` from the remote config (or its default when there is none, when the
 // remote text doesn't parse, when it has fewer than `minimumCount` entries, or when an entry is

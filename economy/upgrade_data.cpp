@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "core/remote_lists.h"
+#include "platform/core/log.h"
 #include "platform/io/json_codec.h"
 #include "platform/io/remote_config.h"
 #include "platform/io/resources.h"
@@ -10,15 +11,27 @@
 namespace Corvane::Tools::UpgradeSystem {
 namespace {
 
-// The remote list under `key`, or nothing when there is no text, a piece is empty or not a
-// number, or it has fewer entries than the authored levels.
+// Far beyond anything a designer would tune, and small enough that a purse minus a price and the
+// stats a value multiplies stay in range; no upgrade costs or gives less than nothing.
+constexpr double kMaximumPrice = 1e9;
+constexpr double kMaximumValue = 1e4;
+
+// The remote list under `key`, or nothing when there is none or it can't be used whole: it doesn't
+// parse, has fewer entries than the authored levels, or an entry is out of range. A faulty text
+// is warned about once, naming the key and the entry.
 std::optional<std::vector<double>> RemoteList(const platform::RemoteConfig* remote, const std::string& key,
-                                              bool integers, size_t levels) {
+                                              bool integers, double maximum, size_t levels,
+                                              std::optional<std::string>& warned) {
     if (!remote || !remote->Has(key)) return std::nullopt;
+    const Core::RemoteTable table{key.c_str(), "", integers, levels, 0.0, maximum};
+    const std::string text = remote->GetString(key, "");
     std::vector<double> values;
-    std::string error;
-    if (!Core::RemoteLists::Parse(remote->GetString(key, ""), integers, values, error)) return std::nullopt;
-    if (values.size() < levels) return std::nullopt;
+    if (auto fault = Core::RemoteLists::Fault(text, table, levels, values)) {
+        if (warned != text)
+            platform::Log::Warning("remote list \"{}\" ignored: {}; using the authored levels", key, *fault);
+        warned = text;
+        return std::nullopt;
+    }
     return values;
 }
 
@@ -26,7 +39,8 @@ std::optional<std::vector<double>> RemoteList(const platform::RemoteConfig* remo
 
 std::vector<int32_t> UpgradeData::PricesPerLevel(const platform::RemoteConfig* remote) const {
     std::vector<int32_t> out;
-    if (auto list = RemoteList(remote, pricesRemoteKey, true, defaultUpgradeData.size())) {
+    if (auto list = RemoteList(remote, pricesRemoteKey, true, kMaximumPrice, defaultUpgradeData.size(),
+                               warnedPrices_)) {
         for (double v : *list)
             out.push_back(static_cast<int32_t>(v));
         return out;
@@ -38,7 +52,8 @@ std::vector<int32_t> UpgradeData::PricesPerLevel(const platform::RemoteConfig* r
 
 std::vector<float> UpgradeData::ValuesPerLevel(const platform::RemoteConfig* remote) const {
     std::vector<float> out;
-    if (auto list = RemoteList(remote, valuesRemoteKey, false, defaultUpgradeData.size())) {
+    if (auto list = RemoteList(remote, valuesRemoteKey, false, kMaximumValue, defaultUpgradeData.size(),
+                               warnedValues_)) {
         for (double v : *list)
             out.push_back(static_cast<float>(v));
         return out;

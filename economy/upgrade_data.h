@@ -52,7 +52,8 @@ struct UpgradeData {
     }
 
     // Entry i is the price / value of the (i+1)-th purchase. Read anew at every call: the remote
-    // list when it parses whole and has an entry for every authored level, else the authored one.
+    // list when it parses whole, has an entry for every authored level and every entry in range
+    // (prices 0 to a billion, values 0 to 10,000), else the authored one.
     std::vector<int32_t> PricesPerLevel(const platform::RemoteConfig* remote) const;
     std::vector<float> ValuesPerLevel(const platform::RemoteConfig* remote) const;
 
@@ -62,6 +63,11 @@ struct UpgradeData {
     // Reads "Data/<name>" from the resources; nothing (with the error set) on any fault.
     static std::optional<UpgradeData> Load(const platform::Resources& resources, std::string_view name,
                                            std::string& error);
+
+  private:
+    // The remote text last warned about, so that a faulty list is named once, not at every read.
+    mutable std::optional<std::string> warnedPrices_;
+    mutable std::optional<std::string> warnedValues_;
 };
 
 }  // namespace Corvane::Tools::UpgradeSystem

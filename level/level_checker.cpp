@@ -199,7 +199,7 @@ std::vector<LevelDiagnostic> LevelChecker::Check(std::string_view text) const {
 
         report.UnknownMembers(o, FieldNames<LevelObject>(), where, "member");
         LevelObject record;
-        if (auto r = platform::FromJsonOverwrite(o.dump(), record); !r) report.Error(where, r.error());
+        if (auto r = platform::FromJsonValue(o, record); !r) report.Error(where, r.error());
         if (o.contains("RootTransfrom")) CheckTransform(report, o["RootTransfrom"], where + ".RootTransfrom");
         if (o.contains("ChildTransfrom") && !o["ChildTransfrom"].is_null())
             CheckTransform(report, o["ChildTransfrom"], where + ".ChildTransfrom");

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <sstream>
+
+#include "platform/io/text_file.h"
 
 namespace Corvane::Tools::LevelEditor {
 
@@ -86,14 +86,10 @@ std::optional<std::string> LevelFolder::Read(int number, std::string& error) con
         error = fmt::format("{}: is not a regular file (a pipe, a device or a broken link)", path.string());
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in.is_open()) text << in.rdbuf();
-    if (!in.is_open() || in.bad()) {
-        error = fmt::format("{}: cannot be read", path.string());
-        return std::nullopt;
-    }
-    return std::move(text).str();
+    std::string fault;
+    std::optional<std::string> text = platform::ReadTextFile(path, kFileLimit, fault);
+    if (!text) error = fmt::format("{}: {}", path.string(), fault);
+    return text;
 }
 
 }  // namespace Corvane::Tools::LevelEditor

@@ -8,10 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/io/text_file.h"
+
 namespace Corvane::Tools::LevelEditor {
 
 class LevelFolder {
   public:
+    // Packaged levels are some 30 KB, and a generated level of 100,000 objects written pretty some
+    // 66 MB: a file larger than this is no level, and is refused before it is read.
+    static constexpr platform::TextFileLimit kFileLimit{128u << 20, "level file"};
+
     explicit LevelFolder(std::filesystem::path dir);
 
     // Empty when the folder can be played; else one line naming the path and the fault.

@@ -18,6 +18,26 @@ std::string ParameterTypeOf(platform::JsonView saved) {
     return "object";
 }
 
+namespace {
+
+// A value as a message shows it: scalars as written, long strings cut short, arrays and objects by
+// kind and size. Never the whole of a value: a file may hold a huge or deeply nested one.
+std::string Describe(const platform::Json& value) {
+    constexpr size_t kShownBytes = 40;
+    const auto plural = [](size_t n) { return n == 1 ? "" : "s"; };
+    if (value.is_array()) return fmt::format("an array of {} element{}", value.size(), plural(value.size()));
+    if (value.is_object()) return fmt::format("an object of {} member{}", value.size(), plural(value.size()));
+    if (value.is_string() && value.get_ref<const std::string&>().size() > kShownBytes) {
+        const std::string& text = value.get_ref<const std::string&>();
+        return fmt::format("{}… ({} bytes)",
+                           platform::DumpJson(platform::Json(text.substr(0, kShownBytes)), false),
+                           text.size());
+    }
+    return platform::DumpJson(value, false);
+}
+
+}  // namespace
+
 std::optional<std::string> ParameterTypeFault(std::string_view type, platform::JsonView value) {
     const char* expected = nullptr;
     if (type == "bool" && !value.IsBoolean())
@@ -33,7 +53,7 @@ std::optional<std::string> ParameterTypeFault(std::string_view type, platform::J
     else if (type == "object" && !value.IsObject())
         expected = "an object";
     if (!expected) return std::nullopt;
-    return fmt::format("expected {}, found {}", expected, platform::JsonAccess::Node(value).dump());
+    return fmt::format("expected {}, found {}", expected, Describe(platform::JsonAccess::Node(value)));
 }
 
 std::optional<std::string> ParametersFault(platform::JsonView given, std::span<const ParameterField> fields) {

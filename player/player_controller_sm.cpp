@@ -8,6 +8,7 @@
 #include "core/core.h"
 #include "core/game_data.h"
 #include "core/level_manager.h"
+#include "core/saturating.h"
 #include "gates/stair_machine.h"
 #include "kit/player_movement_controller.h"
 #include "platform/core/game_object.h"
@@ -148,7 +149,7 @@ void PlayerControllerSM::SetUpgradeDatas(int numberButton) {
         default:
             return;
     }
-    const int level = CORE::LevelManager ? CORE::LevelManager->currentLevel + 1 : 1;
+    const int level = CORE::LevelManager ? Core::SaturatingAdd(CORE::LevelManager->currentLevel, 1) : 1;
     if (platform::Analytics* analytics = scene().services().analytics) analytics->Custom(eventName, level);
 }
 

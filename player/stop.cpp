@@ -4,6 +4,7 @@
 
 #include "core/core.h"
 #include "core/game_data.h"
+#include "core/saturating.h"
 #include "core/sound_manager.h"
 #include "kit/player_movement_controller.h"
 #include "platform/core/game_object.h"
@@ -126,7 +127,7 @@ void Stop::Pay() {
     GameData* data = CORE::Data.get();
     if (tally_->paid || !sm || !data) return;
     tally_->paid = true;
-    data->SetMoney(data->Money() + static_cast<int>(std::trunc(data->numberOfStair * sm->income)));
+    data->SetMoney(Core::SaturatingAdd(data->Money(), static_cast<double>(data->numberOfStair * sm->income)));
     data->SaveMoney();
 }
 

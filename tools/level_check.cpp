@@ -3,9 +3,7 @@
 #include <fmt/format.h>
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +19,7 @@
 #include "platform/core/scene.h"
 #include "platform/engine/engine.h"
 #include "platform/io/data_folder.h"
+#include "platform/io/text_file.h"
 
 #ifndef RUNSHOT_ASSETS_DIR
 #define RUNSHOT_ASSETS_DIR "assets"
@@ -127,17 +126,19 @@ int main(int argc, char** argv) {
     if (paths.empty()) paths.emplace_back(platform::AssetsFolder(RUNSHOT_ASSETS_DIR) / "Levels");
     Totals totals;
     for (const fs::path& path : paths) {
-        if (fs::is_regular_file(path)) {
-            std::ifstream in(path, std::ios::binary);
-            std::ostringstream text;
-            text << in.rdbuf();
-            if (!in.is_open() || in.bad()) {
-                fmt::print("{}: error: cannot read the file\n", path.string());
+        std::error_code ec;
+        if (!fs::is_directory(path, ec) && fs::exists(path, ec)) {
+            // A named file, whatever it is: a pipe or a device in its place is refused unopened.
+            std::string fault;
+            const std::optional<std::string> text =
+                platform::ReadTextFile(path, LevelFolder::kFileLimit, fault);
+            if (!text) {
+                fmt::print("{}: error: {}\n", path.string(), fault);
                 ++totals.files;
                 ++totals.failed;
                 continue;
             }
-            CheckText(checker, engine.templates(), text.str(), path.filename().string(), strict, totals);
+            CheckText(checker, engine.templates(), *text, path.filename().string(), strict, totals);
             continue;
         }
         const LevelFolder folder(path);

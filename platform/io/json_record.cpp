@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <system_error>
 
 #include "platform/core/number_text.h"
@@ -198,6 +199,39 @@ std::string ParseReason(const char* what) {
     return std::string(text.substr(colon + 2));
 }
 
+// "line L, column C" of the character at `offset`.
+std::string Position(std::string_view text, std::size_t offset) {
+    const std::string_view before = text.substr(0, std::min(offset, text.size()));
+    const std::size_t line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+    const std::size_t lineStart = before.rfind('\n');
+    const std::size_t column = before.size() - (lineStart == std::string_view::npos ? 0 : lineStart + 1) + 1;
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// The offset of the first '[' or '{' that opens a value deeper than `limit`, strings skipped.
+// Copying a document and writing it out recurse once per level, so a file nested 100,000 deep
+// would overflow the stack long after it parsed: such text is refused before it is parsed.
+std::optional<std::size_t> TooDeepAt(std::string_view text, std::size_t limit) {
+    std::size_t depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return i;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool json_detail::IsWholeNumber(double number) {
@@ -215,18 +249,30 @@ JsonResult JsonValueError(const JsonPath& path, std::string_view expected, JsonV
 }
 
 JsonResult ParseJson(std::string_view text, Json& out) {
+    const auto failure = [&](const Json::parse_error& error) {
+        // `byte` counts the characters read up to and including the offending one.
+        const std::size_t offset = std::min(error.byte > 0 ? error.byte - 1 : 0, text.size());
+        return JsonResult::Fail("invalid JSON at " + Position(text, offset) + ": " +
+                                ParseReason(error.what()));
+    };
+    if (const std::optional<std::size_t> deep = TooDeepAt(text, kJsonMaxDepth)) {
+        // A fault before the place the text grows too deep is the one to report. The text up to
+        // there never parses whole: it ends inside an open array or object.
+        try {
+            const Json prefix = Json::parse(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(*deep));
+        } catch (const Json::parse_error& error) {
+            if (error.byte > 0 && error.byte - 1 < *deep) return failure(error);
+        } catch (const std::exception&) {
+        }
+        return JsonResult::Fail("invalid JSON at " + Position(text, *deep) +
+                                ": arrays and objects nested more than " + std::to_string(kJsonMaxDepth) +
+                                " deep");
+    }
     try {
         out = Json::parse(text.begin(), text.end());
         return {};
     } catch (const Json::parse_error& error) {
-        // `byte` counts the characters read up to and including the offending one.
-        const std::size_t offset = std::min(error.byte > 0 ? error.byte - 1 : 0, text.size());
-        const std::string_view before = text.substr(0, offset);
-        const std::size_t line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
-        const std::size_t lineStart = before.rfind('\n');
-        const std::size_t column = offset - (lineStart == std::string_view::npos ? 0 : lineStart + 1) + 1;
-        return JsonResult::Fail("invalid JSON at line " + std::to_string(line) + ", column " +
-                                std::to_string(column) + ": " + ParseReason(error.what()));
+        return failure(error);
     } catch (const std::exception& error) {
         return JsonResult::Fail(std::string("invalid JSON: ") + error.what());
     }

@@ -27,7 +27,12 @@ struct JsonAccess {
     static Json& Node(JsonSlot slot) { return *static_cast<Json*>(slot.node_); }
 };
 
-// Text <-> document. Parse errors name the line and column of the fault.
+// Arrays and objects may nest this deep in a parsed text and no deeper: what is written or copied
+// out of a document recurses once per level. Far beyond any record or level file.
+inline constexpr std::size_t kJsonMaxDepth = 128;
+
+// Text <-> document. Parse errors name the line and column of the fault, a text nested deeper
+// than kJsonMaxDepth included.
 JsonResult ParseJson(std::string_view text, Json& out);
 std::string DumpJson(const Json& json, bool pretty = true);
 

@@ -1,11 +1,11 @@
 #include "platform/io/remote_config.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
 #include <system_error>
 
 #include "platform/core/log.h"
+#include "platform/io/text_file.h"
 
 namespace platform {
 
@@ -23,16 +23,16 @@ bool RemoteConfig::LoadFile(const std::filesystem::path& path) {
         return false;
     };
 
-    if (std::filesystem::is_directory(path, ec)) return reject("is a folder, not a file");
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open()) return reject("cannot be read");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) return reject("cannot be read");
+    std::string fault;
+    const std::optional<std::string> text = ReadTextFile(path, kFileLimit, fault);
+    if (!text) {
+        unreadable_ = true;
+        return reject(fault);
+    }
 
     nlohmann::json root;
     try {
-        root = nlohmann::json::parse(buffer.str());
+        root = nlohmann::json::parse(*text);
     } catch (const nlohmann::json::exception& e) {
         // Syntax errors and numbers no double holds (1e400) alike.
         return reject(fmt::format("malformed JSON: {}", e.what()));
@@ -95,6 +95,7 @@ void RemoteConfig::Clear() {
     values_.clear();
     warned_.clear();
     lastError_.clear();
+    unreadable_ = false;
 }
 
 }  // namespace platform

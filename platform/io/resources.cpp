@@ -1,8 +1,6 @@
 #include "platform/io/resources.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "platform/core/log.h"
@@ -98,14 +96,9 @@ TextResource Resources::ReadText(std::string_view path) const {
         return result;
     }
     result.file = *file;
-    std::ifstream in(*file, std::ios::binary);
-    std::ostringstream text;
-    if (in.is_open()) text << in.rdbuf();
-    if (!in.is_open() || in.bad()) {
-        result.error = fmt::format("resource '{}': cannot read {}", path, file->string());
-        return result;
-    }
-    result.text = std::move(text).str();
+    std::string fault;
+    result.text = ReadTextFile(*file, kDataFileLimit, fault);
+    if (!result.text) result.error = fmt::format("resource '{}': {} {}", path, file->string(), fault);
     return result;
 }
 

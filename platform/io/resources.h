@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/io/text_file.h"
+
 namespace platform {
 
 struct TextResource {
@@ -17,6 +19,9 @@ struct TextResource {
 
     explicit operator bool() const { return text.has_value(); }
 };
+
+// Data records are a few kilobytes; a megabyte is far above any of them.
+inline constexpr TextFileLimit kDataFileLimit{1 << 20, "data file"};
 
 class Resources {
   public:
@@ -29,7 +34,8 @@ class Resources {
     // root once normalised, symbolic links included. The target need not exist.
     std::optional<std::filesystem::path> Resolve(std::string_view path) const;
 
-    // Tries "<path>.json", "<path>.txt", then the path as written.
+    // Tries "<path>.json", "<path>.txt", then the path as written; a file larger than
+    // kDataFileLimit is an error.
     TextResource ReadText(std::string_view path) const;
     // Whether ReadText would find a file.
     bool Exists(std::string_view path) const;

@@ -1,5 +1,6 @@
 // The program end to end: report keys, the start press, and an unusable level file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -762,6 +763,8 @@ TEST(Program, HostileInputsEndWithTheirStatusAndNameTheFault) {
     const std::string overflowing =
         folder.File("remote.json", R"({"Debugger": true, "MoneyIncrease": 1e400})");
     const std::string folderAsPicture = "'" + folder.dir.string() + "'";
+    const std::string pipe = "'" + (folder.dir / "pipe").string() + "'";
+    ASSERT_EQ(::mkfifo((folder.dir / "pipe").c_str(), 0600), 0);
     struct Case {
         std::string args;
         int exitCode;
@@ -774,6 +777,11 @@ TEST(Program, HostileInputsEndWithTheirStatusAndNameTheFault) {
         {"--max-seconds nan", 2, "--max-seconds", false},
         {"--level abc", 2, "not an integer", false},
         {"--max-seconds 0.1 --screenshot " + folderAsPicture, 3, "screenshot", true},
+        // Once a blocked or ever-growing read; now one line and the report, at once.
+        {"--remote-config /dev/zero", 3, "/dev/zero: is not a regular file", true},
+        {"--remote-config " + pipe, 3, "pipe: is not a regular file", true},
+        {"--steer /dev/zero", 3, "/dev/zero: is not a regular file", true},
+        {"--steer " + pipe, 3, "pipe: is not a regular file", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);

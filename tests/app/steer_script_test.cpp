@@ -2,6 +2,7 @@
 #include "app/steer_script.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -49,6 +50,33 @@ TEST(SteerScript, ReadsTimeAndDistanceLinesAndNamesTheBadOne) {
         EXPECT_NE(error.find(":2:"), std::string::npos) << error;
         EXPECT_EQ(lines.size(), 5u);  // untouched on error
     }
+}
+
+// Only a regular file is read, and none larger than a script can be: a pipe once blocked the
+// program and /dev/zero filled its memory.
+TEST(SteerScript, APathThatIsNoScriptIsRefusedUnread) {
+    const fs::path dir = fs::temp_directory_path() / ("runshot_steer_paths_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    std::ofstream(dir / "huge.txt");
+    fs::resize_file(dir / "huge.txt", 4ull << 30);
+    struct Case {
+        fs::path path;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"/dev/zero", "is not a regular file (a pipe, a device or a socket)"},
+        {dir / "pipe", "is not a regular file (a pipe, a device or a socket)"},
+        {dir / "huge.txt", "is 4294967296 bytes, more than the 1048576 a steer file may be"},
+        {dir / "missing.txt", "does not exist"},
+    };
+    for (const Case& c : cases) {
+        std::vector<app::SteerLine> lines;
+        std::string error;
+        EXPECT_FALSE(app::ReadSteerFile(c.path.string(), lines, error));
+        EXPECT_EQ(error, c.path.string() + ": " + c.fault);
+    }
+    fs::remove_all(dir);
 }
 
 TEST(SteerScript, EachLineFiresOnceWhenItsMomentComes) {

@@ -204,6 +204,36 @@ TEST_F(ShellFixture, StoredNumbersAtTheIntegerLimitStayThereInsteadOfWrapping) {
     EXPECT_EQ(engine.settings().GetInt(SettingKeys::Money.key), kMax);
 }
 
+// A stored level below 0 (a damaged or hand-edited store) plays level 0, warned once per scene.
+TEST_F(ShellFixture, AStoredLevelBelowZeroReadsAsZero) {
+    struct Case {
+        int stored;
+        int read;
+        const char* hud;
+        bool warned;
+    };
+    const Case cases[] = {
+        {7, 7, "Level 8", false},
+        {0, 0, "Level 1", false},
+        {-3, 0, "Level 1", true},
+        {std::numeric_limits<int>::min(), 0, "Level 1", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        engine.settings().SetInt(SettingKeys::LastLevel.key, c.stored);
+        platform::LogCapture log;
+        Boot();
+        EXPECT_EQ(data().LastLevel(), c.read);
+        EXPECT_EQ(data().LastLevel(), c.read);
+        EXPECT_EQ(CORE::UI->levelText->text(), c.hud);
+        EXPECT_EQ(log.Contains(fmt::format("stored level {} is below 0", c.stored)), c.warned);
+        EXPECT_EQ(log.CountAtLeast(platform::LogLevel::Warning), c.warned ? 1 : 0);
+        levels().StartGame();
+        levels().FinishGame();  // a win stores the next level
+        EXPECT_EQ(engine.settings().GetInt(SettingKeys::LastLevel.key), c.read + 1);
+    }
+}
+
 TEST_F(ShellFixture, DebugConsoleOptionsWhenTheRemoteAsks) {
     platform::DebugConsole& console = platform::DebugConsole::Get();
     console.Clear();
@@ -228,7 +258,7 @@ TEST_F(ShellFixture, DebugConsoleOptionsWhenTheRemoteAsks) {
     EXPECT_EQ(data().GameState(), GameStates::Win);
     EXPECT_TRUE(console.Invoke("Reset"));
     engine.RunHeadless(1.0f / 60, 1.0f / 60);
-    EXPECT_EQ(engine.settings().GetInt(SettingKeys::LastLevel.key), -2);  // raised from what was stored
+    EXPECT_EQ(engine.settings().GetInt(SettingKeys::LastLevel.key), 1);  // raised from level 0
     console.Clear();
 }
 

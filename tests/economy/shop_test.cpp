@@ -9,6 +9,7 @@
 #include "core/game_data.h"
 #include "economy/upgrade_button.h"
 #include "economy/upgrade_data.h"
+#include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/io/settings_store.h"
 #include "platform/ui/button.h"
@@ -138,6 +139,16 @@ TEST_F(Shop, EachLevelGotIsOneCommit) {
     }
 }
 
+// A remote price of -2147483648 once wrapped the purse round to about minus two billion.
+TEST_F(Shop, AHostileRemotePriceNeverReachesThePurse) {
+    engine.remoteConfig().Set("PowerPrices", "-2147483648*5");
+    engine.remoteConfig().Set("PowerValues", "1e38*1e38");
+    Open(917);
+    Power().button->Press();
+    EXPECT_EQ(Money(), 817);
+    EXPECT_FLOAT_EQ(engine.settings().GetFloat("Power"), 1.5f);
+}
+
 TEST_F(Shop, AnAdvertWatchedToTheEndGivesALevelForFree) {
     Open(10);
     Speed().AfterAd(0);
@@ -185,6 +196,48 @@ TEST(UpgradeLists, ARemoteListIsUsedWholeOrNotAtAll) {
     EXPECT_EQ(data.PricesPerLevel(nullptr), defaults);
     platform::RemoteConfig none;
     EXPECT_EQ(data.ValuesPerLevel(&none), (std::vector<float>{1.5f, 2.0f, 2.5f}));
+}
+
+// A remote entry out of range takes the whole list back to the authored levels, with one warning
+// naming the key and the entry, however often the list is read.
+TEST(UpgradeLists, AnEntryOutOfRangeFallsBackToTheAuthoredLevels) {
+    const UpgradeData data = *Upgrade("Range", {{100, 1.5f}, {250, 2.0f}, {400, 2.5f}});
+    const std::vector<int32_t> prices{100, 250, 400};
+    const std::vector<float> values{1.5f, 2.0f, 2.5f};
+    struct Case {
+        const char* key;
+        const char* text;
+        const char* fault;  // empty: the list is taken
+    };
+    const Case cases[] = {
+        {"RangePrices", "-2147483648*20*30", "entry 0 (-2.14748e+09) is out of range 0..1e+09"},
+        {"RangePrices", "10*20*1000000001", "entry 2 (1e+09) is out of range 0..1e+09"},
+        {"RangePrices", "0*20*1000000000", ""},
+        {"RangeValues", "1e38*2*3", "entry 0 (1e+38) is out of range 0..10000"},
+        {"RangeValues", "1.5*-0.5*3", "entry 1 (-0.5) is out of range 0..10000"},
+        {"RangeValues", "1.5*2*10000.5", "entry 2 (10000.5) is out of range 0..10000"},
+        {"RangeValues", "0*2*10000", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        platform::RemoteConfig remote;
+        remote.Set(c.key, c.text);
+        platform::LogCapture log;
+        const bool pricesKey = std::string_view(c.key) == "RangePrices";
+        for (int read = 0; read < 3; ++read) {
+            if (pricesKey)
+                EXPECT_EQ(data.PricesPerLevel(&remote) == prices, *c.fault != '\0');
+            else
+                EXPECT_EQ(data.ValuesPerLevel(&remote) == values, *c.fault != '\0');
+        }
+        if (*c.fault == '\0') {
+            EXPECT_EQ(log.CountAtLeast(platform::LogLevel::Warning), 0);
+            continue;
+        }
+        ASSERT_EQ(log.CountAtLeast(platform::LogLevel::Warning), 1);
+        EXPECT_TRUE(log.Contains(c.key)) << log.lines()[0];
+        EXPECT_TRUE(log.Contains(c.fault)) << log.lines()[0];
+    }
 }
 
 // A locale whose numbers are written "1,5".

@@ -119,6 +119,19 @@ TEST(LevelChecker, NamesEachFaultWithItsPlaceAndASuggestion) {
          "string"},
         {"parameters that are not JSON", Level({Object("LevelBlock", "{health: 5}")}),
          "Level 9.json: levelObjects[0] (LevelBlock).ParametersJSON: error: "},
+        // Values are shown by kind and size: a file may hold huge or deeply nested ones.
+        {"an array for a number", Level({Object("LevelBlock", R"({"health": [[1, 2], [3]]})")}),
+         "Level 9.json: levelObjects[0] (LevelBlock).ParametersJSON.health: error: expected a number, found "
+         "an array of 2 elements"},
+        // Both once overflowed the stack: the checker wrote out the whole value.
+        {"parameters nested 100,000 deep",
+         Level({Object("LevelBlock", "{\"health\": " + std::string(100000, '['))}),
+         "Level 9.json: levelObjects[0] (LevelBlock).ParametersJSON: error: invalid JSON at line 1, column "
+         "139: "
+         "arrays and objects nested more than 128 deep"},
+        {"a member nested 100,000 deep",
+         Level({Object("ObstacleSaw", "", 0.0f, 10.0f, ", \"Deep\": " + std::string(100000, '['))}),
+         "Level 9.json: error: invalid JSON at line 1, column "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

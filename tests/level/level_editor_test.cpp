@@ -157,6 +157,17 @@ TEST_F(LevelFixture, ParametersAreJudgedByTheKindOfTheirField) {
         {R"({\"Multiplier\": true, \"Lane\": \"x\"})",
          "levelObjects[0] (Pad).ParametersJSON.Multiplier: expected a number, found true", 1.0f, 2, false},
         {R"({\"Multiplier\": 4, \"Lane\": 1e20})", "", 1.0f, 2, true},
+        // A message shows a value by its kind and size, never the whole of it.
+        {R"({\"Multiplier\": [[1, 2], [3]]})",
+         "levelObjects[0] (Pad).ParametersJSON.Multiplier: expected a number, found an array of 2 elements",
+         1.0f, 2, false},
+        {R"({\"Lane\": {\"a\": [], \"b\": 1}})",
+         "levelObjects[0] (Pad).ParametersJSON.Lane: expected a number, found an object of 2 members", 1.0f,
+         2, false},
+        {R"({\"Multiplier\": \"0123456789012345678901234567890123456789 and on\"})",
+         "levelObjects[0] (Pad).ParametersJSON.Multiplier: expected a number, found "
+         "\"0123456789012345678901234567890123456789\"… (47 bytes)",
+         1.0f, 2, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.parameters);
@@ -198,6 +209,26 @@ TEST_F(LevelFixture, UnusableFilesAreReportedWithNameAndFault) {
          "Level 0.json: levelObjects[0].ParametersJSON: expected a JSON object"},
         {R"({"levelObjects": {}})", "Level 0.json: levelObjects: expected an array"},
     };
+    // Nested 100,000 deep, the parameters once crashed the load (a recursive copy of the value
+    // into the message overflowed the stack); they are refused where they grow too deep.
+    const std::string deep = R"({"levelObjects": [ {"Object": "Pad", "ParametersJSON": "{\"Multiplier\": )" +
+                             std::string(100000, '[') + "\"} ]}";
+    const std::string deepMember =
+        R"({"levelObjects": [ {"Object": "Pad", "Deep": )" + std::string(100000, '[');
+    const Case hostile[] = {
+        {deep.c_str(),
+         "Level 0.json: levelObjects[0].ParametersJSON: invalid JSON at line 1, column 143: arrays and "
+         "objects "
+         "nested more than 128 deep"},
+        {deepMember.c_str(),
+         "Level 0.json: invalid JSON at line 1, column 171: arrays and objects nested more than 128 deep"},
+    };
+    for (const Case& c : hostile) {
+        LevelData data;
+        auto r = LevelData::Parse(c.text, "Level 0.json", data, &templates);
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.error(), c.fault);
+    }
     for (const Case& c : cases) {
         LevelData data;
         data.levelObjects.push_back({"Plain"});

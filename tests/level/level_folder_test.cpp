@@ -63,6 +63,9 @@ TEST(LevelFolder, UnusableFoldersAndFilesAreNamedWithTheirFault) {
     fs::create_symlink(dir.levels() / "gone.json", dir.levels() / "Level 3.json");
     dir.Write(dir.levels() / "real.json", "{\"levelObjects\": []}");
     fs::create_symlink(dir.levels() / "real.json", dir.levels() / "Level 4.json");
+    // A sparse file of 4 GB was once read whole before it was found to be no level.
+    dir.Write(dir.levels() / "Level 5.json", "");
+    fs::resize_file(dir.levels() / "Level 5.json", 4ull << 30);
     const LevelFolder folder(dir.levels());
     ASSERT_EQ(folder.fault(), "");
     struct FileCase {
@@ -73,6 +76,7 @@ TEST(LevelFolder, UnusableFoldersAndFilesAreNamedWithTheirFault) {
                               FileCase{1, "is not a regular file (a pipe, a device or a broken link)"},
                               FileCase{2, "a link leading out of the levels folder"},
                               FileCase{3, "is not a regular file (a pipe, a device or a broken link)"},
+                              FileCase{5, "is 4294967296 bytes, more than the 134217728 a level file may be"},
                               FileCase{7, "no such level file"}}) {
         std::string error;
         EXPECT_FALSE(folder.Read(c.number, error)) << c.number;

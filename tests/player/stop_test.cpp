@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/ui/text.h"
 #include "player/run_fixture.h"
@@ -66,6 +67,17 @@ TEST_F(StopFixture, TheWinPanelComesUpAfterThePauseAndNothingIsPaidWithoutAPress
     EXPECT_EQ(data().Money(), purse);
     EXPECT_FALSE(tally().started);
     EXPECT_FLOAT_EQ(player().transform().position().z, z);  // the run is over
+}
+
+// A purse read from the store may already be at the limit of an int: the bonus stops there.
+TEST_F(StopFixture, TheStairBonusStopsAtTheLimitOfThePurse) {
+    Stopped();
+    Frames(100);
+    data().SetMoney(std::numeric_limits<int>::max() - 3);
+    player().MoveNextPanel();
+    Frames(1);
+    EXPECT_EQ(data().Money(), std::numeric_limits<int>::max());
+    EXPECT_EQ(engine.settings().GetInt(runtest::SettingKeys::Money.key), std::numeric_limits<int>::max());
 }
 
 TEST_F(StopFixture, TheNextControlPaysTheStairBonusOnceAndCountsUpWithStaggeredStarts) {

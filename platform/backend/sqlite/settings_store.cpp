@@ -6,6 +6,8 @@
 #include <emscripten.h>
 #endif
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <ctime>
 #include <limits>
@@ -403,7 +405,15 @@ bool SqliteSettingsStore::LoadRows(sqlite3* db, std::string& fault) {
         int column = sqlite3_column_type(s, 1);
         switch (sqlite3_column_int(s, 0)) {
             case kInt:
-                if (column == SQLITE_INTEGER) value = static_cast<int>(sqlite3_column_int64(s, 1));
+                if (column == SQLITE_INTEGER) {
+                    // Another program may have stored more than an int holds: the nearest int, not its low
+                    // bits.
+                    const sqlite3_int64 stored = sqlite3_column_int64(s, 1);
+                    value = static_cast<int>(std::clamp<sqlite3_int64>(stored, INT_MIN, INT_MAX));
+                    if (stored != std::get<int>(*value))
+                        Log::Warning("settings store {}: '{}' holds {}, past the range of an int; read as {}",
+                                     Name(), key, stored, std::get<int>(*value));
+                }
                 break;
             case kFloat:
                 // SQLite keeps NaN as NULL.

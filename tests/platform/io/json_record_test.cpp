@@ -328,4 +328,52 @@ TEST(JsonRecord, ErrorNamesTheFaultAndLeavesRecordUnchanged) {
     }
 }
 
+std::string Repeat(const std::string& piece, size_t times) {
+    std::string out;
+    for (size_t i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+// Writing out or copying a document recurses once per level: text nested deeper than the limit is
+// refused, with its place, before anything is built of it.
+TEST(JsonRecord, TextNestedTooDeepIsRefusedWithItsPlace) {
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* error;  // empty: parses
+    };
+    const std::string limit = std::to_string(platform::kJsonMaxDepth);
+    const std::string tooDeep = "arrays and objects nested more than " + limit + " deep";
+    const std::vector<Case> cases = {
+        {"at the limit", Repeat("[", platform::kJsonMaxDepth) + Repeat("]", platform::kJsonMaxDepth), ""},
+        {"one past it", Repeat("[", platform::kJsonMaxDepth + 1) + Repeat("]", platform::kJsonMaxDepth + 1),
+         "invalid JSON at line 1, column 129: "},
+        {"objects count too", Repeat("{\"a\": ", 129) + "1" + Repeat("}", 129),
+         "invalid JSON at line 1, column 769: "},
+        {"a hostile file, unclosed", Repeat("[", 100000), "invalid JSON at line 1, column 129: "},
+        {"on a later line", "{\n  \"deep\":\n    " + Repeat("[", 200),
+         "invalid JSON at line 3, column 132: "},
+        {"brackets in strings are text", "[\"" + Repeat("[{", 200) + "\\\"[\"]", ""},
+        {"a syntax error before is that error", "[1,,]" + Repeat("[", 200),
+         "invalid JSON at line 1, column 4: syntax error"},
+        {"a syntax error after is not reached", Repeat("[", 200) + "1,,",
+         "invalid JSON at line 1, column 129: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::Json json;
+        const platform::JsonResult result = platform::ParseJson(c.text, json);
+        if (*c.error == '\0') {
+            EXPECT_TRUE(result.ok()) << result.error();
+            continue;
+        }
+        ASSERT_FALSE(result.ok());
+        EXPECT_EQ(result.error().rfind(c.error, 0), 0u) << result.error();
+        const bool nested = result.error().find(tooDeep) != std::string::npos;
+        EXPECT_EQ(nested, std::string_view(c.what) != "a syntax error before is that error")
+            << result.error();
+    }
+}
+
 }  // namespace

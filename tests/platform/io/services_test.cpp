@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -127,6 +128,42 @@ TEST(RemoteConfigTest, UnusableFileWarnsNamingItAndGivesEveryDefault) {
         EXPECT_NE(config.lastError().find(file.string()), std::string::npos);
         EXPECT_FALSE(config.GetBool("Debugger", false));
         EXPECT_EQ(config.GetString("RemoteStringExample", "Text from remote"), "Text from remote");
+    }
+}
+
+// A path that is no readable file is told apart from a file that says nothing usable: the program
+// refuses the first and plays on the defaults for the second. /dev/zero once grew without end and
+// a pipe blocked for good.
+TEST(RemoteConfigTest, APathThatIsNoReadableFileIsRefusedUnread) {
+    TempFolder temp;
+    ASSERT_EQ(::mkfifo((temp.path / "pipe").c_str(), 0600), 0);
+    std::ofstream(temp.path / "huge.json");
+    fs::resize_file(temp.path / "huge.json", 4ull << 30);
+    WriteText(temp.path / "large.json",
+              "{\"Key\": \"" + std::string(platform::RemoteConfig::kFileLimit.maxBytes, 'x') + "\"}");
+    WriteText(temp.path / "broken.json", "{");
+    fs::create_directories(temp.path / "folder");
+    struct Case {
+        fs::path path;
+        const char* fault;
+        bool unreadable;
+    };
+    const Case cases[] = {
+        {"/dev/zero", "is not a regular file (a pipe, a device or a socket)", true},
+        {temp.path / "pipe", "is not a regular file (a pipe, a device or a socket)", true},
+        {temp.path / "huge.json", "is 4294967296 bytes, more than the 1048576 a remote config may be", true},
+        {temp.path / "large.json", "is 1048587 bytes, more than the 1048576 a remote config may be", true},
+        {temp.path / "folder", "is a folder, not a file", true},
+        {temp.path / "broken.json", "malformed JSON", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        LogCapture log;
+        platform::RemoteConfig config;
+        EXPECT_FALSE(config.LoadFile(c.path));
+        EXPECT_EQ(config.unreadable(), c.unreadable);
+        EXPECT_EQ(config.lastError().rfind(c.path.string() + ": " + c.fault, 0), 0u) << config.lastError();
+        EXPECT_EQ(log.CountAtLeast(LogLevel::Warning), 1);
     }
 }
 
@@ -299,6 +336,15 @@ TEST_F(ResourcesTest, ReadTextTriesJsonThenTxtThenTheExactPath) {
     EXPECT_NE(missing.error.find("Levels/Level 99"), std::string::npos) << missing.error;
     EXPECT_FALSE(resources.Exists("Levels/Level 99"));
     EXPECT_FALSE(resources.ReadText("Levels/Sub"));  // a folder is not a text
+
+    // A data file far larger than any record is refused before it is read.
+    std::ofstream(assets / "Levels" / "Huge.json");
+    fs::resize_file(assets / "Levels" / "Huge.json", 4ull << 30);
+    std::string error;
+    EXPECT_FALSE(platform::ReadDataText(resources, "Levels/Huge", error));
+    EXPECT_NE(error.find("Huge.json is 4294967296 bytes, more than the 1048576 a data file may be"),
+              std::string::npos)
+        << error;
 }
 
 TEST_F(ResourcesTest, PathsLeavingTheAssetsFolderAreRefused) {

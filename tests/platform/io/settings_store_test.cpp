@@ -10,6 +10,7 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -215,6 +216,42 @@ TEST(SqliteSettingsStoreTest, ReopenKeepsValuesTypesAndDeletions) {
     EXPECT_EQ(store.GetFloat("Money", -1.0f), -1.0f);
     EXPECT_EQ(store.GetString("Name"), "runner");
     EXPECT_FALSE(store.HasKey("Gone"));
+}
+
+// Another program (or an older build) may have stored a whole number an int can't hold: it reads
+// as the nearest int, with a warning naming the key, not as its low 32 bits (4294967301 as 5).
+TEST(SqliteSettingsStoreTest, AStoredNumberPastAnIntReadsAsTheNearestInt) {
+    struct Case {
+        const char* stored;
+        int read;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"4294967301", INT_MAX, true},
+        {"2147483648", INT_MAX, true},
+        {"-4294967301", INT_MIN, true},
+        {"9223372036854775807", INT_MAX, true},
+        {"2147483647", INT_MAX, false},
+        {"-2147483648", INT_MIN, false},
+        {"-3", -3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        TempFolder temp;
+        const fs::path file = temp.path / "settings.db";
+        { SqliteSettingsStore(file).SetInt("Money", 1); }
+        // Written past the store, as another program would: through Python's own SQLite.
+        const std::string command =
+            "python3 -c 'import sqlite3, sys; db = sqlite3.connect(sys.argv[1]); "
+            "db.execute(\"UPDATE settings SET value = ? WHERE key = ?\", (int(sys.argv[2]), \"Money\")); "
+            "db.commit()' '" +
+            file.string() + "' '" + c.stored + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        LogCapture log;
+        SqliteSettingsStore store(file);
+        EXPECT_EQ(store.GetInt("Money"), c.read);
+        EXPECT_EQ(log.Contains("'Money' holds " + std::string(c.stored)), c.warned);
+    }
 }
 
 TEST(SqliteSettingsStoreTest, AWriteThatReturnedSurvivesSigkill) {
