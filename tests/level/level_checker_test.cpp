@@ -79,6 +79,9 @@ TEST(LevelChecker, NamesEachFaultWithItsPlaceAndASuggestion) {
          "Level 9.json: levelObjects[0] (LevelBlock).ParametersJSON.myColor: error: 7 is not one of the "
          "values "
          "(0 GREEN, 1 YELLOW, 2 PURPLE)"},
+        {"enum one past the last", Level({Object("LevelBlock", R"({"myColor": 3})")}),
+         "Level 9.json: levelObjects[0] (LevelBlock).ParametersJSON.myColor: error: 3 is not one of the "
+         "values (0 GREEN, 1 YELLOW, 2 PURPLE)"},
         {"negative health", Level({Object("LevelBlock", R"({"health": -5})")}),
          "Level 9.json: levelObjects[0] (LevelBlock).ParametersJSON.health: error: -5 is out of range (1 … "
          "1000)"},
@@ -158,6 +161,17 @@ TEST(LevelChecker, SuggestsOnlyWhatIsClose) {
     EXPECT_EQ(LevelChecker::Suggest("finish", names), "Finish");
     EXPECT_EQ(LevelChecker::Suggest("StiarGate", names), "StairGate");
     EXPECT_EQ(LevelChecker::Suggest("Banana", names), "");
+    // A third of the typed name's letters may differ (two for a short one), not one more.
+    struct Case {
+        const char* typed;
+        const char* suggested;
+    };
+    for (const Case& c :
+         {Case{"Fxnxsh", "Finish"}, Case{"Fxxxsh", ""}, Case{"StaXXXate", "StairGate"}, Case{"StXXXXate", ""},
+          Case{"MultiplierXXXX", "MultiplierGate"}, Case{"MultiplieXXXXX", ""}}) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(LevelChecker::Suggest(c.typed, names), c.suggested);
+    }
 }
 
 }  // namespace
