@@ -242,6 +242,53 @@ TEST(Program, DeveloperMessagesReachTheTerminalOnlyWithVerbose) {
     }
 }
 
+// A level that could never end is refused as an unusable file is: exit 3 and one line naming the
+// file, the object and the member; a pad that stops the runner is still played.
+TEST(Program, LevelsThatCouldNeverEndAreRefused) {
+    const std::string finishAt = R"("RootTransfrom": {"LocalPosition": {"x": 0, "y": 0, "z": 60}, )";
+    auto finish = [&](const std::string& rest) { return R"({"Object": "Finish", )" + finishAt + rest + "}"; };
+    const std::string scaled = R"("LocalScale": {"x": 1, "y": 1, "z": 1}})";
+    struct Case {
+        const char* what;
+        std::string objects;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", "", "runshot: Level 0.json: no Finish: every level needs one"},
+        {"no finish", Placed("Money", 0.0f, 10.0f),
+         "runshot: Level 0.json: no Finish: every level needs one"},
+        {"inactive finish", finish(R"("LocalScale": {"x": 1, "y": 1, "z": 1}}, "ActiveSelf": false)"),
+         "runshot: Level 0.json: levelObjects[0] (Finish).ActiveSelf: an inactive Finish can never be "
+         "reached"},
+        {"finish scaled 0", finish(R"("LocalScale": {"x": 0, "y": 0, "z": 0}})"),
+         "runshot: Level 0.json: levelObjects[0] (Finish).RootTransfrom.LocalScale.x: scale 0 leaves no "
+         "Finish "
+         "to reach (at least 0.01, at most 1000)"},
+        {"finish scaled 3e38", finish(R"("LocalScale": {"x": 1, "y": 1, "z": 3e38}})"),
+         "runshot: Level 0.json: levelObjects[0] (Finish).RootTransfrom.LocalScale.z: scale 3e+38 leaves no "
+         "Finish to reach (at least 0.01, at most 1000)"},
+        {"speed pad of 1e30",
+         R"({"Object": "SpeedModifier", "ParametersJSON": "{\"Multiplier\": 1e30}"}, )" + finish(scaled),
+         "runshot: Level 0.json: levelObjects[0] (SpeedModifier).ParametersJSON.Multiplier: 1e+30 is out of "
+         "range (-10 … 10)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LevelFolder folder;
+        const ProgramRun run = RunProgram("--fresh --max-seconds 1 --levels " + folder.Write(0, c.objects));
+        EXPECT_EQ(run.exitCode, 3);
+        EXPECT_EQ(run.stderrText, c.line + "\n");
+        EXPECT_TRUE(run.report["levelIndex"].is_null());
+    }
+    LevelFolder folder;
+    const std::string stop = R"({"Object": "SpeedModifier", "ParametersJSON": "{\"Multiplier\": 0}", )"
+                             R"("RootTransfrom": {"LocalPosition": {"x": 0, "y": 0, "z": 10}}}, )" +
+                             finish(scaled);
+    const ProgramRun stopped = RunProgram("--fresh --max-seconds 1 --levels " + folder.Write(0, stop));
+    EXPECT_EQ(stopped.exitCode, 0) << stopped.stderrText;
+    EXPECT_EQ(stopped.report["levelIndex"], 0);
+}
+
 TEST(Program, UnusableLevelFoldersExitWithThreeAndNameThePath) {
     LevelFolder folder;
     const fs::path empty = folder.dir / "empty";
@@ -709,7 +756,8 @@ TEST(Program, LevelReportFlagsALevelThatCannotBeFinishedAndExitsWithOne) {
     std::ifstream md(out.string() + ".md");
     std::stringstream markdown;
     markdown << md.rdbuf();
-    EXPECT_NE(markdown.str().find("| Level 1.json | Level 2 | 1 | **not finished** |"), std::string::npos) << markdown.str();
+    EXPECT_NE(markdown.str().find("| Level 1.json | Level 2 | 1 | **not finished** |"), std::string::npos)
+        << markdown.str();
 }
 
 TEST(Program, HostileInputsEndWithTheirStatusAndNameTheFault) {

@@ -105,6 +105,18 @@ TEST(LevelChecker, NamesEachFaultWithItsPlaceAndASuggestion) {
          "mean \"ObstacleSaw\"?"},
         {"no finish", Level({Object("ObstacleSaw")}, false),
          "Level 9.json: error: no Finish: every level needs one"},
+        {"inactive finish", Level({Object("Finish", "", 0.0f, 80.0f, R"(, "ActiveSelf": false)")}, false),
+         "Level 9.json: levelObjects[0] (Finish).ActiveSelf: error: an inactive Finish can never be reached"},
+        {"finish scaled 0",
+         R"({"levelObjects": [{"Object": "Finish", "RootTransfrom": {"LocalScale": {"x": 1, "y": 0, "z": 1}}}]})",
+         "Level 9.json: levelObjects[0] (Finish).RootTransfrom.LocalScale.y: error: scale 0 leaves no Finish "
+         "to "
+         "reach (at least 0.01, at most 1000)"},
+        {"finish scaled 3e38",
+         R"({"levelObjects": [{"Object": "Finish", "RootTransfrom": {"LocalScale": {"x": 3e38, "y": 1, "z": 1}}}]})",
+         "Level 9.json: levelObjects[0] (Finish).RootTransfrom.LocalScale.x: error: scale 3e+38 leaves no "
+         "Finish "
+         "to reach (at least 0.01, at most 1000)"},
         {"two finishes", Level({Object("Finish", "", 0.0f, 40.0f)}),
          "Level 9.json: error: Finish placed 2 times (levelObjects[0], levelObjects[1]): a level holds only "
          "one"},
