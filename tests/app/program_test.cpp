@@ -550,6 +550,15 @@ TEST(Program, PressingNextAgainAndAgainPaysTheStairBonusOnceAndWinsTheLevel) {
     EXPECT_EQ(r["levelEarnings"], pickedUp + bonus);
     EXPECT_EQ(r["storedMoney"], 50 + pickedUp + bonus);
     EXPECT_EQ(r["tally"]["money"].get<double>(), r["player"]["earnedTotalMoneyCount"].get<double>());
+    // A run that ends while the tally still counts (it takes two seconds) reports none yet.
+    const std::string once = "0 0\n0 tap PlayButton\n" + std::to_string(at + 1.7) + " tap NextButton\n";
+    const ProgramRun counting =
+        RunProgram("--fresh --levels " + levels + " --steer " + folder.File("once.txt", once) +
+                   " --max-seconds " + std::to_string(at + 2.7));
+    ASSERT_EQ(counting.exitCode, 0) << counting.stderrText;
+    ASSERT_EQ(counting.report["taps"].size(), 2u);
+    EXPECT_TRUE(counting.report["taps"][1]["hit"].get<bool>());
+    EXPECT_TRUE(counting.report["tally"].is_null()) << counting.report["tally"].dump();
     int completed = 0;
     for (const auto& e : r["analytics"])
         completed += e["event"] == "level_completed";
