@@ -39,7 +39,7 @@ struct HapticPulse {
 // kRecordLimit pulses, so that a long headless series holds bounded memory.
 class SilentHaptics : public Haptics {
   public:
-    static constexpr size_t kRecordLimit = 16384;
+    static constexpr size_t kRecordLimit = 4096;
     const std::deque<HapticPulse>& played() const { return played_; }
     void ClearPlayed() { played_.clear(); }
 
