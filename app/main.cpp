@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #ifndef __EMSCRIPTEN__
@@ -40,15 +41,15 @@ constexpr int kExitDataFile = 3;
 constexpr int kExitNoDisplay = 4;
 constexpr int kGameScene = 1;
 
+// Written as it is formatted: a long series' report is as large as its lists, and a copy of it
+// as one text would count twice towards the run's peak memory.
 bool WriteReport(const std::string& target, const nlohmann::ordered_json& report) {
-    const std::string text = report.dump(4) + "\n";
     if (target == "-") {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        std::fflush(stdout);
+        std::cout << std::setw(4) << report << "\n" << std::flush;
         return true;
     }
     std::ofstream out(target);
-    out << text;
+    out << std::setw(4) << report << "\n";
     if (!out) {
         platform::Log::Error("report {} could not be written", target);
         return false;
@@ -213,7 +214,7 @@ int main(int argc, char** argv) {
             dataError = error;
             return true;
         }
-        const int ended = static_cast<int>(facts.runs.size());
+        const int ended = static_cast<int>(facts.runsEnded());
         if (options.until == "reload") return ended >= 1;
         if (content::QuitRequested(engine)) return true;
         if ((options.until == "stop" || options.until == "tally") &&

@@ -118,6 +118,10 @@ void RecordLevelEnd(platform::Engine& engine, RunFacts& facts) {
     run.storedMoney = ReadSetting(engine.settings(), SettingKeys::Money);
     run.seconds = engine.scene().time().time;
     facts.runs.push_back(run);
+    if (facts.runs.size() > RunFacts::kKeptRuns) {
+        facts.runs.pop_front();
+        ++facts.runsDropped;
+    }
 }
 
 bool PlayerHasStopped(bool tallied) {
@@ -205,6 +209,9 @@ Json BuildReport(platform::Engine& engine, const RunFacts& facts) {
                         {"seconds", run.seconds}});
     r["runs"] = std::move(runs);
     r["analytics"] = AnalyticsJson(engine.analytics());
+    // Present only when the lists above hold the latest entries alone.
+    if (facts.runsDropped > 0) r["runsDropped"] = facts.runsDropped;
+    if (engine.analytics().droppedEvents() > 0) r["analyticsDropped"] = engine.analytics().droppedEvents();
     return r;
 }
 

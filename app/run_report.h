@@ -2,6 +2,7 @@
 // The JSON report a run writes at exit (the automation contract's keys).
 #include <nlohmann/json_fwd.hpp>
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,8 +34,12 @@ struct RunFacts {
     std::vector<FiredLine> script;
     // Stored level number when the game scene last started; -1 before it ever did.
     int levelNumberAtStart = -1;
-    // The levels that ended, in order.
-    std::vector<LevelRun> runs;
+    // The levels that ended, in order: the last kKeptRuns of them, so that a long series holds
+    // bounded memory; the report counts the older ones as `runsDropped`.
+    static constexpr size_t kKeptRuns = 10000;
+    std::deque<LevelRun> runs;
+    size_t runsDropped = 0;
+    size_t runsEnded() const { return runs.size() + runsDropped; }
     // The report as it stood when the first level ended (--until reload).
     std::shared_ptr<const nlohmann::ordered_json> endedLevelReport;
 };

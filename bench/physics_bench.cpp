@@ -1,6 +1,7 @@
 // Cost of one fixed step of a busy physics world: 300 dynamic bodies tumbling in a pit, 400
 // static trigger volumes along a track, and 500 bullets each sphere-casting ahead from
-// FixedUpdate, as the guns' bullets do.
+// FixedUpdate, as the guns' bullets do. And the end of a scene whose bodies all overlap one
+// trigger, which should cost in proportion to them.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -117,6 +118,39 @@ void BM_SphereCasts(benchmark::State& state) {
     benchmark::DoNotOptimize(hits);
 }
 BENCHMARK(BM_SphereCasts)->Unit(benchmark::kMicrosecond);
+
+// A scene of N kinematic bodies, one pair each with a trigger spanning them all, torn down after
+// one step has made the pairs: removing them one by one from Bullet scanned every pair per body.
+void BM_OverlappingTeardown(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Services services;
+        services.physics = NewBulletWorld;
+        auto scene = std::make_unique<Scene>(services);
+        GameObject& pad = scene->CreateGameObject("Pad");
+        auto& trigger = pad.AddComponent<BoxCollider>();
+        trigger.SetSize({4.0f, 1.0f, static_cast<float>(count) + 2.0f});
+        trigger.SetIsTrigger(true);
+        pad.transform().SetPosition({0, 0, static_cast<float>(count) * 0.5f});
+        for (int i = 0; i < count; ++i) {
+            GameObject& go = scene->CreateGameObject("Coin");
+            go.transform().SetPosition({0, 0, static_cast<float>(i)});
+            go.AddComponent<Rigidbody>().SetIsKinematic(true);
+            go.AddComponent<SphereCollider>().SetRadius(0.3f);
+        }
+        scene->Frame(kStep);
+        state.counters["contacts"] = PhysicsWorld::Of(*scene).contactCount();
+        state.ResumeTiming();
+        scene.reset();
+    }
+    state.SetComplexityN(count);
+}
+BENCHMARK(BM_OverlappingTeardown)
+    ->RangeMultiplier(2)
+    ->Range(2500, 20000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 }  // namespace
 

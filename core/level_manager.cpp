@@ -11,6 +11,7 @@
 #include "core/saturating.h"
 #include "core/ui_manager.h"
 #include "level/level_editor.h"
+#include "level/level_end_rule.h"
 #include "level/level_folder.h"
 #include "level/run_log.h"
 #include "platform/core/log.h"
@@ -141,6 +142,18 @@ void LevelManager::Start() {
             platform::Log::Info("level not built: {}", levelError_);
             ShowLevelError();
             return;
+        }
+        // Nor one that could never end (the level checker says the same), once each object's own
+        // faults have had their say.
+        using Corvane::Tools::LevelEditor::LevelEndRule;
+        if (LevelListType == LevelListTypes::DataAssetFromFolder) {
+            if (const auto faults = LevelEndRule::Check(*currentSO, Templates::Finish); !faults.empty()) {
+                levelEditor_->Clear();
+                levelError_ = fmt::format("{}: {}", levelFileName_, faults.front().ToString());
+                platform::Log::Info("level not built: {}", levelError_);
+                ShowLevelError();
+                return;
+            }
         }
     }
     builtLevelIndex_ = playedNumber >= 0 ? playedNumber : GetLevelIndex(n);

@@ -20,7 +20,14 @@ std::string SpeedModifier::SaveParameters() {
 }
 
 platform::JsonResult SpeedModifier::LoadParameters(std::optional<platform::JsonView> parameters) {
-    return Corvane::Tools::LevelEditor::LoadRecordParameters(parameters, Data, gameObject().name());
+    if (auto r = Corvane::Tools::LevelEditor::LoadRecordParameters(parameters, Data, gameObject().name()); !r)
+        return r;
+    // A pad past its range sends the runner where no float can follow it (the checker's range).
+    for (const auto& p : ParameterDescriptions())
+        if (p.name == "Multiplier")
+            if (auto fault = p.RangeFault(Data.Multiplier))
+                return platform::JsonResult::Fail("Multiplier: " + *fault);
+    return {};
 }
 
 std::vector<Corvane::Tools::LevelEditor::ParameterDescription> SpeedModifier::ParameterDescriptions() {

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "level/level_data.h"
+#include "level/level_end_rule.h"
 #include "level/parameter_type.h"
 #include "platform/core/templates.h"
 #include "platform/io/json_record.h"
@@ -117,12 +118,7 @@ void CheckParameter(Report& report, const ParameterReference& p, const platform:
         }
         return;
     }
-    if ((s.min && v < *s.min) || (s.max && v > *s.max)) {
-        const std::string range = s.min && s.max ? fmt::format("{} … {}", Number(*s.min), Number(*s.max))
-                                  : s.min        ? fmt::format("at least {}", Number(*s.min))
-                                                 : fmt::format("at most {}", Number(*s.max));
-        report.Error(where, fmt::format("{} is out of range ({})", Number(v), range));
-    }
+    if (auto fault = s.RangeFault(v)) report.Error(where, *fault);
 }
 
 }  // namespace
@@ -185,6 +181,7 @@ std::vector<LevelDiagnostic> LevelChecker::Check(std::string_view text) const {
     for (const TemplateReference& t : reference_)
         levelTemplates.push_back(t.record.name);
     std::vector<std::vector<size_t>> placed(reference_.size());
+    LevelData level;  // as the game reads it, for the rules the game applies too
 
     for (size_t i = 0; i < objects.size(); ++i) {
         const platform::Json& o = objects[i];
@@ -200,6 +197,7 @@ std::vector<LevelDiagnostic> LevelChecker::Check(std::string_view text) const {
         report.UnknownMembers(o, FieldNames<LevelObject>(), where, "member");
         LevelObject record;
         if (auto r = platform::FromJsonValue(o, record); !r) report.Error(where, r.error());
+        level.levelObjects.push_back(record);
         if (o.contains("RootTransfrom")) CheckTransform(report, o["RootTransfrom"], where + ".RootTransfrom");
         if (o.contains("ChildTransfrom") && !o["ChildTransfrom"].is_null())
             CheckTransform(report, o["ChildTransfrom"], where + ".ChildTransfrom");
@@ -255,8 +253,10 @@ std::vector<LevelDiagnostic> LevelChecker::Check(std::string_view text) const {
     for (size_t k = 0; k < reference_.size(); ++k) {
         const LevelTemplateRecord& record = reference_[k].record;
         const std::vector<size_t>& at = placed[k];
-        if (record.required && at.empty())
-            report.Error("", fmt::format("no {}: every level needs one", record.name));
+        // A level needs one it can reach: the rule the game refuses a level file by.
+        if (record.required)
+            for (const LevelEndRule::Fault& fault : LevelEndRule::Check(level, record.name))
+                report.Error(fault.where, fault.message);
         if (record.unique && at.size() > 1) {
             std::vector<std::string> indices;
             for (size_t i : at)

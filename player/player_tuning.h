@@ -80,8 +80,9 @@ struct PlayerTuning {
     // The bounds for `guns` guns; nothing for fewer than one or more than there are entries.
     std::optional<SteerBounds> BoundsForGuns(int guns) const;
 
-    // Loads JSON text onto the defaults and checks the values (positive speed and gain, bounds
-    // with min not above max, push backs not negative). The error names `source` and the member.
+    // Loads JSON text onto the defaults and checks that every value lies in its range (speed and
+    // gain above 0 and bounded, steer bounds on the track's scale with min not above max, push
+    // backs and camera within reach). The error names `source` and the member.
     static std::optional<PlayerTuning> FromText(std::string_view json, std::string_view source,
                                                 std::string& error);
     // Reads "Data/Player" from the resources; nothing (with the error set) on any fault.

@@ -54,7 +54,7 @@ class AudioSystem {
     // Past this many voices the oldest one is cut, so a burst of sounds cannot pile up.
     static constexpr int kMaxVoices = 48;
     // The record keeps the latest sounds only, so a long run does not grow without end.
-    static constexpr size_t kRecordLimit = 16384;
+    static constexpr size_t kRecordLimit = 4096;
 
     explicit AudioSystem(int sampleRate = 48000);
     AudioSystem(const AudioSystem&) = delete;

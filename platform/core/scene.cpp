@@ -12,6 +12,8 @@ Scene::Scene(Services services, uint64_t seed)
     : services_(services), random_(seed), routines_(time_), pool_(std::make_unique<ObjectPool>(*this)) {}
 
 Scene::~Scene() {
+    for (auto& m : modules_)
+        m->TearingDown(*this);
     Clear();
     for (auto& m : modules_)
         m->Shutdown(*this);

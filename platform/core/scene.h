@@ -35,7 +35,10 @@ class SceneModule {
     virtual void Animate(Scene&) {}
     // After LateUpdate: draw, lay out, present.
     virtual void FrameEnd(Scene&) {}
-    // Before a scene's objects are torn down.
+    // When the scene itself goes, before its objects are destroyed: a module may drop what it
+    // holds for them at once, rather than as each one leaves.
+    virtual void TearingDown(Scene&) {}
+    // After the objects of a scene that goes are destroyed.
     virtual void Shutdown(Scene&) {}
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 // Haptic pulses. The game switches them on and off (the Vibration option) and scales
 // them with an amplitude multiplier; backends only play what gets through.
-#include <vector>
+#include <cstddef>
+#include <deque>
 
 namespace platform {
 
@@ -34,17 +35,22 @@ struct HapticPulse {
     float seconds = 0.0f;
 };
 
-// No device: keeps what would have been played, for tests and headless runs.
+// No device: keeps what would have been played, for tests and headless runs; the latest
+// kRecordLimit pulses, so that a long headless series holds bounded memory.
 class SilentHaptics : public Haptics {
   public:
-    const std::vector<HapticPulse>& played() const { return played_; }
+    static constexpr size_t kRecordLimit = 4096;
+    const std::deque<HapticPulse>& played() const { return played_; }
     void ClearPlayed() { played_.clear(); }
 
   protected:
-    void Play(float amplitude, float seconds) override { played_.push_back({amplitude, seconds}); }
+    void Play(float amplitude, float seconds) override {
+        played_.push_back({amplitude, seconds});
+        if (played_.size() > kRecordLimit) played_.pop_front();
+    }
 
   private:
-    std::vector<HapticPulse> played_;
+    std::deque<HapticPulse> played_;
 };
 
 }  // namespace platform

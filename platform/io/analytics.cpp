@@ -79,6 +79,10 @@ std::string Analytics::FormatTime(std::chrono::system_clock::time_point time) {
 void Analytics::Send(AnalyticsEventKind kind, int level, std::string name) {
     events_.push_back(AnalyticsEvent{kind, level, std::move(name), clock_()});
     if (!path_.empty()) Append(events_.back());
+    if (events_.size() > kKeptEvents) {
+        events_.pop_front();
+        ++dropped_;
+    }
 }
 
 void Analytics::SetFile(const std::filesystem::path& path) {

@@ -1,9 +1,10 @@
 #pragma once
-// Analytics events: kept in memory in the order sent (tests, the run report) and,
-// when a file is set, appended one JSON line each to analytics.jsonl. A file that
+// Analytics events: the latest kept in memory in the order sent (tests, the run report) and,
+// when a file is set, every one appended as a JSON line to analytics.jsonl. A file that
 // cannot be written is warned about once; the game and the in-memory list go on.
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -35,8 +36,15 @@ class Analytics {
     void LevelFailed(int level);
     void Custom(std::string name, int level);
 
-    const std::vector<AnalyticsEvent>& events() const { return events_; }
-    void ClearEvents() { events_.clear(); }
+    // A long session sends events without end: memory keeps the last kKeptEvents of them, and
+    // counts the older ones it let go (the file has them all).
+    static constexpr size_t kKeptEvents = 10000;
+    const std::deque<AnalyticsEvent>& events() const { return events_; }
+    size_t droppedEvents() const { return dropped_; }
+    void ClearEvents() {
+        events_.clear();
+        dropped_ = 0;
+    }
 
     // Appends every later event to this file; an empty path stops writing.
     void SetFile(const std::filesystem::path& path);
@@ -57,7 +65,8 @@ class Analytics {
     void Append(const AnalyticsEvent& event);
     void CloseFile();
 
-    std::vector<AnalyticsEvent> events_;
+    std::deque<AnalyticsEvent> events_;
+    size_t dropped_ = 0;
     std::string sessionId_;
     Clock clock_;
     std::filesystem::path path_;

@@ -34,6 +34,10 @@ class PhysicsBackend {
     virtual void BodyChanged(Rigidbody& body) = 0;
     virtual int bodyCount() const = 0;
     virtual int colliderCount() const = 0;
+    // Lets go of every body and collider at once, as when the scene is torn down: each component
+    // is left out of the world, so that removing it afterwards costs nothing. The world stays
+    // usable and empty.
+    virtual void Release() = 0;
 
     // Takes in what moved or changed since the last call.
     virtual void Sync() = 0;

@@ -106,6 +106,10 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
     EndPairsOf(collider);
 }
 
+void PhysicsWorld::TearingDown(Scene&) {
+    backend_->Release();
+}
+
 void PhysicsWorld::AddBody(Rigidbody& body) {
     backend_->AddBody(body);
 }

@@ -100,6 +100,10 @@ class PhysicsWorld : public SceneModule {
     int contactCount() const { return static_cast<int>(pairs_.size()); }
 
     void FixedStep(Scene& scene) override;
+    // The scene goes: the backend lets go of everything at once (a level of many overlapping
+    // objects would otherwise cost a scan of its pairs per object). Contact calls still reach
+    // the objects as they are destroyed.
+    void TearingDown(Scene& scene) override;
 
     // Called by colliders and bodies as they enter and leave the world.
     void AddCollider(Collider& collider);

@@ -247,6 +247,53 @@ TEST(Program, DeveloperMessagesReachTheTerminalOnlyWithVerbose) {
     }
 }
 
+// A level that could never end is refused as an unusable file is: exit 3 and one line naming the
+// file, the object and the member; a pad that stops the runner is still played.
+TEST(Program, LevelsThatCouldNeverEndAreRefused) {
+    const std::string finishAt = R"("RootTransfrom": {"LocalPosition": {"x": 0, "y": 0, "z": 60}, )";
+    auto finish = [&](const std::string& rest) { return R"({"Object": "Finish", )" + finishAt + rest + "}"; };
+    const std::string scaled = R"("LocalScale": {"x": 1, "y": 1, "z": 1}})";
+    struct Case {
+        const char* what;
+        std::string objects;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", "", "runshot: Level 0.json: no Finish: every level needs one"},
+        {"no finish", Placed("Money", 0.0f, 10.0f),
+         "runshot: Level 0.json: no Finish: every level needs one"},
+        {"inactive finish", finish(R"("LocalScale": {"x": 1, "y": 1, "z": 1}}, "ActiveSelf": false)"),
+         "runshot: Level 0.json: levelObjects[0] (Finish).ActiveSelf: an inactive Finish can never be "
+         "reached"},
+        {"finish scaled 0", finish(R"("LocalScale": {"x": 0, "y": 0, "z": 0}})"),
+         "runshot: Level 0.json: levelObjects[0] (Finish).RootTransfrom.LocalScale.x: scale 0 leaves no "
+         "Finish "
+         "to reach (at least 0.01, at most 1000)"},
+        {"finish scaled 3e38", finish(R"("LocalScale": {"x": 1, "y": 1, "z": 3e38}})"),
+         "runshot: Level 0.json: levelObjects[0] (Finish).RootTransfrom.LocalScale.z: scale 3e+38 leaves no "
+         "Finish to reach (at least 0.01, at most 1000)"},
+        {"speed pad of 1e30",
+         R"({"Object": "SpeedModifier", "ParametersJSON": "{\"Multiplier\": 1e30}"}, )" + finish(scaled),
+         "runshot: Level 0.json: levelObjects[0] (SpeedModifier).ParametersJSON.Multiplier: 1e+30 is out of "
+         "range (-10 … 10)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LevelFolder folder;
+        const ProgramRun run = RunProgram("--fresh --max-seconds 1 --levels " + folder.Write(0, c.objects));
+        EXPECT_EQ(run.exitCode, 3);
+        EXPECT_EQ(run.stderrText, c.line + "\n");
+        EXPECT_TRUE(run.report["levelIndex"].is_null());
+    }
+    LevelFolder folder;
+    const std::string stop = R"({"Object": "SpeedModifier", "ParametersJSON": "{\"Multiplier\": 0}", )"
+                             R"("RootTransfrom": {"LocalPosition": {"x": 0, "y": 0, "z": 10}}}, )" +
+                             finish(scaled);
+    const ProgramRun stopped = RunProgram("--fresh --max-seconds 1 --levels " + folder.Write(0, stop));
+    EXPECT_EQ(stopped.exitCode, 0) << stopped.stderrText;
+    EXPECT_EQ(stopped.report["levelIndex"], 0);
+}
+
 TEST(Program, UnusableLevelFoldersExitWithThreeAndNameThePath) {
     LevelFolder folder;
     const fs::path empty = folder.dir / "empty";
@@ -508,6 +555,15 @@ TEST(Program, PressingNextAgainAndAgainPaysTheStairBonusOnceAndWinsTheLevel) {
     EXPECT_EQ(r["levelEarnings"], pickedUp + bonus);
     EXPECT_EQ(r["storedMoney"], 50 + pickedUp + bonus);
     EXPECT_EQ(r["tally"]["money"].get<double>(), r["player"]["earnedTotalMoneyCount"].get<double>());
+    // A run that ends while the tally still counts (it takes two seconds) reports none yet.
+    const std::string once = "0 0\n0 tap PlayButton\n" + std::to_string(at + 1.7) + " tap NextButton\n";
+    const ProgramRun counting =
+        RunProgram("--fresh --levels " + levels + " --steer " + folder.File("once.txt", once) +
+                   " --max-seconds " + std::to_string(at + 2.7));
+    ASSERT_EQ(counting.exitCode, 0) << counting.stderrText;
+    ASSERT_EQ(counting.report["taps"].size(), 2u);
+    EXPECT_TRUE(counting.report["taps"][1]["hit"].get<bool>());
+    EXPECT_TRUE(counting.report["tally"].is_null()) << counting.report["tally"].dump();
     int completed = 0;
     for (const auto& e : r["analytics"])
         completed += e["event"] == "level_completed";

@@ -14,6 +14,7 @@
 #include "content/palette.h"
 #include "content/player_templates.h"
 #include "fixtures/test_backends.h"
+#include "level/run_log.h"
 #include "platform/backend/sdl/windowed_loop.h"
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
@@ -129,6 +130,10 @@ TEST_F(BlocksTest, GunHitsReachBothKindsUntilTheyDie) {
     GunController& gc = MakeController();
     gc.GetWeapon(3);  // damage 4
     player->value = 2.0f;
+    using Corvane::Tools::LevelEditor::RunLog;
+    RunLog* log = RunLog::Of(scene);
+    if (!log) log = &scene.AddModule<RunLog>();
+    int killed = 0;
     for (const char* name : {"LevelBlock", "WeaponBlock"}) {
         SCOPED_TRACE(name);
         platform::GameObject* go = scene.Instantiate(name);
@@ -143,6 +148,8 @@ TEST_F(BlocksTest, GunHitsReachBothKindsUntilTheyDie) {
         gc.BulletHit(hit);
         EXPECT_EQ(block->healthText->text, "0");
         EXPECT_TRUE(block->IsDying());
+        // Each kind counts once among the report's kills.
+        EXPECT_EQ(log->kills(RunLog::Kill::Block), ++killed);
     }
 }
 

@@ -78,7 +78,7 @@ TEST_F(Enemies, TheTypeAddsHitPointsAndPicksTheBody) {
         EXPECT_TRUE(e.setBody[c.body]->activeSelf());
         EXPECT_FALSE(e.setBody[1 - c.body]->activeSelf());
         EXPECT_EQ(e.StateName(), "Idle");
-        EXPECT_EQ(e.currentTimer, EnemySM::kReactionGap);
+        EXPECT_FLOAT_EQ(e.currentTimer, 0.2f);  // a fifth of a second between reactions
         ASSERT_NE(e.currentAnimator.get(), nullptr);
         EXPECT_TRUE(e.currentAnimator->gameObject().transform().IsChildOf(e.setBody[c.body]->transform()));
         EXPECT_EQ(e.firstColor, e.currentBodyMesh->material().color);
@@ -101,8 +101,12 @@ TEST_F(Enemies, HitsATenthApartShowEachButReactAndFlashAtMostEveryFifthOfASecond
     }
     ASSERT_GE(flashes.size(), 4u);
     EXPECT_EQ(reactions, flashes);  // standing, every flash comes with a flinch
-    for (size_t i = 1; i < flashes.size(); ++i)
+    // At most every fifth of a second, and no later than the first hit after it: with hits a
+    // tenth apart, every second or third hit reacts.
+    for (size_t i = 1; i < flashes.size(); ++i) {
         EXPECT_GE(flashes[i] - flashes[i - 1], 0.2 - 1e-6) << i;
+        EXPECT_LE(flashes[i] - flashes[i - 1], 0.3 + 1e-6) << i;
+    }
     // The white flash and the flinch on the animator.
     e.timer = 1.0f;
     e.HitContanct(0.1f);

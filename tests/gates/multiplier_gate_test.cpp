@@ -263,6 +263,9 @@ TEST_F(Gates, SideToSideTurnsAtTheTrackBoundsOnlyWithTheRunnerNear) {
     bool wasMovingRight = near.slide.movingRight();
     for (int i = 0; i < 400; ++i) {
         Frames(1);
+        if (i == 0) {
+            EXPECT_LT(placed.localPosition().x, 0.0f) << "a sliding gate sets off to the left";
+        }
         if (near.slide.movingRight() != wasMovingRight)
             (near.slide.movingRight() ? leftTurns : rightTurns).push_back(placed.localPosition().x);
         wasMovingRight = near.slide.movingRight();

@@ -79,6 +79,9 @@ TEST(LevelChecker, NamesEachFaultWithItsPlaceAndASuggestion) {
          "Level 9.json: levelObjects[0] (LevelBlock).ParametersJSON.myColor: error: 7 is not one of the "
          "values "
          "(0 GREEN, 1 YELLOW, 2 PURPLE)"},
+        {"enum one past the last", Level({Object("LevelBlock", R"({"myColor": 3})")}),
+         "Level 9.json: levelObjects[0] (LevelBlock).ParametersJSON.myColor: error: 3 is not one of the "
+         "values (0 GREEN, 1 YELLOW, 2 PURPLE)"},
         {"negative health", Level({Object("LevelBlock", R"({"health": -5})")}),
          "Level 9.json: levelObjects[0] (LevelBlock).ParametersJSON.health: error: -5 is out of range (1 … "
          "1000)"},
@@ -102,6 +105,18 @@ TEST(LevelChecker, NamesEachFaultWithItsPlaceAndASuggestion) {
          "mean \"ObstacleSaw\"?"},
         {"no finish", Level({Object("ObstacleSaw")}, false),
          "Level 9.json: error: no Finish: every level needs one"},
+        {"inactive finish", Level({Object("Finish", "", 0.0f, 80.0f, R"(, "ActiveSelf": false)")}, false),
+         "Level 9.json: levelObjects[0] (Finish).ActiveSelf: error: an inactive Finish can never be reached"},
+        {"finish scaled 0",
+         R"({"levelObjects": [{"Object": "Finish", "RootTransfrom": {"LocalScale": {"x": 1, "y": 0, "z": 1}}}]})",
+         "Level 9.json: levelObjects[0] (Finish).RootTransfrom.LocalScale.y: error: scale 0 leaves no Finish "
+         "to "
+         "reach (at least 0.01, at most 1000)"},
+        {"finish scaled 3e38",
+         R"({"levelObjects": [{"Object": "Finish", "RootTransfrom": {"LocalScale": {"x": 3e38, "y": 1, "z": 1}}}]})",
+         "Level 9.json: levelObjects[0] (Finish).RootTransfrom.LocalScale.x: error: scale 3e+38 leaves no "
+         "Finish "
+         "to reach (at least 0.01, at most 1000)"},
         {"two finishes", Level({Object("Finish", "", 0.0f, 40.0f)}),
          "Level 9.json: error: Finish placed 2 times (levelObjects[0], levelObjects[1]): a level holds only "
          "one"},
@@ -171,6 +186,17 @@ TEST(LevelChecker, SuggestsOnlyWhatIsClose) {
     EXPECT_EQ(LevelChecker::Suggest("finish", names), "Finish");
     EXPECT_EQ(LevelChecker::Suggest("StiarGate", names), "StairGate");
     EXPECT_EQ(LevelChecker::Suggest("Banana", names), "");
+    // A third of the typed name's letters may differ (two for a short one), not one more.
+    struct Case {
+        const char* typed;
+        const char* suggested;
+    };
+    for (const Case& c :
+         {Case{"Fxnxsh", "Finish"}, Case{"Fxxxsh", ""}, Case{"StaXXXate", "StairGate"}, Case{"StXXXXate", ""},
+          Case{"MultiplierXXXX", "MultiplierGate"}, Case{"MultiplieXXXXX", ""}}) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(LevelChecker::Suggest(c.typed, names), c.suggested);
+    }
 }
 
 }  // namespace

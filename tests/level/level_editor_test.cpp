@@ -189,7 +189,17 @@ TEST_F(LevelFixture, SavedParametersRoundTrip) {
     Pad::PrefabData d;
     d.Multiplier = 1.5f;
     d.Lane = 1;
-    EXPECT_EQ(SaveRecordParameters(d), "{\n    \"Multiplier\": 1.5,\n    \"Lane\": 1\n}");
+    const std::string saved = SaveRecordParameters(d);
+    EXPECT_EQ(saved, "{\n    \"Multiplier\": 1.5,\n    \"Lane\": 1\n}");
+    // What was saved loads back onto a record holding other values, member for member.
+    platform::JsonDocument text;
+    ASSERT_TRUE(text.Parse(saved));
+    Pad::PrefabData loaded;
+    loaded.Multiplier = -3.0f;
+    loaded.Lane = 4;
+    ASSERT_TRUE(LoadRecordParameters(std::optional<JsonView>(text.View()), loaded, "Pad"));
+    EXPECT_EQ(loaded.Multiplier, d.Multiplier);
+    EXPECT_EQ(loaded.Lane, d.Lane);
 }
 
 TEST_F(LevelFixture, UnusableFilesAreReportedWithNameAndFault) {

@@ -52,6 +52,20 @@ Climbed RunThroughTheLane(StairFixture& f) {
     return c;
 }
 
+// The threshold passed on the way leads into the last tier: its progress restarts there too.
+TEST_F(Climbs, AClimbIntoTheLastTierRestartsItsProgressThere) {
+    Corvane::Core::WriteSetting(engine.settings(), SettingKeys::Height, 20.0f);
+    Load();
+    data().weaponChangeOnHeightThreshold = {18.0f, 25.0f, 40.0f};
+    Machine({0.0f, 0.0f, 14.0f}, SequenceType::BASIC, 10.0f);
+    Frames(40);
+    ASSERT_EQ(player().height, 20.0f);
+    RunThroughTheLane(*this);
+    EXPECT_FLOAT_EQ(player().height, 30.0f);
+    EXPECT_EQ(data().numberOfHeight, 2);
+    EXPECT_FLOAT_EQ(player().climbedStairAmaount, 5.0f);
+}
+
 TEST_F(Climbs, TenStairsFromTwentyFeetLiftTheLevelAndMarkTheWeaponStair) {
     Corvane::Core::WriteSetting(engine.settings(), SettingKeys::Height, 20.0f);
     Load();  // the first level: the basic lane fills by itself

@@ -76,6 +76,14 @@ TEST(PlayerTuningTest, AFaultyRecordNamesTheFileAndTheMember) {
         {R"({"blockPushBack": {"seconds": -1}})", "blockPushBack"},
         {R"({"enemyPushBack": {"distance": -2.5}})", "enemyPushBack"},
         {"[]", "object"},
+        // Values that would send the runner where no float can follow it.
+        {R"({"moveSpeed": 3e38})", "moveSpeed"},
+        {R"({"sensitivity": 1e30})", "sensitivity"},
+        {R"({"steerBounds": [{"min": -1e30, "max": 2}]})", "steerBounds[0]"},
+        {R"({"obstaclePushBack": {"distance": 1e30}})", "obstaclePushBack"},
+        {R"({"blockPushBack": {"seconds": 1e30}})", "blockPushBack"},
+        {R"({"camera": {"lookAtOffset": {"z": 1e30}}})", "camera.lookAtOffset.z"},
+        {R"({"camera": {"damping": {"x": -1}}})", "camera.damping.x"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -120,6 +120,9 @@ TEST_F(PlayerRun, WeaponEvolvesOneTierPerFrameUpToTheLast) {
     player().height = 10000.0f;
     Frames(30);
     EXPECT_EQ(data().numberOfHeight, last);
+    // The last tier's progress also restarts at the threshold just passed into it.
+    const float intoLast = data().weaponChangeOnHeightThreshold[static_cast<size_t>(last - 1)];
+    EXPECT_FLOAT_EQ(player().climbedStairAmaount, 10000.0f - intoLast);
 }
 
 TEST_F(PlayerRun, MoneyAtTheIntegerLimitStaysThereWhenACoinIsCollected) {

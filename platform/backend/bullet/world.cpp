@@ -50,15 +50,30 @@ BulletWorld::Impl::Impl() {
 BulletWorld::Impl::~Impl() {
     for (auto& [t, w] : watched)
         t->SetChangeList(nullptr);
-    for (auto& c : colliders) {
-        if (c->object) world->removeCollisionObject(c->object.get());
+    for (auto& c : colliders)
         c->collider->proxy_ = nullptr;
-    }
     for (auto& b : bodies) {
-        if (b->inWorld && !b->free) world->removeRigidBody(b->body.get());
         b->rb->proxy_ = nullptr;
         b->rb->SetInputList(nullptr);
     }
+    // The world goes as a whole. Taking its objects out one by one would cost a scan of every
+    // pair for each (Bullet's pair cache finds a proxy's pairs by walking them all, and its body
+    // list by a linear search): quadratic in a level of many overlapping objects. So every pair
+    // goes first, in one pass, then each proxy leaves a broadphase with no pairs left, and the
+    // world is destroyed before the objects it still lists.
+    struct EveryPair : btOverlapCallback {
+        bool processOverlap(btBroadphasePair&) override { return true; }
+    } everyPair;
+    btBroadphaseInterface& phase = *world->getBroadphase();
+    phase.getOverlappingPairCache()->processAllOverlappingPairs(&everyPair, dispatcher.get());
+    btCollisionObjectArray& objects = world->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        if (btBroadphaseProxy* proxy = objects[i]->getBroadphaseHandle()) {
+            phase.destroyProxy(proxy, dispatcher.get());
+            objects[i]->setBroadphaseHandle(nullptr);
+        }
+    }
+    world.reset();
 }
 
 void BulletWorld::Impl::Watch(Transform& t, BodyProxy* body, ColliderProxy* collider) {
@@ -356,6 +371,10 @@ void BulletWorld::Impl::Step(float dt) {
 
 BulletWorld::BulletWorld() : impl_(std::make_unique<Impl>()) {}
 BulletWorld::~BulletWorld() = default;
+
+void BulletWorld::Release() {
+    impl_ = std::make_unique<Impl>();
+}
 
 glm::vec3 BulletWorld::gravity() const {
     return ToGlm(impl_->gravity);

@@ -32,6 +32,7 @@ class BulletWorld : public PhysicsBackend {
     void BodyChanged(Rigidbody& body) override;
     int bodyCount() const override;
     int colliderCount() const override;
+    void Release() override;
 
     void Sync() override;
     void Step(float dt) override;

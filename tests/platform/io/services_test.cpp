@@ -250,6 +250,35 @@ TEST(AnalyticsTest, KeepsEventsInOrderAndAppendsOneJsonLineEach) {
     }
 }
 
+// A long headless series pulses without end: the record keeps the latest pulses only.
+TEST(HapticsTest, SilentRecordKeepsTheLatestPulses) {
+    platform::SilentHaptics haptics;
+    const size_t limit = platform::SilentHaptics::kRecordLimit;
+    for (size_t i = 0; i < limit + 3; ++i)
+        haptics.Pulse(0.5f, 0.01f * static_cast<float>(i % 50 + 1));
+    ASSERT_EQ(haptics.played().size(), limit);
+    EXPECT_FLOAT_EQ(haptics.played().front().seconds, 0.04f);  // the fourth pulse
+}
+
+// A long session: memory holds the latest events only and counts the rest; the file has them all.
+TEST(AnalyticsTest, MemoryKeepsTheLatestEventsAndTheFileEveryOne) {
+    TempFolder temp;
+    const fs::path file = temp.path / "analytics.jsonl";
+    platform::Analytics analytics;
+    analytics.SetFile(file);
+    const size_t kept = platform::Analytics::kKeptEvents;
+    const size_t sent = kept + 7;
+    for (size_t i = 0; i < sent; ++i)
+        analytics.LevelStarted(static_cast<int>(i));
+    ASSERT_EQ(analytics.events().size(), kept);
+    EXPECT_EQ(analytics.droppedEvents(), sent - kept);
+    EXPECT_EQ(analytics.events().front().level, 7);
+    EXPECT_EQ(analytics.events().back().level, static_cast<int>(sent - 1));
+    EXPECT_EQ(ReadLines(file).size(), sent);
+    analytics.ClearEvents();
+    EXPECT_EQ(analytics.droppedEvents(), 0u);
+}
+
 TEST(AnalyticsTest, SessionIdsAreRandomHex) {
     platform::Analytics a, b;
     EXPECT_TRUE(std::regex_match(a.sessionId(), std::regex("[0-9a-f]{32}"))) << a.sessionId();

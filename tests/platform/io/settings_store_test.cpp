@@ -327,6 +327,20 @@ TEST(SqliteSettingsStoreTest, UnusableFileIsMovedAsideAndAFreshStoreWorks) {
              WriteBytes(file.string() + "-wal", "log of the damaged file");
              WriteBytes(file.string() + "-shm", "index of the damaged file");
          }},
+        // A damaged real database whose header still reads: only a check of the file alone
+        // finds it, as opening it with its log would replay or drop the log first.
+        {"truncated database with a write-ahead log beside it",
+         [](const fs::path& file, const fs::path& folder) {
+             std::string bytes = MakeRealDatabase(folder);
+             WriteBytes(file, bytes.substr(0, bytes.size() / 2));
+             WriteBytes(file.string() + "-wal", "log of the damaged file");
+         }},
+        {"truncated database with only a log index beside it",
+         [](const fs::path& file, const fs::path& folder) {
+             std::string bytes = MakeRealDatabase(folder);
+             WriteBytes(file, bytes.substr(0, bytes.size() / 2));
+             WriteBytes(file.string() + "-shm", "index of the damaged file");
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -102,4 +102,22 @@ TEST_F(FrameTweensTest, DestroyingTheMoverEndsEitherMotionQuietly) {
     EXPECT_EQ(target.childCount(), 0);
 }
 
+// The other end: a motion whose target goes stops where it is, for either kind, and is never
+// parented to the gone target.
+TEST_F(FrameTweensTest, DestroyingTheTargetStopsEitherMotionWhereItStands) {
+    Transform& chaser = scene.CreateGameObject("Chaser").transform();
+    FrameTweens::LinearTween(self, target, 1.0f);
+    FrameTweens::FollowTween(chaser, target, 0.5f, 0.0f, true);
+    Frames(10);
+    ASSERT_NE(self.position(), glm::vec3(0.0f, 0.0f, 10.0f));  // under way
+    ASSERT_NE(chaser.position(), glm::vec3(0.0f));
+    scene.DestroyImmediate(target.gameObject());
+    const glm::vec3 selfAt = self.position(), chaserAt = chaser.position();
+    Frames(120);
+    EXPECT_EQ(self.position(), selfAt);
+    EXPECT_EQ(chaser.position(), chaserAt);
+    EXPECT_EQ(self.parent(), nullptr);
+    EXPECT_EQ(chaser.parent(), nullptr);
+}
+
 }  // namespace
