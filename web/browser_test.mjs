@@ -102,6 +102,11 @@ const browser = await puppeteer.launch({
 try {
   const page = await browser.newPage();
   await page.setViewport(viewport);
+  // What the game asks the phone to vibrate, counted.
+  await page.evaluateOnNewDocument(() => {
+    globalThis.vibrations = 0;
+    navigator.vibrate = () => { globalThis.vibrations++; return true; };
+  });
   const errors = [];
   page.on('console', (message) => {
     if (message.type() === 'error') errors.push(`console: ${message.text()}`);
@@ -176,6 +181,9 @@ try {
                       (r, g, b) => r > 170 && g > 160 && b > 150 && Math.abs(r - b) < 60);
   check(sky > 0.3, `the sky fills the top of the screen (${Math.round(sky * 100)} % sky-coloured)`);
   check(track > 0.3, `the track runs up the middle (${Math.round(track * 100)} % track-coloured)`);
+
+  const vibrations = await page.evaluate(() => globalThis.vibrations);
+  check(vibrations > 0, `the run's feedback vibrates the phone (${vibrations} pulses)`);
 
   check(errors.length === 0, `no errors on the page${errors.length ? ':\n  ' + errors.join('\n  ') : ''}`);
 

@@ -7,6 +7,11 @@
 
 #include "platform/core/log.h"
 
+// In the browser the page vibrates instead.
+#ifdef __EMSCRIPTEN__
+#include "platform/backend/sdl/browser_vibration.h"
+#endif
+
 namespace platform {
 
 namespace {
@@ -94,6 +99,10 @@ std::unique_ptr<Haptics> OpenRumbleController() {
 }  // namespace
 
 std::unique_ptr<Haptics> OpenSdlHaptics() {
+#ifdef __EMSCRIPTEN__
+    // In a phone's browser SDL finds no haptic device; the page's own vibration serves instead.
+    if (auto vibration = BrowserVibration::Open()) return vibration;
+#endif
     if (auto device = OpenRumbleDevice()) return device;
     if (auto controller = OpenRumbleController()) return controller;
     return std::make_unique<SilentHaptics>();
