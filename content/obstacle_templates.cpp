@@ -20,6 +20,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/shared_meshes.h"
+#include "platform/render/texture.h"
 
 namespace content {
 namespace {
@@ -68,6 +69,36 @@ void TriggerSphere(platform::GameObject& go, float radius) {
     c.SetRadius(radius);
 }
 
+// Warning marks, seen from the runner's camera well before the hazard: yellow and dark stripes on
+// what the runner must not touch, and a red shade on the track wherever a moving part sweeps.
+const glm::vec4 kWarningYellow = Palette::Money;
+const glm::vec4 kWarningDark = Palette::TextOutline;
+
+// A flat part lying on the track, drawn over it.
+platform::GameObject& TrackMark(platform::Transform& parent, const std::string& name, const glm::vec2& size,
+                                const glm::vec3& position, const glm::vec4& color) {
+    platform::GameObject& mark = Child(parent, name, position);
+    mark.transform().SetLocalRotation(platform::EulerToQuat({90.0f, 0.0f, 0.0f}));
+    Renderer(mark, platform::SharedMeshes::Quad(size), color).material().shader = "Transparent";
+    return mark;
+}
+
+// The circle a turning part sweeps round the origin, shaded red with a darker rim.
+void SweepCircle(platform::Transform& parent, float radius) {
+    platform::GameObject& mark = TrackMark(parent, "SweepMark", glm::vec2(2.0f * radius), {0.0f, 0.03f, 0.0f},
+                                           glm::vec4(glm::vec3(Palette::GateNegative), 0.3f));
+    mark.GetComponent<platform::MeshRenderer>()->material().mainTexture =
+        platform::Texture::Circle(glm::vec4(1.0f), 64, 0.25f);
+}
+
+// Yellow and dark stripes across a flat part, `count` of each along its length.
+void Striped(platform::GameObject& part, int count) {
+    auto* renderer = part.GetComponent<platform::MeshRenderer>();
+    renderer->material().color = glm::vec4(1.0f);
+    renderer->material().mainTexture = platform::Texture::Stripes(kWarningYellow, kWarningDark, 2);
+    renderer->material().mainTextureScale = {static_cast<float>(count), 1.0f};
+}
+
 // A post in the middle of the track with a bar sweeping round it.
 void BuildObstacleCylinder(platform::GameObject& root) {
     auto& obstacle = root.AddComponent<Corvane::ObstacleController>();
@@ -82,14 +113,16 @@ void BuildObstacleCylinder(platform::GameObject& root) {
                      {0.0f, 0.6f, 0.0f}, kHazard);
     TriggerBox(bar, {2.0f * kBarReach, 0.35f, 0.35f});
     obstacle.cylindirTR = c;
+    SweepCircle(root.transform(), kBarReach);
 }
 
 platform::GameObject& Saw(platform::Transform& parent, const glm::vec3& position, float radius) {
+    // A red blade on a steel hub: a hazard's colour, whichever way it turns to the camera.
     platform::GameObject& saw = ObstaclePart(
-        parent, "Saw", platform::SharedMeshes::SawDisc(14, radius, radius * 0.8f, 0.1f), position, kSteel);
+        parent, "Saw", platform::SharedMeshes::SawDisc(14, radius, radius * 0.8f, 0.1f), position, kHazard);
     TriggerSphere(saw, radius * 0.9f);
     Part(saw.transform(), "Hub", platform::SharedMeshes::Cylinder(radius * 0.25f, 0.14f), glm::vec3(0.0f),
-         kHazard)
+         kSteel)
         .transform()
         .SetLocalRotation(platform::EulerToQuat({90.0f, 0.0f, 0.0f}));
     return saw;
@@ -99,7 +132,10 @@ platform::GameObject& Saw(platform::Transform& parent, const glm::vec3& position
 void BuildObstacleSaw(platform::GameObject& root) {
     auto& obstacle = root.AddComponent<Corvane::ObstacleController>();
     obstacle.Data.Type = Corvane::ObstacleType::SAW;
-    Block(root.transform(), "Slot", {0.0f, 0.02f, 0.0f}, {0.4f, 0.04f, 1.6f}, Palette::TextOutline);
+    // A striped plate round the slot: from the runner's camera the blade is seen edge-on.
+    Striped(TrackMark(root.transform(), "WarningPlate", {1.2f, 2.2f}, {0.0f, 0.03f, 0.0f}, glm::vec4(1.0f)),
+            5);
+    Block(root.transform(), "Slot", {0.0f, 0.04f, 0.0f}, {0.4f, 0.04f, 1.6f}, Palette::TextOutline);
     platform::GameObject& saw = Saw(root.transform(), {0.0f, 0.4f, 0.0f}, kSawRadius);
     saw.transform().SetLocalRotation(platform::EulerToQuat({0.0f, 90.0f, 0.0f}));
     obstacle.sawTR = saw.transform();
@@ -109,7 +145,12 @@ void BuildObstacleSaw(platform::GameObject& root) {
 void BuildObstacleSawLine(platform::GameObject& root) {
     auto& obstacle = root.AddComponent<Corvane::ObstacleController>();
     obstacle.Data.Type = Corvane::ObstacleType::SAWLINE;
-    Block(root.transform(), "Rail", {0.0f, 0.02f, 0.0f}, {5.0f, 0.05f, 0.3f}, Palette::TextOutline);
+    const float sweep = ObstacleController::kSlideReach + kLineSawRadius;
+    TrackMark(root.transform(), "SweepMark", {2.0f * sweep, 2.0f * kLineSawRadius}, {0.0f, 0.03f, 0.0f},
+              glm::vec4(glm::vec3(Palette::GateNegative), 0.25f));
+    platform::GameObject& rail =
+        Block(root.transform(), "Rail", {0.0f, 0.04f, 0.0f}, {5.0f, 0.05f, 0.3f}, Palette::TextOutline);
+    Striped(rail, 10);
     platform::GameObject& saw =
         Saw(root.transform(), {-ObstacleController::kSlideReach, 0.0f, 0.0f}, kLineSawRadius);
     obstacle.sawTR = saw.transform();
@@ -129,6 +170,7 @@ void BuildObstacleSawOnCylinder(platform::GameObject& root) {
     saw.transform().SetLocalRotation(platform::EulerToQuat({90.0f, 0.0f, 0.0f}));
     obstacle.sawTR = saw.transform();
     obstacle.cylindirTR = cylinder.transform();
+    SweepCircle(root.transform(), kWideSawRadius);
 }
 
 // A low wall across part of the track, with a hazard stripe along its top. The controller counts
