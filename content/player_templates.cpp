@@ -23,7 +23,9 @@
 #include "platform/core/math.h"
 #include "platform/core/scene.h"
 #include "platform/core/templates.h"
+#include "platform/fx/feedback_player.h"
 #include "platform/fx/particle_system.h"
+#include "platform/fx/renderer_flash.h"
 #include "platform/io/resources.h"
 #include "platform/motion/animator.h"
 #include "platform/physics/collider.h"
@@ -307,6 +309,13 @@ void BuildPlayer(platform::Scene& scene) {
         player.activeLevel = level;
         player.LevelParent = level;
     }
+    // A hit shows on the runner itself: a red flash over everything it draws, with the sound, the
+    // shake and the pulse of the feedback.
+    auto& flash = playerObject->AddComponent<platform::RendererFlash>();
+    if (platform::GameObject* hit = scene.Find("OnPlayerHit"))
+        if (auto* feedback = hit->GetComponent<platform::FeedbackPlayer>())
+            feedback->Add(platform::FlashEffect{
+                .flash = flash, .color = Opaque(Palette::GateNegative), .seconds = 0.3f});
     player.activeGround = scene.Instantiate(player.simpleGround);
     player.activeConveyor = scene.Instantiate(player.conveyorGO);
     if (player.activeConveyor) player.activeConveyor->transform().SetPosition({-4.25f, -0.6f, 0.0f});

@@ -8,6 +8,7 @@
 #include "platform/core/scene.h"
 #include "platform/fx/camera_shake.h"
 #include "platform/fx/particle_system.h"
+#include "platform/fx/renderer_flash.h"
 #include "platform/input/haptics.h"
 
 namespace platform {
@@ -87,6 +88,8 @@ void FeedbackPlayer::PlayNow(const FeedbackEffect& effect) {
         CameraShake::Shake(scene(), shake->amplitude, shake->duration, shake->frequency);
     } else if (const auto* haptic = std::get_if<HapticEffect>(&effect)) {
         if (Haptics* haptics = scene().services().haptics) haptics->Pulse(haptic->amplitude, haptic->seconds);
+    } else if (const auto* flash = std::get_if<FlashEffect>(&effect)) {
+        if (RendererFlash* target = flash->flash.get()) target->Flash(flash->color, flash->seconds);
     } else if (const auto* particles = std::get_if<ParticleEffect>(&effect)) {
         if (ParticleSystem* system = particles->particles.get()) {
             if (particles->emitCount > 0)

@@ -1,6 +1,6 @@
 #pragma once
 // A bundle of effects played by one call, the way game events ask for "juice": a sound, a camera
-// shake, a haptic pulse, a particle burst, each optionally delayed.
+// shake, a haptic pulse, a particle burst, a flash over an object, each optionally delayed.
 //
 //   auto& fx = scene.CreateGameObject("OnMoneyCollect").AddComponent<FeedbackPlayer>();
 //   fx.Add(ClipEffect{.clipName = "Coin", .volume = 0.8f, .minPitch = 0.95f, .maxPitch = 1.05f})
@@ -11,6 +11,7 @@
 // Sounds go through `audioSource` when set, else through the scene's first active AudioSource
 // (the shared one), else straight into the mixer. Delays run on scaled game time and are only
 // honoured while the player is active and enabled; disabling it drops what is still waiting.
+#include <glm/vec4.hpp>
 #include <string>
 #include <unordered_set>
 #include <variant>
@@ -24,6 +25,7 @@ namespace platform {
 
 class AudioSource;
 class ParticleSystem;
+class RendererFlash;
 
 struct ClipEffect {
     std::string clipName;  // found in the mixer's clip bank at play time when `clip` is null
@@ -55,7 +57,14 @@ struct ParticleEffect {
     float delay = 0.0f;
 };
 
-using FeedbackEffect = std::variant<ClipEffect, ShakeEffect, HapticEffect, ParticleEffect>;
+struct FlashEffect {
+    Ref<RendererFlash> flash;
+    glm::vec4 color{1.0f};
+    float seconds = 0.2f;
+    float delay = 0.0f;
+};
+
+using FeedbackEffect = std::variant<ClipEffect, ShakeEffect, HapticEffect, ParticleEffect, FlashEffect>;
 
 class FeedbackPlayer : public Behaviour {
   public:

@@ -11,7 +11,9 @@
 #include "platform/core/scene.h"
 #include "platform/fx/feedback_player.h"
 #include "platform/fx/particle_system.h"
+#include "platform/fx/renderer_flash.h"
 #include "platform/input/haptics.h"
+#include "platform/render/mesh_renderer.h"
 
 namespace {
 
@@ -158,6 +160,34 @@ TEST_F(FeedbackFixture, PlaysOrBurstsParticlesAndShakesWithoutACamera) {
     scene.DestroyImmediate(sparks.gameObject());
     fx.PlayFeedbacks();
     EXPECT_TRUE(confetti.IsPlaying());
+}
+
+// A flash turns everything the object draws to its colour (each part keeping its own alpha) and
+// fades back exactly; a flash over a flash fades back to the parts' own colours.
+TEST_F(FeedbackFixture, AFlashTintsWhatAnObjectDrawsAndFadesBackToItsOwnColours) {
+    platform::GameObject& runner = scene.CreateGameObject("Runner");
+    auto& body = runner.AddComponent<platform::MeshRenderer>();
+    body.material().color = {0.0f, 0.8f, 0.6f, 1.0f};
+    auto& shadow =
+        scene.CreateGameObject("Shadow", &runner.transform()).AddComponent<platform::MeshRenderer>();
+    shadow.material().color = {0.0f, 0.0f, 0.0f, 0.35f};
+    auto& flash = runner.AddComponent<platform::RendererFlash>();
+    const glm::vec4 red{1.0f, 0.28f, 0.34f, 1.0f};
+    fx.Add(platform::FlashEffect{.flash = flash, .color = red, .seconds = 0.2f});
+    scene.Frame(kDt);  // the flash starts
+
+    fx.PlayFeedbacks();
+    EXPECT_EQ(body.material().color, red);
+    EXPECT_EQ(shadow.material().color, glm::vec4(1.0f, 0.28f, 0.34f, 0.35f));
+    scene.Frame(0.1f);
+    EXPECT_NEAR(body.material().color.r, 0.5f, 0.01f);  // half way back
+    fx.PlayFeedbacks();                                 // hit again while fading
+    EXPECT_EQ(body.material().color, red);
+    for (int i = 0; i < 6; ++i)
+        scene.Frame(kDt);
+    EXPECT_FALSE(flash.IsFlashing());
+    EXPECT_EQ(body.material().color, glm::vec4(0.0f, 0.8f, 0.6f, 1.0f));
+    EXPECT_EQ(shadow.material().color, glm::vec4(0.0f, 0.0f, 0.0f, 0.35f));
 }
 
 TEST_F(FeedbackFixture, AMissingClipIsReportedOnce) {
