@@ -85,6 +85,11 @@ void BuildFeedbacks(platform::Scene& scene, platform::Transform* follow) {
         .Add(ShakeEffect{0.18f, 0.22f, 28.0f})
         .Add(HapticEffect{0.9f, 0.08f});
 
+    // The gun evolves: a rising chime and a firm pulse (the runner's flash is added with the runner).
+    Feedback(fx, "OnWeaponEvolve", shared)
+        .Add(ClipEffect{"Upgrade", nullptr, 0.9f})
+        .Add(HapticEffect{0.6f, 0.1f});
+
     Feedback(fx, "OnMoneyCollect", shared)
         .Add(ClipEffect{"Coin", nullptr, 0.7f, 0.95f, 1.15f})
         .Add(HapticEffect{0.25f, 0.02f});

@@ -63,6 +63,18 @@ Hud BuildHud(platform::Scene& scene) {
     ui.errorText = errorText;
     errorPanel.gameObject().SetActive(false);
 
+    // A new weapon, named over the track for a moment as the gun evolves.
+    platform::Image& banner =
+        Ui::Panel(root, "WeaponBanner", {{0.5f, 0.5f}, {0, 430}, {860, 230}}, Palette::Panel, 46);
+    banner.raycastTarget = false;
+    Ui::Label(banner.transform(), "WeaponBannerTitle", {{0.5f, 1.0f}, {0, -52}, {800, 70}}, "NEW WEAPON", 46);
+    platform::Text& bannerName =
+        Ui::Label(banner.transform(), "WeaponBannerName", {{0.5f, 0.5f}, {0, -30}, {820, 120}}, "", 96);
+    bannerName.color = Palette::Money;
+    ui.weaponBanner = banner.gameObject();
+    ui.weaponBannerText = bannerName;
+    banner.gameObject().SetActive(false);
+
     // Money, top right: coin and purse.
     platform::Image& moneyPill =
         Ui::Panel(root, "MoneyPill", {kTopRight, {-36, -110}, {290, 116}, {1.0f, 0.5f}}, Palette::Panel, 58);

@@ -316,6 +316,10 @@ void BuildPlayer(platform::Scene& scene) {
         if (auto* feedback = hit->GetComponent<platform::FeedbackPlayer>())
             feedback->Add(platform::FlashEffect{
                 .flash = flash, .color = Opaque(Palette::GateNegative), .seconds = 0.3f});
+    // A new weapon shows on the runner too, in gold.
+    if (platform::GameObject* evolve = scene.Find("OnWeaponEvolve"))
+        if (auto* feedback = evolve->GetComponent<platform::FeedbackPlayer>())
+            feedback->Add(platform::FlashEffect{.flash = flash, .color = Palette::Money, .seconds = 0.5f});
     player.activeGround = scene.Instantiate(player.simpleGround);
     player.activeConveyor = scene.Instantiate(player.conveyorGO);
     if (player.activeConveyor) player.activeConveyor->transform().SetPosition({-4.25f, -0.6f, 0.0f});

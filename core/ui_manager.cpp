@@ -34,6 +34,9 @@ platform::RectTransform* RectOf(platform::Component* c) {
 
 void UIManager::Awake() {
     CORE::UI = this;
+    RegisterInvokable("HideWeaponBanner", [this] {
+        if (weaponBanner) weaponBanner->SetActive(false);
+    });
 }
 
 void UIManager::Start() {
@@ -67,6 +70,19 @@ void UIManager::SetMoneyText(int money) {
 void UIManager::ShowError(const std::string& message) {
     if (errorText) errorText->SetText(message);
     if (errorPanel) errorPanel->SetActive(true);
+}
+
+void UIManager::ShowWeaponBanner(const std::string& name) {
+    platform::GameObject* banner = weaponBanner.get();
+    if (!banner) return;
+    if (weaponBannerText) weaponBannerText->SetText(name);
+    banner->SetActive(true);
+    platform::Transform& t = banner->transform();
+    platform::Tweens::Kill(t);
+    t.SetLocalScale(glm::vec3(1.0f));
+    platform::Tweens::PunchScale(t, glm::vec3(0.35f), 0.4f, 8, 1.0f);
+    CancelInvoke("HideWeaponBanner");
+    Invoke("HideWeaponBanner", 1.6f);
 }
 
 void UIManager::SetLevelText(const std::string& text) {

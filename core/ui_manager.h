@@ -28,6 +28,9 @@ class UIManager : public platform::Behaviour {
     // A panel across the screen that says why the level could not be played, and its text.
     platform::Ref<platform::GameObject> errorPanel;
     platform::Ref<platform::Text> errorText;
+    // The banner that names a new weapon as the runner's gun evolves, and its name's text.
+    platform::Ref<platform::GameObject> weaponBanner;
+    platform::Ref<platform::Text> weaponBannerText;
 
     // Slides the option toggles open (true) or shut (false).
     void ToggleSettings(bool toggle);
@@ -38,6 +41,8 @@ class UIManager : public platform::Behaviour {
     void SetLevelText(const std::string& text);
     // Shows `message` on the error panel (a level that can't be used says so on screen).
     void ShowError(const std::string& message);
+    // Shows the banner with `name`, popping in, for a moment.
+    void ShowWeaponBanner(const std::string& name);
     bool settingsOpen() const { return settingsOpen_; }
 
     void Awake() override;

@@ -224,6 +224,7 @@ void Climb::AdjustWeapon() {
     data->numberOfHeight = std::clamp(n + 1, 0, last);
     // Shooting stays off until the climb is over.
     if (GunController* gun = sm->Gun(0)) gun->GetWeapon(data->numberOfHeight);
+    sm->AnnounceWeapon(data->numberOfHeight);
     ShowIcon(*data, data->currentWeaponImage, std::clamp(data->numberOfHeight, 0, 13));
     ShowIcon(*data, data->targetWeaponImage, std::clamp(data->numberOfHeight, 0, 12) + 1);
     sm->climbedStairAmaount = 0.0f;

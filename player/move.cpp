@@ -157,6 +157,7 @@ void Move::AdjustWeapon() {
         gun->GetWeapon(n);
         gun->ShootEnable();
     }
+    sm->AnnounceWeapon(n);
     ShowIcon(*data, data->currentWeaponImage, std::min(std::max(n, 0), 13));
     ShowIcon(*data, data->targetWeaponImage, std::min(std::max(n, 0), 12) + 1);
     sm->climbedStairAmaount = sm->height - sm->nextTargetStairAmaount;

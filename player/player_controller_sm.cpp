@@ -5,10 +5,13 @@
 #include <limits>
 
 #include "combat/gun_controller.h"
+#include "combat/weapons.h"
 #include "core/core.h"
+#include "core/fx_manager.h"
 #include "core/game_data.h"
 #include "core/level_manager.h"
 #include "core/saturating.h"
+#include "core/ui_manager.h"
 #include "gates/stair_machine.h"
 #include "kit/player_movement_controller.h"
 #include "platform/core/game_object.h"
@@ -102,6 +105,14 @@ void PlayerControllerSM::RegisterState(std::string name, StateFactory factory) {
 
 PlayerControllerSM::GunController* PlayerControllerSM::Gun(size_t index) const {
     return index < gunController.size() ? gunController[index].get() : nullptr;
+}
+
+void PlayerControllerSM::AnnounceWeapon(int tier) {
+    Core::FXManager::PlayFeedback("OnWeaponEvolve");
+    // "SHOTGUN_MID" reads "SHOTGUN MID".
+    std::string name = Tools::SP_Guns::WeaponName(static_cast<Tools::SP_Guns::Weapons>(tier));
+    std::replace(name.begin(), name.end(), '_', ' ');
+    if (Core::UIManager* ui = Core::CORE::UI.get()) ui->ShowWeaponBanner(name);
 }
 
 void PlayerControllerSM::SetStatus(float amount, const std::string& status) {

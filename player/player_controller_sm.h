@@ -124,6 +124,8 @@ class PlayerControllerSM : public StateMachine, public Corvane::Runner {
     // the player, level, ground and conveyor: at once, or with isBuy by a rise.
     void AdjustPlatform(bool isBuy);
     void AdjustWeaponProgress();
+    // The moment the gun evolves to weapon `tier`: the feedback and a banner naming it.
+    void AnnounceWeapon(int tier);
     void AdjustHeightCanvasPosition();
     void ActiveConveir();
     void GetLastSequnce();

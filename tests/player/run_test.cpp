@@ -2,6 +2,7 @@
 // height, and money pick-ups.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -123,6 +124,25 @@ TEST_F(PlayerRun, WeaponEvolvesOneTierPerFrameUpToTheLast) {
     // The last tier's progress also restarts at the threshold just passed into it.
     const float intoLast = data().weaponChangeOnHeightThreshold[static_cast<size_t>(last - 1)];
     EXPECT_FLOAT_EQ(player().climbedStairAmaount, 10000.0f - intoLast);
+}
+
+// Crossing a threshold is a moment: a banner names the new weapon for a while, and the
+// evolution's feedback plays its chime.
+TEST_F(PlayerRun, ANewWeaponIsNamedOnABannerForAMoment) {
+    Load();
+    Corvane::Core::UIManager& ui = *Corvane::Core::CORE::UI;
+    ASSERT_TRUE(ui.weaponBanner);
+    EXPECT_FALSE(ui.weaponBanner->activeSelf());
+    player().ChangeState("Move");
+    player().height = 30.0f;  // past 18 and 25: the Deagle, then the wing pistol
+    Frames(2);
+    EXPECT_TRUE(ui.weaponBanner->activeSelf());
+    EXPECT_EQ(ui.weaponBannerText->text(), "WINGPISTOL");
+    const auto& played = engine.audio().played();
+    EXPECT_EQ(std::count_if(played.begin(), played.end(), [](const auto& p) { return p.clip == "Upgrade"; }),
+              2);
+    Frames(120);
+    EXPECT_FALSE(ui.weaponBanner->activeSelf());
 }
 
 TEST_F(PlayerRun, MoneyAtTheIntegerLimitStaysThereWhenACoinIsCollected) {
