@@ -2,12 +2,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <vector>
+
 #include "core/core.h"
 #include "core/game_data.h"
 #include "core/level_manager.h"
 #include "core/names.h"
 #include "economy/spin_wheel.h"
 #include "economy/upgrade_button.h"
+#include "gates/stair_sequence.h"
 #include "level/level_editor.h"
 #include "level/run_log.h"
 #include "platform/engine/engine.h"
@@ -57,6 +61,37 @@ Json ObjectsJson(platform::Scene& scene, const RunLog* log,
                         {"template", o.templateName},
                         {"z", o.z},
                         {"outcome", std::string(RunLog::OutcomeName(o.outcome))}});
+    return list;
+}
+
+// Each stair machine of the level, in level order: the stairs each lane of its layout received,
+// and the lane the runner climbed (null when none was).
+Json MachinesJson(platform::Scene& scene, const RunLog* log) {
+    struct Machine {
+        int index;
+        Json json;
+    };
+    std::vector<Machine> machines;
+    for (Corvane::StairSequence* m : scene.FindObjectsOfType<Corvane::StairSequence>(true)) {
+        const int index = RunLog::IndexOf(m->gameObject());
+        Json stairs = Json::array();
+        const int lanes = static_cast<int>(m->Data.mySequenceType) + 1;  // one to three
+        for (int lane = 0; lane < lanes && lane < 3; ++lane)
+            stairs.push_back(m->LaneList(static_cast<Corvane::SequenceType>(lane)).size());
+        Json climbed = nullptr;
+        if (log && index >= 0 && static_cast<size_t>(index) < log->objects().size())
+            if (const std::string& lane = log->objects()[static_cast<size_t>(index)].climbed; !lane.empty())
+                climbed = lane;
+        machines.push_back({index,
+                            {{"index", index >= 0 ? Json(index) : Json(nullptr)},
+                             {"stairs", stairs},
+                             {"climbed", climbed}}});
+    }
+    std::stable_sort(machines.begin(), machines.end(),
+                     [](const Machine& a, const Machine& b) { return a.index < b.index; });
+    Json list = Json::array();
+    for (Machine& m : machines)
+        list.push_back(std::move(m.json));
     return list;
 }
 
@@ -189,6 +224,7 @@ Json BuildReport(platform::Engine& engine, const RunFacts& facts) {
     r["wheel"] = WheelJson(engine.scene());
     r["levelEarnings"] = OrNull(data != nullptr, data ? data->totalMoneyFromLevel() : 0);
     r["hits"] = HitsJson(log);
+    r["machines"] = MachinesJson(engine.scene(), log);
     r["objects"] = ObjectsJson(engine.scene(), log, pc);
     Json taps = Json::array();
     for (const TapRecord& t : facts.taps)

@@ -20,6 +20,20 @@ namespace Corvane {
 enum class PowerType : int32_t { FIRERATE = 0, RANGE = 1, DAMAGE = 2, HEIGHT = 3 };
 // A stair machine's lanes, and the lane the player chose (EMPTY: none that was full).
 enum class SequenceType : int32_t { BASIC = 0, MID = 1, HIGH = 2, EMPTY = 3 };
+// "BASIC", "MID", "HIGH" or "EMPTY", as level files and reports write them.
+inline const char* SequenceTypeName(SequenceType type) {
+    switch (type) {
+        case SequenceType::BASIC:
+            return "BASIC";
+        case SequenceType::MID:
+            return "MID";
+        case SequenceType::HIGH:
+            return "HIGH";
+        case SequenceType::EMPTY:
+            break;
+    }
+    return "EMPTY";
+}
 
 class Runner {
   public:

@@ -45,9 +45,19 @@ int RunLog::AddObject(std::string templateName, float z) {
     return index;
 }
 
+int RunLog::IndexOf(const platform::GameObject& part) {
+    const auto* marker = part.GetComponentInParent<LevelObjectMarker>(true);
+    return marker ? marker->index : -1;
+}
+
 void RunLog::NoteOutcome(const platform::GameObject& part, Outcome outcome) {
-    if (const auto* marker = part.GetComponentInParent<LevelObjectMarker>(true))
-        NoteOutcome(marker->index, outcome);
+    NoteOutcome(IndexOf(part), outcome);
+}
+
+void RunLog::NoteClimb(const platform::GameObject& part, std::string lane) {
+    const int index = IndexOf(part);
+    if (index >= 0 && static_cast<size_t>(index) < objects_.size())
+        objects_[static_cast<size_t>(index)].climbed = std::move(lane);
 }
 
 void RunLog::NoteOutcome(int index, Outcome outcome) {

@@ -45,6 +45,7 @@ class RunLog : public platform::SceneModule {
         std::string templateName;
         float z = 0.0f;  // in the level's frame
         Outcome outcome = Outcome::None;
+        std::string climbed;  // a stair machine: the lane the runner climbed ("BASIC", ...), or empty
     };
 
     // The log of this scene; null in a scene built without one.
@@ -59,6 +60,10 @@ class RunLog : public platform::SceneModule {
     // it); parts of no level object are ignored.
     void NoteOutcome(const platform::GameObject& part, Outcome outcome);
     void NoteOutcome(int index, Outcome outcome);
+    // The runner climbed `lane` of the stair machine `part` belongs to.
+    void NoteClimb(const platform::GameObject& part, std::string lane);
+    // The level object `part` belongs to; -1 for parts of none.
+    static int IndexOf(const platform::GameObject& part);
     void CountKill(Kill kill) { ++kills_[static_cast<size_t>(kill)]; }
     void CountHit(HitBy by) { ++hits_[static_cast<size_t>(by)]; }
     void NoteFinishSlot(int slot) { finishSlot_ = slot; }

@@ -287,6 +287,7 @@ void Move::OnTriggerEnter(platform::Collider& other) {
         platform::Transform& gate = go.transform();
         platform::Tweens::MoveY(gate, gate.position().y - 3.0f, 0.5f);
         sm->sequenceType = lane;
+        if (log) log->NoteClimb(machine->gameObject(), Corvane::SequenceTypeName(lane));
         PlayerStairClamp(gate.position().x);
     } else {
         sm->sequenceType = Corvane::SequenceType::EMPTY;

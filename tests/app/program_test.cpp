@@ -56,7 +56,7 @@ TEST(Program, ReportsTheContractKeys) {
          {"levelNumber",     "levelIndex", "gameState",   "playerState",   "seconds",   "frames",
           "player",          "money",      "storedMoney", "numberOfStair", "highScore", "finishSlot",
           "lastLevelStored", "taps",       "upgrades",    "tally",         "wheel",     "levelEarnings",
-          "kills",           "runs",       "analytics"})
+          "kills",           "runs",       "analytics",   "machines"})
         EXPECT_TRUE(run.report.contains(key)) << key;
     EXPECT_EQ(run.report["frames"], 60);
     EXPECT_EQ(run.report["levelNumber"], 0);
@@ -413,6 +413,13 @@ TEST(Program, AutoplayFillsAStairGateAndClimbsAFullLane) {
     ASSERT_EQ(run.exitCode, 0) << run.stderrText;
     EXPECT_GE(run.report["player"]["height"].get<double>(), 2.0) << run.report.dump();
     EXPECT_EQ(run.report["objects"][1]["outcome"], "reached");
+    // The machine says what each of its three lanes received and which one was climbed.
+    ASSERT_EQ(run.report["machines"].size(), 1u) << run.report["machines"].dump();
+    const auto& machine = run.report["machines"][0];
+    EXPECT_EQ(machine["index"], 1);
+    ASSERT_EQ(machine["stairs"].size(), 3u);
+    EXPECT_GE(machine["stairs"][0].get<int>() + machine["stairs"][1].get<int>(), 2);
+    EXPECT_TRUE(machine["climbed"] == "BASIC" || machine["climbed"] == "MID") << machine.dump();
 }
 
 std::string PlacedWith(const std::string& name, float x, float z, const std::string& parameters) {
