@@ -63,9 +63,10 @@ Hud BuildHud(platform::Scene& scene) {
     ui.errorText = errorText;
     errorPanel.gameObject().SetActive(false);
 
-    // A new weapon, named over the track for a moment as the gun evolves.
-    platform::Image& banner =
-        Ui::Panel(root, "WeaponBanner", {{0.5f, 0.5f}, {0, 430}, {860, 230}}, Palette::Panel, 46);
+    // A new weapon, named over the track for a moment as the gun evolves: hung from the top, under
+    // the top bar, so that it stays on screen whichever way the phone is held.
+    platform::Image& banner = Ui::Panel(
+        root, "WeaponBanner", {{0.5f, 1.0f}, {0, -330}, {860, 230}, {0.5f, 1.0f}}, Palette::Panel, 46);
     banner.raycastTarget = false;
     Ui::Label(banner.transform(), "WeaponBannerTitle", {{0.5f, 1.0f}, {0, -52}, {800, 70}}, "NEW WEAPON", 46);
     platform::Text& bannerName =
