@@ -88,9 +88,12 @@ Hud BuildHud(platform::Scene& scene) {
     money.outlineColor = Palette::MoneyOutline;
     ui.moneyText = money;
 
-    // Settings, top left: the three option toggles sit behind the gear while closed.
+    // Settings, on the left: the three option toggles sit behind the gear while closed and open
+    // downwards. On a portrait screen the column starts beside the weapon bar, so that the open
+    // toggles fall below it; on a landscape one the bar is far off and the gear takes the corner.
     platform::GameObject& settings =
-        Ui::Element(root, "Settings", {kTopLeft, {0, 0}, {400, 700}, {0.0f, 1.0f}});
+        Ui::Element(root, "Settings", {kTopLeft, {0, -140}, {400, 800}, {0.0f, 1.0f}});
+    Ui::Landscape(settings, {kTopLeft, {0, 0}, {400, 800}, {0.0f, 1.0f}});
     platform::Transform& st = settings.transform();
     platform::GameObject& fpsPanel =
         Ui::Panel(st, "FPSPanel", {kTopLeft, {150, -300}, {220, 110}}, Palette::Panel, 24).gameObject();
@@ -121,13 +124,18 @@ Hud BuildHud(platform::Scene& scene) {
     platform::GameObject& start = Ui::Element(root, "StartScreen", {{0.5f, 0.5f}, {0, 0}, {1080, 1920}});
     start.GetComponent<platform::RectTransform>()->Stretch();
     hud.startScreen = start;
-    Ui::Label(start.transform(), "Title", {kTopCenter, {0, -420}, {1000, 220}}, "RUNSHOT", 180);
+    // The title stands right of the settings column, and the shop above the runner (portrait) or
+    // in the two bottom corners beside it (landscape), so that a purchase is seen on the runner.
+    platform::Text& title =
+        Ui::Label(start.transform(), "Title", {kTopCenter, {0, -580}, {600, 160}}, "RUNSHOT", 120);
+    Ui::Landscape(title, {kTopCenter, {0, -420}, {600, 160}});
     platform::Button& play =
         Ui::TextButton(start.transform(), "PlayButton", {kBottomCenter, {0, 100}, {560, 150}}, "TAP TO PLAY",
                        76, Palette::Button);
     hud.startButton = play;
     platform::GameObject& upgrades =
-        Ui::Element(start.transform(), "UpgradeGroup", {kBottomCenter, {0, 440}, {1000, 330}});
+        Ui::Element(start.transform(), "UpgradeGroup", {kTopCenter, {0, -960}, {1000, 330}});
+    Ui::LandscapeRect(upgrades, {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {0, 40}, {0, 320}});
     ui.upgradeGroup = upgrades;
     BuildShop(upgrades.transform());
 
