@@ -194,14 +194,14 @@ void BuildEndScreens(platform::Scene& scene, platform::GameObject* panelGame) {
 
     // Under the slot: what the level earned and the weapon the runner grows towards, until the
     // tally takes their place.
-    const Ui::Place lowerHalf{kTop, {0, -790}, {800, 340}};
+    const Ui::Place lowerHalf{kTop, {0, -810}, {800, 340}};
     const Ui::Place rightHalf{kTop, {kRightColumn, -400}, {800, 340}};
     platform::GameObject& summary = Ui::Element(c, "Summary", lowerHalf);
     Ui::Landscape(summary, rightHalf);
     win.summary = summary;
     platform::Transform& st = summary.transform();
     platform::Image& earnedRow =
-        Ui::Panel(st, "EarnedRow", {kTop, {0, -60}, {800, 120}}, glm::vec4(1.0f, 1.0f, 1.0f, 0.08f), 60);
+        Ui::Panel(st, "EarnedRow", {kTop, {0, -70}, {800, 120}}, glm::vec4(1.0f, 1.0f, 1.0f, 0.08f), 60);
     earnedRow.raycastTarget = false;
     Ui::Icon(earnedRow.transform(), "Coin", {{0.0f, 0.5f}, {70, 0}, {84, 84}}, platform::UiIcon::Coin);
     Ui::Label(earnedRow.transform(), "Caption", {{0.0f, 0.5f}, {130, 0}, {360, 90}, {0.0f, 0.5f}}, "EARNED",
@@ -213,7 +213,7 @@ void BuildEndScreens(platform::Scene& scene, platform::GameObject* panelGame) {
     earned.outlineColor = Palette::MoneyOutline;
     win.earnedText = earned;
     platform::Image& weaponRow =
-        Ui::Panel(st, "NextWeaponRow", {kTop, {0, -230}, {800, 180}}, glm::vec4(1.0f, 1.0f, 1.0f, 0.08f), 48);
+        Ui::Panel(st, "NextWeaponRow", {kTop, {0, -250}, {800, 180}}, glm::vec4(1.0f, 1.0f, 1.0f, 0.08f), 48);
     weaponRow.raycastTarget = false;
     platform::Transform& wr = weaponRow.transform();
     platform::Image& iconBack =

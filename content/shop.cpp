@@ -8,12 +8,14 @@
 
 #include "content/palette.h"
 #include "content/scene_records.h"
+#include "content/template_parts.h"
 #include "content/ui_builder.h"
 #include "core/names.h"
 #include "economy/upgrade_button.h"
 #include "economy/upgrade_data.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/fx/renderer_flash.h"
 #include "platform/io/resources.h"
 #include "platform/render/texture.h"
 #include "player/player_controller_sm.h"
@@ -147,12 +149,15 @@ std::shared_ptr<platform::Texture> UpgradeIcon(const std::string& name) {
     return tex;
 }
 
-// Re-reads the bought value on the runner: a purchase shows at once, a height by a rise.
+// Re-reads the bought value on the runner: a purchase shows at once, a height by a rise, and the
+// runner flashes green, so that what was bought is seen where it counts.
 void ApplyToRunner(int number) {
     auto* player = Corvane::Tools::States::PlayerControllerSM::instance.get();
     if (!player) return;
     player->SetUpgradeDatas(number);
     if (number == 0) player->AdjustPlatform(true);
+    if (auto* flash = player->GetComponent<platform::RendererFlash>())
+        flash->Flash(Opaque(Palette::GatePositive), 0.4f);
 }
 
 constexpr glm::vec2 kCardSize{232.0f, 320.0f};
