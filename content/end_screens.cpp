@@ -21,6 +21,7 @@
 #include "platform/physics/collider_2d.h"
 #include "platform/render/texture.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/safe_area.h"
 #include "player/player_controller_sm.h"
 
 namespace content {
@@ -164,6 +165,7 @@ void BuildEndScreens(platform::Scene& scene, platform::GameObject* panelGame) {
     // --- the win card ---
     platform::GameObject& winCard = Ui::Element(end.transform(), "WinCard", {kCenter, {0, 0}, {1080, 1920}});
     winCard.GetComponent<platform::RectTransform>()->Stretch();
+    winCard.AddComponent<platform::SafeArea>();  // the dim fills the screen, the card keeps clear of a notch
     win.card = winCard;
     // Portrait: one column, the slot over the summary. Landscape: a wide card, the slot on the
     // left, the summary (then the tally) on the right, the next control inside the card.
@@ -263,6 +265,7 @@ void BuildEndScreens(platform::Scene& scene, platform::GameObject* panelGame) {
     // --- the bonus wheel ---
     platform::GameObject& bonus = Ui::Element(end.transform(), "BonusWheel", {kCenter, {0, 0}, {1080, 1920}});
     bonus.GetComponent<platform::RectTransform>()->Stretch();
+    bonus.AddComponent<platform::SafeArea>();
     platform::Transform& b = bonus.transform();
     auto& spin = bonus.AddComponent<Corvane::Tools::SpinWheel::SpinWheel>();
     win.wheelPanel = bonus;

@@ -9,6 +9,7 @@
 #include "core/pause_menu.h"
 #include "core/ui_manager.h"
 #include "platform/core/scene.h"
+#include "platform/ui/safe_area.h"
 
 namespace content {
 namespace {
@@ -91,8 +92,11 @@ Hud BuildHud(platform::Scene& scene) {
     // Settings, on the left: the three option toggles sit behind the gear while closed and open
     // downwards. On a portrait screen the column starts beside the weapon bar, so that the open
     // toggles fall below it; on a landscape one the bar is far off and the gear takes the corner.
+    // The column stands in the screen's safe area, clear of a notch on that side.
+    platform::GameObject& settingsArea = Ui::Element(root, "SettingsArea", {});
+    settingsArea.AddComponent<platform::SafeArea>();
     platform::GameObject& settings =
-        Ui::Element(root, "Settings", {kTopLeft, {0, -140}, {400, 800}, {0.0f, 1.0f}});
+        Ui::Element(settingsArea.transform(), "Settings", {kTopLeft, {0, -140}, {400, 800}, {0.0f, 1.0f}});
     Ui::Landscape(settings, {kTopLeft, {0, 0}, {400, 800}, {0.0f, 1.0f}});
     platform::Transform& st = settings.transform();
     platform::GameObject& fpsPanel =
@@ -123,6 +127,7 @@ Hud BuildHud(platform::Scene& scene) {
     // Start screen: the title, the play control and the upgrade group's place.
     platform::GameObject& start = Ui::Element(root, "StartScreen", {{0.5f, 0.5f}, {0, 0}, {1080, 1920}});
     start.GetComponent<platform::RectTransform>()->Stretch();
+    start.AddComponent<platform::SafeArea>();
     hud.startScreen = start;
     // The title stands right of the settings column, and the shop above the runner (portrait) or
     // in the two bottom corners beside it (landscape), so that a purchase is seen on the runner.

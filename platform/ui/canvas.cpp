@@ -7,6 +7,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
 #include "platform/ui/orientation_layout.h"
+#include "platform/ui/safe_area.h"
 #include "platform/ui/system.h"
 
 namespace platform {
@@ -33,7 +34,7 @@ RectTransform& Canvas::rectTransform() {
     return *rect_;
 }
 
-void Canvas::LayoutRoot(glm::vec2 screen) {
+void Canvas::LayoutRoot(glm::vec2 screen, glm::vec4 safeInsets) {
     const ScaleInputs inputs{screen, scaleMode, referenceResolution, matchWidthOrHeight, scaleFactor};
     if (!(inputs == scaledFor_)) {
         scale_ = ScaleFor(screen);
@@ -42,6 +43,13 @@ void Canvas::LayoutRoot(glm::vec2 screen) {
     size_ = screen / scale_;
     const Orientation orientation = screen.x > screen.y ? Orientation::Landscape : Orientation::Portrait;
     if (orientation != orientation_) ApplyOrientation(orientation);
+    const glm::vec4 insets = glm::max(safeInsets, glm::vec4(0.0f)) / scale_;
+    if (!safeInsetsApplied_ || insets != safeInsets_) {
+        safeInsets_ = insets;
+        safeInsetsApplied_ = true;
+        for (SafeArea* area : gameObject().GetComponentsInChildren<SafeArea>(true))
+            area->Apply(insets);
+    }
     RectTransform& rt = rectTransform();
     rt.anchorMin = rt.anchorMax = {0, 0};
     rt.pivot = {0.5f, 0.5f};

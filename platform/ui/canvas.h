@@ -10,7 +10,7 @@
 // directions, so a layout authored inside the reference (or inside its turned form, for a screen
 // held sideways) is never cut off, whatever the screen's shape. Elements that take another place
 // when the phone is turned carry an OrientationLayout; the canvas applies them as its orientation
-// changes.
+// changes, and SafeArea elements the screen's safe-area insets.
 #include <glm/glm.hpp>
 
 #include "platform/core/behaviour.h"
@@ -39,11 +39,14 @@ class Canvas : public Behaviour {
     // Whether the last layout was for a screen wider than tall.
     bool landscape() const { return orientation_ == Orientation::Landscape; }
     bool laidOut() const { return orientation_ != Orientation::Unknown; }
+    // The screen's safe-area insets at the last layout, in canvas units: left, bottom, right, top.
+    glm::vec4 safeInsets() const { return safeInsets_; }
     RectTransform& rectTransform();
 
     // Sizes the canvas's rectangle to the screen and places its Transform so that its children's
-    // world positions are screen pixels. Called by the UI system.
-    void LayoutRoot(glm::vec2 screenSize);
+    // world positions are screen pixels; `safeInsets` (pixels: left, bottom, right, top) is the
+    // part of each edge something covers. Called by the UI system.
+    void LayoutRoot(glm::vec2 screenSize, glm::vec4 safeInsets = glm::vec4(0.0f));
 
     void Awake() override;
     void OnEnable() override;
@@ -67,6 +70,8 @@ class Canvas : public Behaviour {
     void ApplyOrientation(Orientation orientation);
 
     Orientation orientation_ = Orientation::Unknown;
+    glm::vec4 safeInsets_{0.0f};
+    bool safeInsetsApplied_ = false;
     float scale_ = 1.0f;
     glm::vec2 size_{1080.0f, 1920.0f};
     ScaleInputs scaledFor_;

@@ -85,7 +85,7 @@ void UiSystem::Layout() {
     size_t node = 0;
     for (size_t r = 0; r < roots.size(); ++r) {
         Canvas* canvas = roots[r];
-        canvas->LayoutRoot(screen);
+        canvas->LayoutRoot(screen, safeAreaInsets_);
         const UiRect canvasRect = canvas->rectTransform().rect();
         const int groupsFirst = r == 0 ? 0 : rootGroupEnds_[r - 1];
         const bool canvasAllows = CanvasGroup::AllowsInteraction(rootGroups_.data() + groupsFirst,

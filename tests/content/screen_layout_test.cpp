@@ -32,6 +32,7 @@ namespace {
 
 struct ScreenSize {
     int width, height;
+    glm::vec4 insets{0.0f};  // what covers the edges (left, bottom, right, top): a notch, a home bar
 };
 
 std::string Describe(const UiRect& r) {
@@ -70,6 +71,7 @@ struct ScreenLayout : ::testing::TestWithParam<ScreenSize> {
         engine.settings().SetInt(SettingKeys::Money.key, 500);
         engine.scenes().LoadSceneNow(1);
         engine.SetScreenSize({GetParam().width, GetParam().height}, 1.0f);
+        platform::UiSystem::Of(engine.scene()).SetSafeAreaInsets(GetParam().insets);
         Frames(2);
     }
     void Frames(int n) { engine.RunHeadless(1.0f / 60, n / 60.0); }
@@ -89,6 +91,11 @@ struct ScreenLayout : ::testing::TestWithParam<ScreenSize> {
         throw std::runtime_error(name);
     }
     UiRect Screen() const { return {0, 0, float(GetParam().width), float(GetParam().height)}; }
+    // Where controls may go: the screen less what covers its edges.
+    UiRect SafeScreen() const {
+        const glm::vec4 i = GetParam().insets;
+        return {i.x, i.y, float(GetParam().width) - i.x - i.z, float(GetParam().height) - i.y - i.w};
+    }
 
     // The active controls below `root`, and the texts and named pieces a control must not hide.
     std::vector<Piece> Controls(const platform::GameObject& root) {
@@ -113,12 +120,13 @@ struct ScreenLayout : ::testing::TestWithParam<ScreenSize> {
                const std::vector<Piece>& keepClear) {
         SCOPED_TRACE(fmt::format("{} at {}x{}", screen, GetParam().width, GetParam().height));
         ASSERT_FALSE(controls.empty());
-        const UiRect s = Screen();
+        const UiRect s = SafeScreen();
         auto& ui = platform::UiSystem::Of(engine.scene());
         for (const Piece& c : controls) {
-            EXPECT_TRUE(c.rect.x >= -0.5f && c.rect.y >= -0.5f && c.rect.x + c.rect.width <= s.width + 0.5f &&
-                        c.rect.y + c.rect.height <= s.height + 0.5f)
-                << c.name << " " << Describe(c.rect) << " leaves the screen";
+            EXPECT_TRUE(c.rect.x >= s.x - 0.5f && c.rect.y >= s.y - 0.5f &&
+                        c.rect.x + c.rect.width <= s.x + s.width + 0.5f &&
+                        c.rect.y + c.rect.height <= s.y + s.height + 0.5f)
+                << c.name << " " << Describe(c.rect) << " leaves the screen's safe area " << Describe(s);
             platform::Selectable* hit = ui.PressTargetAt(c.rect.center());
             EXPECT_TRUE(hit && &hit->gameObject() == c.object)
                 << "a tap at the centre of " << c.name << " reaches "
@@ -220,13 +228,16 @@ TEST_P(ScreenLayout, TextsStayOnTheScreen) {
             << t.name << " " << Describe(t.rect) << " leaves the " << s.width << "x" << s.height << " screen";
 }
 
-INSTANTIATE_TEST_SUITE_P(PhonesAndTablets, ScreenLayout,
-                         ::testing::Values(ScreenSize{360, 640}, ScreenSize{390, 844}, ScreenSize{844, 390},
-                                           ScreenSize{640, 360}, ScreenSize{1080, 1920},
-                                           ScreenSize{1024, 1366}, ScreenSize{1366, 1024},
-                                           ScreenSize{2560, 1080}),
-                         [](const ::testing::TestParamInfo<ScreenSize>& size) {
-                             return fmt::format("{}x{}", size.param.width, size.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    PhonesAndTablets, ScreenLayout,
+    ::testing::Values(ScreenSize{360, 640}, ScreenSize{390, 844}, ScreenSize{844, 390}, ScreenSize{640, 360},
+                      ScreenSize{1080, 1920}, ScreenSize{1024, 1366}, ScreenSize{1366, 1024},
+                      ScreenSize{2560, 1080},
+                      // a phone with a notch and a home bar, held both ways
+                      ScreenSize{390, 844, {0, 34, 0, 47}}, ScreenSize{844, 390, {47, 21, 47, 0}}),
+    [](const ::testing::TestParamInfo<ScreenSize>& size) {
+        const bool notched = size.param.insets != glm::vec4(0.0f);
+        return fmt::format("{}x{}{}", size.param.width, size.param.height, notched ? "_notched" : "");
+    });
 
 }  // namespace

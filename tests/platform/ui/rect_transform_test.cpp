@@ -2,6 +2,7 @@
 
 #include "fixtures/ui_fixture.h"
 #include "platform/ui/orientation_layout.h"
+#include "platform/ui/safe_area.h"
 
 namespace {
 
@@ -145,6 +146,27 @@ TEST(RectTransformTest, OrientationLayoutFollowsTheScreenAsItTurns) {
     ui.Resize(1080, 1920);
     ui.Frame();
     ExpectRect(card.screenRect(), {240, 960, 600, 400});
+}
+
+// A safe area keeps its element clear of what covers the screen's edges, in pixels whatever the
+// canvas scale, and follows the insets as they change; one added later takes them at its start.
+TEST(RectTransformTest, SafeAreaKeepsClearOfWhatCoversTheEdges) {
+    UiScene ui(540, 960);  // canvas scale 0.5
+    RectTransform& area = ui.Element("Safe", {0, 0}, {10, 10});
+    area.gameObject().AddComponent<SafeArea>();
+    ui.ui().SetSafeAreaInsets({0, 34, 0, 47});
+    ui.Frame();
+    ExpectRect(area.screenRect(), {0, 34, 540, 960 - 34 - 47});
+
+    ui.ui().SetSafeAreaInsets({47, 21, 47, 0});  // turned, the notch on the left
+    ui.Frame();
+    ExpectRect(area.screenRect(), {47, 21, 540 - 94, 960 - 21});
+
+    RectTransform& late = ui.Element("Late", {0, 0}, {10, 10});
+    late.gameObject().AddComponent<SafeArea>();
+    ui.Frame();
+    ui.Frame();
+    ExpectRect(late.screenRect(), {47, 21, 540 - 94, 960 - 21});
 }
 
 TEST(RectTransformTest, NestedElementsScaleAndResizeWithTheirParent) {
