@@ -104,6 +104,7 @@ Hud BuildHud(platform::Scene& scene) {
     auto& fps = fpsPanel.AddComponent<Corvane::Core::FPSDisplay>();
     fps.fpsText = &Ui::Label(fpsPanel.transform(), "FPSText", {{0.5f, 0.5f}, {0, 0}, {220, 110}}, "", 30);
     ui.fpsPanel = fpsPanel;
+    fpsPanel.SetActive(false);  // shown at start when the option is on
     const glm::vec4 toggleColor = Palette::Button;
     ui.soundToggle = Ui::IconToggle(st, "SoundToggle", {kTopLeft, {95, -80}, {110, 110}},
                                     platform::UiIcon::SoundOn, platform::UiIcon::SoundOff, toggleColor);
@@ -170,6 +171,7 @@ Hud BuildHud(platform::Scene& scene) {
     resume.onClick.AddPersistentListener(pause, [pauseRef] { pauseRef->Resume(); });
     quit.onClick.AddPersistentListener(pause, [pauseRef] { pauseRef->RequestQuit(); });
     pause.panel = shade;
+    shade.SetActive(false);  // until a pause: not even the first picture shows it
     pause.resumeButton = resume;
 
     // Swipe hint over the track, for the first level until the first drag.

@@ -379,6 +379,9 @@ void UiSystem::DispatchPointers() {
 // --- drawing ---
 
 const DrawList& UiSystem::drawList() {
+    // A picture taken before the first frame (or right after the screen changed) still shows the UI
+    // in place, not where its elements were created.
+    if (!PlanHolds(RootCanvases()) || glm::vec2(screenSize()) != laidOutScreen_) Layout();
     if (drawListStale_) BuildDrawList();
     return drawList_;
 }
