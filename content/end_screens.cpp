@@ -21,6 +21,7 @@
 #include "platform/physics/collider_2d.h"
 #include "platform/render/texture.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/safe_area.h"
 #include "player/player_controller_sm.h"
 
 namespace content {
@@ -164,27 +165,82 @@ void BuildEndScreens(platform::Scene& scene, platform::GameObject* panelGame) {
     // --- the win card ---
     platform::GameObject& winCard = Ui::Element(end.transform(), "WinCard", {kCenter, {0, 0}, {1080, 1920}});
     winCard.GetComponent<platform::RectTransform>()->Stretch();
+    winCard.AddComponent<platform::SafeArea>();  // the dim fills the screen, the card keeps clear of a notch
     win.card = winCard;
+    // Portrait: one column, the slot over the summary. Landscape: a wide card, the slot on the
+    // left, the summary (then the tally) on the right, the next control inside the card.
     platform::Image& card =
         Ui::Panel(winCard.transform(), "Card", {kCenter, {0, 60}, {920, 1120}}, Palette::Panel, 64);
+    Ui::Landscape(card, {kCenter, {0, -30}, {1760, 880}});
     platform::Transform& c = card.transform();
     platform::Image& ribbon = Ui::Panel(c, "Ribbon", {kTop, {0, 40}, {860, 210}}, Palette::Button, 56);
+    Ui::Landscape(ribbon, {kTop, {0, -10}, {860, 210}});
     win.levelText = Ui::Label(ribbon.transform(), "LevelText", {kCenter, {0, 48}, {800, 80}}, "LEVEL 1", 60);
     Ui::Label(ribbon.transform(), "Complete", {kCenter, {0, -36}, {840, 110}}, "COMPLETE!", 96);
-    Ui::Label(c, "SlotCaption", {kTop, {0, -260}, {800, 70}}, "SLOT REACHED", 48);
+    constexpr float kLeftColumn = -420.0f, kRightColumn = 420.0f;
+    Ui::Landscape(Ui::Label(c, "SlotCaption", {kTop, {0, -260}, {800, 70}}, "SLOT REACHED", 48),
+                  {kTop, {kLeftColumn, -210}, {760, 70}});
     platform::Text& slot = Ui::Label(c, "SlotText", {kTop, {0, -400}, {700, 230}}, "1", 230);
+    Ui::Landscape(slot, {kTop, {kLeftColumn, -350}, {700, 230}});
     slot.color = Palette::Money;
     slot.outlineColor = Palette::MoneyOutline;
     win.slotText = slot;
     win.bestText = Ui::Label(c, "BestText", {kTop, {0, -560}, {700, 70}}, "BEST 1", 52);
+    Ui::Landscape(*win.bestText, {kTop, {kLeftColumn, -510}, {700, 70}});
     platform::Image& badge = Ui::Panel(c, "NewBest", {kTop, {270, -470}, {300, 90}}, Palette::Enemy, 45);
+    Ui::Landscape(badge, {kTop, {kLeftColumn + 250, -420}, {300, 90}});
     badge.raycastTarget = false;
     badge.transform().SetLocalEulerAngles({0.0f, 0.0f, -12.0f});
     Ui::Label(badge.transform(), "Label", {kCenter, {0, 2}, {300, 90}}, "NEW BEST!", 44);
     win.newBestBadge = badge.gameObject();
 
-    // The tally, under the slot, counting up once the next control is pressed.
-    platform::GameObject& tally = Ui::Element(c, "TallyPanel", {kTop, {0, -780}, {800, 340}});
+    // Under the slot: what the level earned and the weapon the runner grows towards, until the
+    // tally takes their place.
+    const Ui::Place lowerHalf{kTop, {0, -810}, {800, 340}};
+    const Ui::Place rightHalf{kTop, {kRightColumn, -400}, {800, 340}};
+    platform::GameObject& summary = Ui::Element(c, "Summary", lowerHalf);
+    Ui::Landscape(summary, rightHalf);
+    win.summary = summary;
+    platform::Transform& st = summary.transform();
+    platform::Image& earnedRow =
+        Ui::Panel(st, "EarnedRow", {kTop, {0, -70}, {800, 120}}, glm::vec4(1.0f, 1.0f, 1.0f, 0.08f), 60);
+    earnedRow.raycastTarget = false;
+    Ui::Icon(earnedRow.transform(), "Coin", {{0.0f, 0.5f}, {70, 0}, {84, 84}}, platform::UiIcon::Coin);
+    Ui::Label(earnedRow.transform(), "Caption", {{0.0f, 0.5f}, {130, 0}, {360, 90}, {0.0f, 0.5f}}, "EARNED",
+              50, platform::TextAnchor::MiddleLeft);
+    platform::Text& earned =
+        Ui::Label(earnedRow.transform(), "EarnedText", {{1.0f, 0.5f}, {-40, 2}, {330, 100}, {1.0f, 0.5f}},
+                  "+0", 70, platform::TextAnchor::MiddleRight);
+    earned.color = Palette::Money;
+    earned.outlineColor = Palette::MoneyOutline;
+    win.earnedText = earned;
+    platform::Image& weaponRow =
+        Ui::Panel(st, "NextWeaponRow", {kTop, {0, -250}, {800, 180}}, glm::vec4(1.0f, 1.0f, 1.0f, 0.08f), 48);
+    weaponRow.raycastTarget = false;
+    platform::Transform& wr = weaponRow.transform();
+    platform::Image& iconBack =
+        Ui::Panel(wr, "IconBack", {{0.0f, 0.5f}, {100, 0}, {140, 140}}, Palette::Panel, 70);
+    iconBack.raycastTarget = false;
+    win.nextWeaponIcon =
+        Ui::Icon(iconBack.transform(), "Icon", {kCenter, {0, 0}, {116, 116}}, platform::UiIcon::Lock);
+    win.nextWeaponCaption = Ui::Label(wr, "Caption", {{0.0f, 0.5f}, {195, 38}, {580, 60}, {0.0f, 0.5f}},
+                                      "NEXT WEAPON", 40, platform::TextAnchor::MiddleLeft);
+    platform::Text& weaponName =
+        Ui::Label(wr, "NextWeaponName", {{0.0f, 0.5f}, {195, -30}, {580, 80}, {0.0f, 0.5f}}, "", 58,
+                  platform::TextAnchor::MiddleLeft);
+    weaponName.color = Palette::Money;
+    weaponName.outlineColor = Palette::MoneyOutline;
+    weaponName.bestFit = true;
+    weaponName.maxSize = 58.0f;
+    win.nextWeaponName = weaponName;
+    win.nextWeaponHeight =
+        Ui::Label(wr, "NextWeaponHeight", {{1.0f, 0.5f}, {-36, 38}, {300, 60}, {1.0f, 0.5f}}, "", 40,
+                  platform::TextAnchor::MiddleRight);
+
+    // The tally, in the same place, counting up once the next control is pressed.
+    platform::GameObject& tally = Ui::Element(c, "TallyPanel", lowerHalf);
+    Ui::Landscape(tally, rightHalf);
+    win.tally = tally;
     platform::Transform& tt = tally.transform();
     player->totalStairText = TallyRow(tt, "StairsRow", 110, "STAIRS", Palette::Stair);
     player->earnedMoneyText = TallyRow(tt, "MoneyRow", 10, "MONEY", Palette::Money);
@@ -196,6 +252,7 @@ void BuildEndScreens(platform::Scene& scene, platform::GameObject* panelGame) {
 
     platform::Button& next = Ui::TextButton(c, Controls::NextButton, {{0.5f, 0.0f}, {0, -70}, {560, 160}},
                                             "NEXT", 84, Palette::Button);
+    Ui::Landscape(next, {{0.5f, 0.0f}, {0, 120}, {560, 160}});
     platform::Ref<PlayerControllerSM> playerRef(player);
     next.onClick.AddPersistentListener(next, [playerRef] {
         // The level advance and the stair bonus are one commit: killed between them, the bonus
@@ -208,16 +265,24 @@ void BuildEndScreens(platform::Scene& scene, platform::GameObject* panelGame) {
     // --- the bonus wheel ---
     platform::GameObject& bonus = Ui::Element(end.transform(), "BonusWheel", {kCenter, {0, 0}, {1080, 1920}});
     bonus.GetComponent<platform::RectTransform>()->Stretch();
+    bonus.AddComponent<platform::SafeArea>();
     platform::Transform& b = bonus.transform();
     auto& spin = bonus.AddComponent<Corvane::Tools::SpinWheel::SpinWheel>();
     win.wheelPanel = bonus;
+    // Portrait: a column from the title down to the decline. Landscape: the wheel on the left,
+    // the words and the controls in a column on the right.
+    constexpr float kWheelX = -430.0f, kWheelY = -20.0f, kSideX = 450.0f;
     platform::Text& title = Ui::Label(b, "Title", {kCenter, {0, 700}, {1000, 190}}, "BONUS!", 170);
+    Ui::Landscape(title, {kCenter, {kSideX, 330}, {800, 190}});
     title.color = Palette::Money;
     title.outlineColor = Palette::MoneyOutline;
-    Ui::Label(b, "Subtitle", {kCenter, {0, 570}, {1000, 70}}, "Multiply this level's earnings", 48);
+    Ui::Landscape(
+        Ui::Label(b, "Subtitle", {kCenter, {0, 570}, {1000, 70}}, "Multiply this level's earnings", 48),
+        {kCenter, {kSideX, 200}, {800, 70}});
 
     platform::Image& wheel =
         Ui::Panel(b, "Wheel", {kCenter, {0, 130}, {kWheelSize, kWheelSize}}, glm::vec4(1.0f), 0);
+    Ui::Landscape(wheel, {kCenter, {kWheelX, kWheelY}, {kWheelSize, kWheelSize}});
     wheel.sprite = WheelFace();
     wheel.raycastTarget = false;
     const float step = 360.0f / static_cast<float>(kSectors.size());
@@ -240,10 +305,12 @@ void BuildEndScreens(platform::Scene& scene, platform::GameObject* panelGame) {
             .raycastTarget = false;
     }
     platform::Image& hub = Ui::Panel(b, "Hub", {kCenter, {0, 130}, {170, 170}}, Palette::TextLight, 85);
+    Ui::Landscape(hub, {kCenter, {kWheelX, kWheelY}, {170, 170}});
     hub.raycastTarget = false;
     Ui::Icon(hub.transform(), "Coin", {kCenter, {0, 0}, {130, 130}}, platform::UiIcon::Coin);
     platform::Image& pointer =
         Ui::Panel(b, "Handle", {kCenter, {0, 130 + kPointerRadius + 60}, {110, 120}}, glm::vec4(1.0f), 0);
+    Ui::Landscape(pointer, {kCenter, {kWheelX, kWheelY + kPointerRadius + 60}, {110, 120}});
     pointer.sprite = PointerShape();
     pointer.raycastTarget = false;
     auto& handle = pointer.gameObject().AddComponent<Corvane::Tools::SpinWheel::Handle>();
@@ -253,6 +320,7 @@ void BuildEndScreens(platform::Scene& scene, platform::GameObject* panelGame) {
     pointer.gameObject().AddComponent<platform::Rigidbody2D>();
 
     platform::Image& prize = Ui::Panel(b, "Prize", {kCenter, {0, -340}, {520, 130}}, Palette::Panel, 65);
+    Ui::Landscape(prize, {kCenter, {kSideX, 50}, {520, 130}});
     prize.raycastTarget = false;
     Ui::Icon(prize.transform(), "Coin", {{0.0f, 0.5f}, {75, 0}, {96, 96}}, platform::UiIcon::Coin);
     platform::Text& prizeText =
@@ -263,6 +331,8 @@ void BuildEndScreens(platform::Scene& scene, platform::GameObject* panelGame) {
                                              "Claim 1x", 84, Palette::Button);
     platform::Button& decline = Ui::TextButton(b, Controls::NoThanksButton, {kCenter, {0, -700}, {420, 100}},
                                                "No thanks", 50, glm::vec4(0.0f));
+    Ui::Landscape(claim, {kCenter, {kSideX, -150}, {640, 180}});
+    Ui::Landscape(decline, {kCenter, {kSideX, -320}, {420, 100}});
     spin.wheel = wheel.rectTransform();
     spin.handle = handle;
     spin.moneyText = prizeText;

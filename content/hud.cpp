@@ -9,6 +9,7 @@
 #include "core/pause_menu.h"
 #include "core/ui_manager.h"
 #include "platform/core/scene.h"
+#include "platform/ui/safe_area.h"
 
 namespace content {
 namespace {
@@ -88,15 +89,22 @@ Hud BuildHud(platform::Scene& scene) {
     money.outlineColor = Palette::MoneyOutline;
     ui.moneyText = money;
 
-    // Settings, top left: the three option toggles sit behind the gear while closed.
+    // Settings, on the left: the three option toggles sit behind the gear while closed and open
+    // downwards. On a portrait screen the column starts beside the weapon bar, so that the open
+    // toggles fall below it; on a landscape one the bar is far off and the gear takes the corner.
+    // The column stands in the screen's safe area, clear of a notch on that side.
+    platform::GameObject& settingsArea = Ui::Element(root, "SettingsArea", {});
+    settingsArea.AddComponent<platform::SafeArea>();
     platform::GameObject& settings =
-        Ui::Element(root, "Settings", {kTopLeft, {0, 0}, {400, 700}, {0.0f, 1.0f}});
+        Ui::Element(settingsArea.transform(), "Settings", {kTopLeft, {0, -140}, {400, 800}, {0.0f, 1.0f}});
+    Ui::Landscape(settings, {kTopLeft, {0, 0}, {400, 800}, {0.0f, 1.0f}});
     platform::Transform& st = settings.transform();
     platform::GameObject& fpsPanel =
         Ui::Panel(st, "FPSPanel", {kTopLeft, {150, -300}, {220, 110}}, Palette::Panel, 24).gameObject();
     auto& fps = fpsPanel.AddComponent<Corvane::Core::FPSDisplay>();
     fps.fpsText = &Ui::Label(fpsPanel.transform(), "FPSText", {{0.5f, 0.5f}, {0, 0}, {220, 110}}, "", 30);
     ui.fpsPanel = fpsPanel;
+    fpsPanel.SetActive(false);  // shown at start when the option is on
     const glm::vec4 toggleColor = Palette::Button;
     ui.soundToggle = Ui::IconToggle(st, "SoundToggle", {kTopLeft, {95, -80}, {110, 110}},
                                     platform::UiIcon::SoundOn, platform::UiIcon::SoundOff, toggleColor);
@@ -120,14 +128,20 @@ Hud BuildHud(platform::Scene& scene) {
     // Start screen: the title, the play control and the upgrade group's place.
     platform::GameObject& start = Ui::Element(root, "StartScreen", {{0.5f, 0.5f}, {0, 0}, {1080, 1920}});
     start.GetComponent<platform::RectTransform>()->Stretch();
+    start.AddComponent<platform::SafeArea>();
     hud.startScreen = start;
-    Ui::Label(start.transform(), "Title", {kTopCenter, {0, -420}, {1000, 220}}, "RUNSHOT", 180);
+    // The title stands right of the settings column, and the shop above the runner (portrait) or
+    // in the two bottom corners beside it (landscape), so that a purchase is seen on the runner.
+    platform::Text& title =
+        Ui::Label(start.transform(), "Title", {kTopCenter, {0, -580}, {600, 160}}, "RUNSHOT", 120);
+    Ui::Landscape(title, {kTopCenter, {0, -420}, {600, 160}});
     platform::Button& play =
         Ui::TextButton(start.transform(), "PlayButton", {kBottomCenter, {0, 100}, {560, 150}}, "TAP TO PLAY",
                        76, Palette::Button);
     hud.startButton = play;
     platform::GameObject& upgrades =
-        Ui::Element(start.transform(), "UpgradeGroup", {kBottomCenter, {0, 440}, {1000, 330}});
+        Ui::Element(start.transform(), "UpgradeGroup", {kTopCenter, {0, -960}, {1000, 330}});
+    Ui::LandscapeRect(upgrades, {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {0, 40}, {0, 320}});
     ui.upgradeGroup = upgrades;
     BuildShop(upgrades.transform());
 
@@ -157,6 +171,7 @@ Hud BuildHud(platform::Scene& scene) {
     resume.onClick.AddPersistentListener(pause, [pauseRef] { pauseRef->Resume(); });
     quit.onClick.AddPersistentListener(pause, [pauseRef] { pauseRef->RequestQuit(); });
     pause.panel = shade;
+    shade.SetActive(false);  // until a pause: not even the first picture shows it
     pause.resumeButton = resume;
 
     // Swipe hint over the track, for the first level until the first drag.

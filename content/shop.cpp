@@ -8,12 +8,14 @@
 
 #include "content/palette.h"
 #include "content/scene_records.h"
+#include "content/template_parts.h"
 #include "content/ui_builder.h"
 #include "core/names.h"
 #include "economy/upgrade_button.h"
 #include "economy/upgrade_data.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/fx/renderer_flash.h"
 #include "platform/io/resources.h"
 #include "platform/render/texture.h"
 #include "player/player_controller_sm.h"
@@ -147,19 +149,34 @@ std::shared_ptr<platform::Texture> UpgradeIcon(const std::string& name) {
     return tex;
 }
 
-// Re-reads the bought value on the runner: a purchase shows at once, a height by a rise.
+// Re-reads the bought value on the runner: a purchase shows at once, a height by a rise, and the
+// runner flashes green, so that what was bought is seen where it counts.
 void ApplyToRunner(int number) {
     auto* player = Corvane::Tools::States::PlayerControllerSM::instance.get();
     if (!player) return;
     player->SetUpgradeDatas(number);
     if (number == 0) player->AdjustPlatform(true);
+    if (auto* flash = player->GetComponent<platform::RendererFlash>())
+        flash->Flash(Opaque(Palette::GatePositive), 0.4f);
 }
 
+constexpr glm::vec2 kCardSize{232.0f, 320.0f};
+constexpr float kCardPitch = 248.0f;
+constexpr float kCornerInset = 40.0f;  // from the screen's side, landscape
+
+// Portrait: the cards in one row. Landscape: the first half in the left corner, the rest in the
+// right one, the runner between them.
 void BuildButton(platform::Transform& group, const std::shared_ptr<const UpgradeData>& data, int number,
-                 float x) {
+                 size_t index, size_t count) {
     using Ui::Place;
     const std::string name = std::string(Corvane::Core::Controls::UpgradePrefix) + data->UpgradeName;
-    platform::Image& face = Ui::Panel(group, name, {{0.5f, 0.5f}, {x, 0}, {232, 320}}, Palette::Panel, 36);
+    const float x = kCardPitch * (static_cast<float>(index) - 0.5f * static_cast<float>(count - 1));
+    platform::Image& face = Ui::Panel(group, name, {{0.5f, 0.5f}, {x, 0}, kCardSize}, Palette::Panel, 36);
+    const size_t leftCount = (count + 1) / 2;
+    const bool left = index < leftCount;
+    const float fromSide =
+        kCornerInset + kCardSize.x * 0.5f + kCardPitch * static_cast<float>(left ? index : count - 1 - index);
+    Ui::Landscape(face, {{left ? 0.0f : 1.0f, 0.5f}, {left ? fromSide : -fromSide, 0}, kCardSize});
     platform::Transform& f = face.transform();
     auto& button = face.gameObject().AddComponent<platform::Button>();
     auto& upgrade = face.gameObject().AddComponent<UpgradeButton>();
@@ -171,12 +188,14 @@ void BuildButton(platform::Transform& group, const std::shared_ptr<const Upgrade
     upgrade.NameOfUpgradeText->bestFit = true;
     upgrade.NameOfUpgradeText->maxSize = 36.0f;
     upgrade.Icon = Ui::Icon(f, "Icon", {{0.5f, 0.5f}, {0, 22}, {118, 118}}, platform::UiIcon::Lock);
-    platform::Image& badge =
-        Ui::Panel(f, "LevelBadge", {{1.0f, 1.0f}, {-6, 6}, {96, 60}}, Palette::StairGate, 30);
+    // Inside the card's corner, over the icon's: a badge hanging out of the card would leave the
+    // screen on the last card.
+    platform::Image& badge = Ui::Panel(f, "LevelBadge", {{1.0f, 1.0f}, {-8, -70}, {110, 58}, {1.0f, 1.0f}},
+                                       Palette::StairGate, 29);
     badge.raycastTarget = false;
-    Ui::Label(badge.transform(), "Lv", {{0.0f, 0.5f}, {24, 2}, {40, 50}}, "LV", 22);
+    Ui::Label(badge.transform(), "Lv", {{0.0f, 0.5f}, {28, 2}, {44, 50}}, "LV", 28);
     upgrade.LevelText =
-        Ui::Label(badge.transform(), "LevelText", {{1.0f, 0.5f}, {-30, 2}, {50, 56}}, "1", 36);
+        Ui::Label(badge.transform(), "LevelText", {{1.0f, 0.5f}, {-32, 2}, {56, 56}}, "1", 38);
 
     platform::Image& price =
         Ui::Panel(f, "PriceArea", {{0.5f, 0.0f}, {0, 46}, {204, 74}}, Palette::Button, 37);
@@ -225,12 +244,10 @@ void BuildShop(platform::Transform& group) {
     const GameRecords* game = SceneRecords::Of(group.scene());
     if (!game) return;
     const Records& records = game->upgrades;
-    const float pitch = 248.0f;
-    const float first = -pitch * 0.5f * static_cast<float>(records.size() - 1);
     for (size_t i = 0; i < records.size(); ++i) {
         const auto it = std::find(kUpgrades.begin(), kUpgrades.end(), records[i]->UpgradeName);
         const int number = it == kUpgrades.end() ? -1 : static_cast<int>(it - kUpgrades.begin());
-        BuildButton(group, records[i], number, first + pitch * static_cast<float>(i));
+        BuildButton(group, records[i], number, i, records.size());
     }
 }
 

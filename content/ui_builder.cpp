@@ -15,10 +15,30 @@ platform::GameObject& Element(platform::Transform& parent, const std::string& na
     return go;
 }
 
+platform::OrientationLayout& LandscapeRect(platform::GameObject& element,
+                                           const platform::OrientationLayout::Values& landscape) {
+    auto* shape = element.GetComponent<platform::OrientationLayout>();
+    if (!shape) shape = &element.AddComponent<platform::OrientationLayout>();
+    if (const auto* rect = element.GetComponent<platform::RectTransform>())
+        shape->portrait = platform::OrientationLayout::Of(*rect);
+    shape->landscape = landscape;
+    return *shape;
+}
+
+platform::OrientationLayout& Landscape(platform::GameObject& element, const Place& place) {
+    return LandscapeRect(element, platform::OrientationLayout::Values{place.anchor, place.anchor, place.pivot,
+                                                                      place.position, place.size});
+}
+
+platform::OrientationLayout& Landscape(platform::Component& element, const Place& place) {
+    return Landscape(element.gameObject(), place);
+}
+
 platform::Canvas& MakeCanvas(platform::Scene& scene, const std::string& name, int sortingOrder) {
     platform::GameObject& go = scene.CreateGameObject(name);
     go.AddComponent<platform::RectTransform>();
     auto& canvas = go.AddComponent<platform::Canvas>();
+    canvas.scaleMode = platform::Canvas::ScaleMode::FitReference;
     canvas.sortingOrder = sortingOrder;
     return canvas;
 }

@@ -9,6 +9,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/image.h"
+#include "platform/ui/orientation_layout.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 
@@ -22,6 +23,14 @@ struct Place {
 };
 
 platform::GameObject& Element(platform::Transform& parent, const std::string& name, const Place& place);
+// The element keeps its place on a portrait screen and takes `landscape` on one wider than tall.
+platform::OrientationLayout& Landscape(platform::GameObject& element, const Place& landscape);
+platform::OrientationLayout& Landscape(platform::Component& element, const Place& landscape);
+// The same for a rect given by its values (an element that stretches, say).
+platform::OrientationLayout& LandscapeRect(platform::GameObject& element,
+                                           const platform::OrientationLayout::Values& landscape);
+// A screen-space canvas on which the whole reference area (1080×1920, turned for a landscape
+// screen) is always on screen.
 platform::Canvas& MakeCanvas(platform::Scene& scene, const std::string& name, int sortingOrder = 0);
 // A rounded panel in the palette's panel colour (or the colour given).
 platform::Image& Panel(platform::Transform& parent, const std::string& name, const Place& place,

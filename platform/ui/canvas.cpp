@@ -6,6 +6,8 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
+#include "platform/ui/orientation_layout.h"
+#include "platform/ui/safe_area.h"
 #include "platform/ui/system.h"
 
 namespace platform {
@@ -15,6 +17,11 @@ float Canvas::ScaleFor(glm::vec2 screen) const {
     if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f || screen.x <= 0.0f ||
         screen.y <= 0.0f)
         return 1.0f;
+    if (scaleMode == ScaleMode::FitReference) {
+        glm::vec2 reference = referenceResolution;
+        if ((screen.x > screen.y) != (reference.x > reference.y)) reference = {reference.y, reference.x};
+        return std::min(screen.x / reference.x, screen.y / reference.y);
+    }
     const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     const float logWidth = std::log2(screen.x / referenceResolution.x);
     const float logHeight = std::log2(screen.y / referenceResolution.y);
@@ -27,13 +34,22 @@ RectTransform& Canvas::rectTransform() {
     return *rect_;
 }
 
-void Canvas::LayoutRoot(glm::vec2 screen) {
+void Canvas::LayoutRoot(glm::vec2 screen, glm::vec4 safeInsets) {
     const ScaleInputs inputs{screen, scaleMode, referenceResolution, matchWidthOrHeight, scaleFactor};
     if (!(inputs == scaledFor_)) {
         scale_ = ScaleFor(screen);
         scaledFor_ = inputs;
     }
     size_ = screen / scale_;
+    const Orientation orientation = screen.x > screen.y ? Orientation::Landscape : Orientation::Portrait;
+    if (orientation != orientation_) ApplyOrientation(orientation);
+    const glm::vec4 insets = glm::max(safeInsets, glm::vec4(0.0f)) / scale_;
+    if (!safeInsetsApplied_ || insets != safeInsets_) {
+        safeInsets_ = insets;
+        safeInsetsApplied_ = true;
+        for (SafeArea* area : gameObject().GetComponentsInChildren<SafeArea>(true))
+            area->Apply(insets);
+    }
     RectTransform& rt = rectTransform();
     rt.anchorMin = rt.anchorMax = {0, 0};
     rt.pivot = {0.5f, 0.5f};
@@ -47,6 +63,12 @@ void Canvas::LayoutRoot(glm::vec2 screen) {
     if (t.rotation() != glm::quat(1, 0, 0, 0)) t.SetRotation(glm::quat(1, 0, 0, 0));
     const glm::vec3 s(scale_, scale_, scale_);
     if (t.localScale() != s) t.SetLocalScale(s);
+}
+
+void Canvas::ApplyOrientation(Orientation orientation) {
+    orientation_ = orientation;
+    for (OrientationLayout* layout : gameObject().GetComponentsInChildren<OrientationLayout>(true))
+        layout->Apply(orientation == Orientation::Landscape);
 }
 
 void Canvas::Awake() {

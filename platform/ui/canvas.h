@@ -5,6 +5,12 @@
 // (1080×1920, portrait) and the canvas scale makes it fit the real screen. With matchWidthOrHeight
 // 0 the width decides, with 1 the height, in between a blend (in log space, so a screen twice as
 // wide and half as tall at 0.5 keeps scale 1). ConstantPixelSize uses scaleFactor as given.
+// FitReference makes the whole reference area fit the screen, turned to the screen's orientation
+// (1920×1080 on a screen wider than tall): the canvas is then at least the reference in both
+// directions, so a layout authored inside the reference (or inside its turned form, for a screen
+// held sideways) is never cut off, whatever the screen's shape. Elements that take another place
+// when the phone is turned carry an OrientationLayout; the canvas applies them as its orientation
+// changes, and SafeArea elements the screen's safe-area insets.
 #include <glm/glm.hpp>
 
 #include "platform/core/behaviour.h"
@@ -14,7 +20,7 @@ namespace platform {
 
 class Canvas : public Behaviour {
   public:
-    enum class ScaleMode { ScaleWithScreenSize, ConstantPixelSize };
+    enum class ScaleMode { ScaleWithScreenSize, ConstantPixelSize, FitReference };
 
     ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;
     glm::vec2 referenceResolution{1080.0f, 1920.0f};
@@ -30,11 +36,17 @@ class Canvas : public Behaviour {
     float scale() const { return scale_; }
     // The canvas's size in canvas units at the last layout.
     glm::vec2 size() const { return size_; }
+    // Whether the last layout was for a screen wider than tall.
+    bool landscape() const { return orientation_ == Orientation::Landscape; }
+    bool laidOut() const { return orientation_ != Orientation::Unknown; }
+    // The screen's safe-area insets at the last layout, in canvas units: left, bottom, right, top.
+    glm::vec4 safeInsets() const { return safeInsets_; }
     RectTransform& rectTransform();
 
     // Sizes the canvas's rectangle to the screen and places its Transform so that its children's
-    // world positions are screen pixels. Called by the UI system.
-    void LayoutRoot(glm::vec2 screenSize);
+    // world positions are screen pixels; `safeInsets` (pixels: left, bottom, right, top) is the
+    // part of each edge something covers. Called by the UI system.
+    void LayoutRoot(glm::vec2 screenSize, glm::vec4 safeInsets = glm::vec4(0.0f));
 
     void Awake() override;
     void OnEnable() override;
@@ -52,6 +64,14 @@ class Canvas : public Behaviour {
         bool operator==(const ScaleInputs&) const = default;
     };
 
+    enum class Orientation { Unknown, Portrait, Landscape };
+    // Gives every OrientationLayout under the canvas (inactive ones too) its place for the new
+    // orientation.
+    void ApplyOrientation(Orientation orientation);
+
+    Orientation orientation_ = Orientation::Unknown;
+    glm::vec4 safeInsets_{0.0f};
+    bool safeInsetsApplied_ = false;
     float scale_ = 1.0f;
     glm::vec2 size_{1080.0f, 1920.0f};
     ScaleInputs scaledFor_;

@@ -85,7 +85,7 @@ void UiSystem::Layout() {
     size_t node = 0;
     for (size_t r = 0; r < roots.size(); ++r) {
         Canvas* canvas = roots[r];
-        canvas->LayoutRoot(screen);
+        canvas->LayoutRoot(screen, safeAreaInsets_);
         const UiRect canvasRect = canvas->rectTransform().rect();
         const int groupsFirst = r == 0 ? 0 : rootGroupEnds_[r - 1];
         const bool canvasAllows = CanvasGroup::AllowsInteraction(rootGroups_.data() + groupsFirst,
@@ -379,6 +379,9 @@ void UiSystem::DispatchPointers() {
 // --- drawing ---
 
 const DrawList& UiSystem::drawList() {
+    // A picture taken before the first frame (or right after the screen changed) still shows the UI
+    // in place, not where its elements were created.
+    if (!PlanHolds(RootCanvases()) || glm::vec2(screenSize()) != laidOutScreen_) Layout();
     if (drawListStale_) BuildDrawList();
     return drawList_;
 }

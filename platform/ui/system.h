@@ -52,6 +52,10 @@ class UiSystem : public SceneModule, public PointerOverUi {
     // (1080×1920 without an Input).
     void SetScreenSize(int width, int height);
     glm::ivec2 screenSize() const;
+    // What covers the screen's edges (a notch, rounded corners, a home bar), in pixels: left,
+    // bottom, right, top. SafeArea elements keep clear of it. None until set.
+    void SetSafeAreaInsets(glm::vec4 insets) { safeAreaInsets_ = insets; }
+    glm::vec4 safeAreaInsets() const { return safeAreaInsets_; }
 
     // The UI triangles of the last layout, built on the first request after it. They draw from the
     // atlas's pages, so a UI whose textures all fit is one batch.
@@ -152,6 +156,7 @@ class UiSystem : public SceneModule, public PointerOverUi {
     bool planValid_ = false;
     glm::vec2 laidOutScreen_{0, 0};
     glm::ivec2 screenSize_{0, 0};
+    glm::vec4 safeAreaInsets_{0.0f};
     bool screenSizeSet_ = false;
     int updatedFrame_ = -1;
 };

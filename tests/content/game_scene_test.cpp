@@ -17,6 +17,7 @@
 #include "level/run_log.h"
 #include "platform/audio/system.h"
 #include "platform/engine/engine.h"
+#include "platform/fx/renderer_flash.h"
 #include "platform/input/input.h"
 #include "platform/io/analytics.h"
 #include "platform/io/settings_store.h"
@@ -130,11 +131,17 @@ TEST_F(GameSceneFixture, APurchaseIsSeenAndHeard) {
     engine.input().PointerButton(0, true, at);
     Frames(1);
     engine.input().PointerButton(0, false, at);
+    auto* runnerFlash =
+        Corvane::Tools::States::PlayerControllerSM::instance->GetComponent<platform::RendererFlash>();
+    ASSERT_NE(runnerFlash, nullptr);
+    bool runnerFlashed = false;  // the purchase shows on the runner too
     float largest = 0.0f;
     for (int frame = 0; frame < 14; ++frame) {  // the release, then 0.2 s and a frame
         Frames(1);
         largest = std::max(largest, button.transform().localScale().x / rest.x);
+        runnerFlashed = runnerFlashed || runnerFlash->IsFlashing();
     }
+    EXPECT_TRUE(runnerFlashed);
     EXPECT_EQ(CORE::Data->Money(), 470);  // bought
     EXPECT_GT(largest, 1.1f);
     EXPECT_EQ(button.transform().localScale(), rest);

@@ -1,7 +1,8 @@
-// The win panel's texts, with stored numbers at the limits of an int.
+// The win panel's texts, with stored numbers at the limits of an int, and its summary of the level.
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
 
 #include "core/core.h"
 #include "core/game_data.h"
@@ -58,6 +59,64 @@ TEST(WinPanel, NumbersAtTheLimitStayThere) {
         panel->gameObject().SetActive(true);
         EXPECT_EQ(panel->levelText->text(), c.levelText);
         EXPECT_EQ(panel->bestText->text(), c.bestText);
+    }
+}
+
+// Under the slot: the level's earnings and the weapon the height leads to, with the feet to go, until
+// the tally takes that place.
+TEST(WinPanel, SummaryTellsTheEarningsAndTheNextWeaponUntilTheTallyShows) {
+    struct Case {
+        int tier;
+        int earned;
+        const char* name;
+        const char* caption;
+        const char* toGo;
+    };
+    const Case cases[] = {
+        {0, 50, "DEAGLE", "NEXT WEAPON", "18 FT TO GO"},  // the first threshold, from the ground
+        {3, 0, "SHOTGUN MID", "NEXT WEAPON", "47 FT TO GO"},
+        {13, 7, "ROCKETLAUNCHER", "TOP WEAPON", ""},  // nothing after the last
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::Engine engine{[] {
+            platform::EngineConfig config;
+            config.assetsDir = "/nonexistent/runshot-assets";
+            return config;
+        }()};
+        Corvane::WinPanel* panel = nullptr;
+        engine.scenes().Register(1, "Game", [&](platform::Scene& s) {
+            s.CreateGameObject("GameData").AddComponent<GameData>();
+            platform::GameObject& end = s.CreateGameObject("WinPanel");
+            end.SetActive(false);
+            panel = &end.AddComponent<Corvane::WinPanel>();
+            auto text = [&](const char* name) {
+                return platform::Ref<platform::Text>(
+                    s.CreateGameObject(name, &end.transform()).AddComponent<platform::Text>());
+            };
+            panel->summary = s.CreateGameObject("Summary", &end.transform());
+            panel->tally = s.CreateGameObject("Tally", &end.transform());
+            panel->tally->SetActive(false);
+            panel->earnedText = text("Earned");
+            panel->nextWeaponName = text("Name");
+            panel->nextWeaponCaption = text("Caption");
+            panel->nextWeaponHeight = text("ToGo");
+        });
+        engine.scenes().LoadSceneNow(1);
+        engine.RunHeadless(1.0f / 60, 1.0f / 60);
+        GameData& data = *CORE::Data;
+        data.SetInitials();  // as the level's start does
+        data.SetMoney(data.Money() + c.earned);
+        data.numberOfHeight = c.tier;
+        panel->gameObject().SetActive(true);
+        EXPECT_EQ(panel->earnedText->text(), "+" + std::to_string(c.earned));
+        EXPECT_EQ(panel->nextWeaponName->text(), c.name);
+        EXPECT_EQ(panel->nextWeaponCaption->text(), c.caption);
+        EXPECT_EQ(panel->nextWeaponHeight->text(), c.toGo);
+        EXPECT_TRUE(panel->summary->activeSelf());
+        panel->tally->SetActive(true);
+        engine.RunHeadless(1.0f / 60, 1.0f / 60);
+        EXPECT_FALSE(panel->summary->activeSelf());
     }
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "fixtures/ui_fixture.h"
+#include "platform/ui/orientation_layout.h"
+#include "platform/ui/safe_area.h"
 
 namespace {
 
@@ -90,6 +92,81 @@ TEST(RectTransformTest, CanvasScaleMatchesWidthHeightOrABlend) {
     ui.Frame();
     EXPECT_NEAR(ui.canvas->size().x, 1080.0f / std::sqrt(1.25f), 1e-2f);
     EXPECT_NEAR(ui.canvas->size().y, 2400.0f / std::sqrt(1.25f), 1e-2f);
+}
+
+// Fitting the reference keeps all of it on screen whichever way the screen is turned: the canvas
+// is at least 1080×1920 on a portrait screen and 1920×1080 on a landscape one.
+TEST(RectTransformTest, CanvasFittingTheReferenceKeepsItWholeInBothOrientations) {
+    UiScene ui(390, 844);
+    ui.canvas->scaleMode = Canvas::ScaleMode::FitReference;
+    struct Case {
+        glm::vec2 screen;
+        float scale;
+        bool landscape;
+    };
+    for (const Case c : {Case{{390, 844}, 390.0f / 1080, false}, Case{{844, 390}, 390.0f / 1080, true},
+                         Case{{360, 640}, 1.0f / 3, false}, Case{{1366, 1024}, 1366.0f / 1920, true},
+                         Case{{1024, 1366}, 1366.0f / 1920, false}, Case{{800, 800}, 800.0f / 1920, false}}) {
+        SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y);
+        ui.Resize(static_cast<int>(c.screen.x), static_cast<int>(c.screen.y));
+        ui.Frame();
+        EXPECT_NEAR(ui.canvas->scale(), c.scale, 1e-4f);
+        EXPECT_EQ(ui.canvas->landscape(), c.landscape);
+        const glm::vec2 reference = c.landscape ? glm::vec2(1920, 1080) : glm::vec2(1080, 1920);
+        EXPECT_GE(ui.canvas->size().x, reference.x - 1e-2f);
+        EXPECT_GE(ui.canvas->size().y, reference.y - 1e-2f);
+    }
+}
+
+// An element with a place for each orientation takes the right one when the screen turns, also
+// while hidden, and keeps what code moved it to until the next turn.
+TEST(RectTransformTest, OrientationLayoutFollowsTheScreenAsItTurns) {
+    UiScene ui(1080, 1920);
+    ui.canvas->scaleMode = Canvas::ScaleMode::FitReference;
+    RectTransform& card = ui.Element("Card", {0, 200}, {600, 400});
+    auto& shape = card.gameObject().AddComponent<OrientationLayout>();
+    shape.portrait = OrientationLayout::Of(card);
+    shape.landscape = shape.portrait;
+    shape.landscape.anchorMin = shape.landscape.anchorMax = {0, 0.5f};
+    shape.landscape.pivot = {0, 0.5f};
+    shape.landscape.anchoredPosition = {40, 0};
+    card.gameObject().SetActive(false);
+    ui.Frame();
+    ExpectRect(card.screenRect(), {240, 960, 600, 400});
+
+    ui.Resize(1920, 1080);
+    ui.Frame();
+    card.gameObject().SetActive(true);
+    ui.Frame();
+    ExpectRect(card.screenRect(), {40, 340, 600, 400});
+
+    card.anchoredPosition.x = 100;  // a slide
+    ui.Frame();
+    ExpectRect(card.screenRect(), {100, 340, 600, 400});
+    ui.Resize(1080, 1920);
+    ui.Frame();
+    ExpectRect(card.screenRect(), {240, 960, 600, 400});
+}
+
+// A safe area keeps its element clear of what covers the screen's edges, in pixels whatever the
+// canvas scale, and follows the insets as they change; one added later takes them at its start.
+TEST(RectTransformTest, SafeAreaKeepsClearOfWhatCoversTheEdges) {
+    UiScene ui(540, 960);  // canvas scale 0.5
+    RectTransform& area = ui.Element("Safe", {0, 0}, {10, 10});
+    area.gameObject().AddComponent<SafeArea>();
+    ui.ui().SetSafeAreaInsets({0, 34, 0, 47});
+    ui.Frame();
+    ExpectRect(area.screenRect(), {0, 34, 540, 960 - 34 - 47});
+
+    ui.ui().SetSafeAreaInsets({47, 21, 47, 0});  // turned, the notch on the left
+    ui.Frame();
+    ExpectRect(area.screenRect(), {47, 21, 540 - 94, 960 - 21});
+
+    RectTransform& late = ui.Element("Late", {0, 0}, {10, 10});
+    late.gameObject().AddComponent<SafeArea>();
+    ui.Frame();
+    ui.Frame();
+    ExpectRect(late.screenRect(), {47, 21, 540 - 94, 960 - 21});
 }
 
 TEST(RectTransformTest, NestedElementsScaleAndResizeWithTheirParent) {

@@ -149,6 +149,21 @@ TEST(UiDrawTest, DrawListIsBuiltOnlyWhenAskedForAndOncePerLayout) {
     EXPECT_EQ(g.populated, 2) << "a new frame's layout makes it stale";
 }
 
+// A picture taken before the first frame, or after the screen turned and before the next frame,
+// shows the UI where the layout puts it, not where its elements were made.
+TEST(UiDrawTest, DrawingBeforeTheFirstLayoutLaysOutFirst) {
+    UiScene ui(540, 960);
+    Image& panel = ui.Panel("Panel", {0, 0}, {200, 100});  // canvas centre, scale 0.5
+    Coverage c = Measure(ui.ui().drawList(), &panel.color);
+    EXPECT_NEAR(c.lo.x, 220.0f, 0.01f);
+    EXPECT_NEAR(c.lo.y, 455.0f, 0.01f);
+    EXPECT_NEAR(c.hi.x, 320.0f, 0.01f);
+    ui.Frame();
+    ui.Resize(960, 540);
+    c = Measure(ui.ui().drawList(), &panel.color);
+    EXPECT_NEAR((c.lo.x + c.hi.x) * 0.5f, 480.0f, 0.01f) << "the turned screen's centre";
+}
+
 TEST(UiDrawTest, HierarchyOrderAndCanvasGroupAlpha) {
     UiScene ui;
     Image& back = ui.Panel("Back", {0, 0}, {500, 500});
