@@ -8,6 +8,7 @@
 
 #include "combat/gun_controller.h"
 #include "core/ui_manager.h"
+#include "platform/camera/camera.h"
 #include "platform/camera/virtual_camera.h"
 #include "platform/io/settings_store.h"
 #include "platform/physics/collider.h"
@@ -185,6 +186,12 @@ TEST_F(PlayerRun, MoneyPaysIncomeTimesTheElevationAmountAndTextsAlternateSides) 
     const float dx = texts[0]->GetComponent<platform::RectTransform>()->anchoredPosition.x -
                      texts[1]->GetComponent<platform::RectTransform>()->anchoredPosition.x;
     EXPECT_NEAR(dx, 250.0f, 2.0f);
+    // They rise from where the coin was, never over the height label on the track behind the
+    // runner (which is lower on the screen).
+    const float label =
+        platform::Camera::main(scene())->WorldToScreenPoint(player().feetCanvasMoveElement->position()).y;
+    for (platform::GameObject* text : texts)
+        EXPECT_GT(text->GetComponent<platform::RectTransform>()->screenRect().y, label);
     Frames(130);  // gone after 2.1 s
     for (platform::Transform* c : Corvane::Core::CORE::UI->panelGame->transform().children())
         EXPECT_NE(c->gameObject().name(), Templates::MoneyText);
