@@ -13,6 +13,7 @@
 #include "platform/io/settings_store.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/text_mesh.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -195,6 +196,31 @@ TEST_F(PlayerRun, MoneyPaysIncomeTimesTheElevationAmountAndTextsAlternateSides) 
     Frames(130);  // gone after 2.1 s
     for (platform::Transform* c : Corvane::Core::CORE::UI->panelGame->transform().children())
         EXPECT_NE(c->gameObject().name(), Templates::MoneyText);
+}
+
+TEST_F(PlayerRun, BigLabelsGiveWayAsTheRunnerNearsThem) {
+    Load();
+    // Ahead of the runner and close, far ahead, and close but on the far side of the track.
+    struct Case {
+        glm::vec3 at;
+        bool faded;
+    };
+    const Case cases[] = {
+        {{0.0f, 0.0f, 2.5f}, true}, {{0.0f, 0.0f, 30.0f}, false}, {{3.3f, 0.0f, 2.5f}, false}};
+    std::vector<platform::TextMesh*> labels;
+    for (const Case& c : cases)
+        labels.push_back(Place(Templates::Enemy, c.at).GetComponentInChildren<platform::TextMesh>());
+    Frames(2);
+    for (size_t i = 0; i < labels.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NE(labels[i], nullptr);
+        if (cases[i].faded) {
+            EXPECT_LT(labels[i]->color.a, 0.3f);
+            EXPECT_LT(labels[i]->outlineColor.a, 0.3f);
+        } else {
+            EXPECT_EQ(labels[i]->color.a, 1.0f);
+        }
+    }
 }
 
 TEST_F(PlayerRun, NoContactIsHandledWhileTriggersAreOff) {
