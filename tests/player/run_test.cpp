@@ -198,6 +198,22 @@ TEST_F(PlayerRun, MoneyPaysIncomeTimesTheElevationAmountAndTextsAlternateSides) 
         EXPECT_NE(c->gameObject().name(), Templates::MoneyText);
 }
 
+TEST_F(PlayerRun, TheLevelProgressBarFillsTowardsTheFinishAndNeverGoesBack) {
+    Load();
+    Place(Templates::Finish, {0, 0, 40});
+    const platform::Image* bar = scene().Find("LevelProgressFill")->GetComponent<platform::Image>();
+    EXPECT_EQ(bar->fillAmount, 0.0f);
+    player().ChangeState("Move");
+    Frames(150);
+    EXPECT_GT(z(), 10.0f);
+    EXPECT_NEAR(bar->fillAmount, z() / 40.0f, 0.02f);
+    // Pushed back (a climb's level shift moves the finish on too): the bar holds.
+    const float reached = bar->fillAmount;
+    player().transform().SetPosition({0.0f, 0.0f, 2.0f});
+    Frames(2);
+    EXPECT_EQ(bar->fillAmount, reached);
+}
+
 TEST_F(PlayerRun, BigLabelsGiveWayAsTheRunnerNearsThem) {
     Load();
     // Ahead of the runner and close, far ahead, and close but on the far side of the track.
