@@ -32,6 +32,21 @@ void BindOption(platform::Toggle& toggle, Corvane::Core::UIManager& owner,
     });
 }
 
+// A pointing hand, white on a dark rim: the finger that shows the drag.
+std::shared_ptr<platform::Texture> HandIcon() {
+    using namespace platform::IconShape;
+    const auto shape = [](glm::vec2 p) {
+        const float palm = Box(p - glm::vec2(0.04f, -0.42f), {0.34f, 0.3f}, 0.16f);
+        const float finger = Box(p - glm::vec2(-0.12f, 0.22f), {0.11f, 0.42f}, 0.11f);
+        const float knuckles = Box(p - glm::vec2(0.16f, -0.1f), {0.22f, 0.14f}, 0.12f);
+        const float thumb = Segment(p, {-0.28f, -0.36f}, {-0.56f, -0.06f}, 0.2f);
+        return Union(Union(palm, finger), Union(knuckles, thumb));
+    };
+    static const std::shared_ptr<platform::Texture> icon =
+        platform::UiIcons::Draw(shape, 160, Palette::TextLight, Palette::TextOutline, 0.1f);
+    return icon;
+}
+
 }  // namespace
 
 Hud BuildHud(platform::Scene& scene) {
@@ -197,11 +212,11 @@ Hud BuildHud(platform::Scene& scene) {
     platform::Ref<Corvane::Core::UIManager> uiRef(ui);
     gear.onClick.AddPersistentListener(ui, [uiRef] { uiRef->ToggleSettings(!uiRef->settingsOpen()); });
 
-    // Start screen: the title, the play control and the upgrade group's place.
+    // Start screen: the play control and the upgrade group's place. The game's title belongs to
+    // the boot screen: here the track, the first gate and the runner are what the player sees.
     platform::GameObject& start = Ui::Element(root, "StartScreen", {{0.5f, 0.5f}, {0, 0}, {1080, 1920}});
     start.GetComponent<platform::RectTransform>()->Stretch();
     hud.startScreen = start;
-    Ui::Label(start.transform(), "Title", {kTopCenter, {0, -420}, {1000, 220}}, "RUNSHOT", 180);
     platform::Button& play =
         Ui::TextButton(start.transform(), "PlayButton", {kBottomCenter, {0, 100}, {560, 150}}, "TAP TO PLAY",
                        76, Palette::Button);
@@ -239,12 +254,23 @@ Hud BuildHud(platform::Scene& scene) {
     pause.panel = shade;
     pause.resumeButton = resume;
 
-    // Swipe hint over the track, for the first level until the first drag.
-    platform::GameObject& hint = Ui::Element(root, "SwipeHint", {{0.5f, 0.0f}, {0, 820}, {700, 300}});
-    Ui::Label(hint.transform(), "HintText", {{0.5f, 0.0f}, {0, 20}, {700, 90}}, "DRAG TO STEER", 56);
-    platform::Image& hand =
-        Ui::Panel(hint.transform(), "Hand", {{0.5f, 0.5f}, {0, 40}, {90, 90}}, Palette::TextLight, 45);
-    hand.raycastTarget = false;
+    // Swipe hint over the track, for the first level until the first drag: big words on a dark
+    // plate, and a white hand with a dark rim sliding along a rail. Placed by a share of the
+    // screen's height, so that it stays clear of the top bar on a phone held sideways.
+    platform::GameObject& hint = Ui::Element(root, "SwipeHint", {{0.5f, 0.44f}, {0, 0}, {900, 360}});
+    platform::Image& plate =
+        Ui::Panel(hint.transform(), "HintPlate", {{0.5f, 1.0f}, {0, -75}, {880, 150}}, Palette::Panel, 75);
+    plate.raycastTarget = false;
+    platform::Text& hintText =
+        Ui::Label(plate.transform(), "HintText", {{0.5f, 0.5f}, {0, 2}, {860, 140}}, "DRAG TO STEER", 100);
+    hintText.outlineWidth = 6.0f;
+    Ui::Panel(hint.transform(), "HintRail", {{0.5f, 0.0f}, {0, 110}, {560, 22}},
+              glm::vec4(glm::vec3(Palette::TextOutline), 0.55f), 11)
+        .raycastTarget = false;
+    platform::GameObject& hand = Ui::Element(hint.transform(), "Hand", {{0.5f, 0.0f}, {0, 90}, {170, 170}});
+    auto& handImage = hand.AddComponent<platform::Image>();
+    handImage.sprite = HandIcon();
+    handImage.raycastTarget = false;
     hint.SetActive(false);
     hud.swipeHint = hint;
     return hud;

@@ -14,6 +14,7 @@
 #include "core/names.h"
 #include "core/ui_manager.h"
 #include "fixtures/test_backends.h"
+#include "kit/swipe_hint.h"
 #include "level/run_log.h"
 #include "platform/audio/system.h"
 #include "platform/engine/engine.h"
@@ -103,12 +104,14 @@ TEST_F(GameSceneFixture, FirstLaunchHudAndLevel) {
     EXPECT_EQ(CORE::LevelManager->builtLevelIndex(), 1);
 }
 
-// The HUD on a phone held upright, sideways and small: the top bar's pieces each stand clear of
-// the others and on the screen.
+// The HUD on a phone held upright, sideways and small: the top bar's pieces and the tutorial's
+// hint each stand clear of the others and on the screen.
 TEST_F(GameSceneFixture, TheHudKeepsItsPiecesApartHeldEitherWay) {
     Load(1);
-    const char* const pieces[] = {"SettingsButton",   "LevelPill",     "MoneyPill",
-                                  "WeaponBarCaption", "CurrentWeapon", "NextWeapon"};
+    // The hint as the first run shows it.
+    engine.scene().FindObjectOfType<Corvane::Tutorial::SwipeHint>()->hint->SetActive(true);
+    const char* const pieces[] = {"SettingsButton", "LevelPill",  "MoneyPill", "WeaponBarCaption",
+                                  "CurrentWeapon",  "NextWeapon", "HintPlate"};
     for (const glm::ivec2 screen : {glm::ivec2(390, 844), glm::ivec2(844, 390), glm::ivec2(360, 640)}) {
         SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
         engine.SetScreenSize(screen, 1.0f);
@@ -137,6 +140,10 @@ TEST_F(GameSceneFixture, TheHudKeepsItsPiecesApartHeldEitherWay) {
     // At the first tier the bar shows the weapon in hand and the next one, not one twice.
     const auto& data = *CORE::Data;
     EXPECT_NE(data.currentWeaponImage->sprite, data.targetWeaponImage->sprite);
+    // The title is the boot screen's: the start screen shows the track, not the name across it.
+    for (const platform::Text* text :
+         engine.scene().Find("StartScreen")->GetComponentsInChildren<platform::Text>(true))
+        EXPECT_NE(text->text(), "RUNSHOT");
 }
 
 // The upgrade values the runner loads at the start are reported with the level being played: the
