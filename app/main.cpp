@@ -228,6 +228,9 @@ int main(int argc, char** argv) {
         autoplay.BeforeFrame(engine);
         if (!options.screenshotEvery || !options.screenshot) return;
         const platform::Time& time = engine.scene().time();
+        // A scene that has not run a frame yet is not laid out (its start calls build the level
+        // and dress it): its first picture waits for that frame.
+        if (time.frameCount == 0) return;
         if (time.time + 1e-9 < nextShot * *options.screenshotEvery) return;
         ++nextShot;
         std::string error;

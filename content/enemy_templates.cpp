@@ -8,6 +8,7 @@
 #include "content/palette.h"
 #include "content/template_parts.h"
 #include "core/names.h"
+#include "kit/label_fade.h"
 #include "level/level_template_catalog.h"
 #include "platform/core/math.h"
 #include "platform/core/scene.h"
@@ -175,6 +176,8 @@ void BuildEnemy(platform::GameObject& root) {
     text.outlineWidth = 0.08f;
     enemy.hpText = text;
     enemy.hpTextGroup = group;
+    // Big hit points over a near enemy would hide the runner: they give way as it comes close.
+    group.AddComponent<Corvane::Tools::LabelFade>();
 
     // A soft round shadow under the feet.
     platform::GameObject& shadow = Child(r, "Shadow", {0.0f, 0.02f, 0.0f});

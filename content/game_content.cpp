@@ -107,6 +107,7 @@ void BuildGameScene(platform::Scene& scene, const GameOptions& options,
     }
 
     BuildPlayer(scene);
+    ConnectWeaponBar(scene, hud, gameData);
     BuildEndScreens(scene, &hud.ui->panelGame->gameObject());
 
     // Each level dresses the scenery in its own look once it is built (the pillars stand by then).

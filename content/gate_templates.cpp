@@ -9,6 +9,7 @@
 #include "content/template_parts.h"
 #include "core/names.h"
 #include "gates/multiplier_gate.h"
+#include "kit/label_fade.h"
 #include "level/level_template_catalog.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
@@ -175,6 +176,8 @@ void BuildMultiplierGate(platform::GameObject& root) {
     platform::GameObject& labels = scene.CreateGameObject("Labels", &b);
     labels.transform().SetLocalPosition({0.0f, 1.3f, -0.08f});
     gate.mainText = labels;
+    // The value stays readable from afar and gives way to the runner as it comes through.
+    labels.AddComponent<Corvane::Tools::LabelFade>();
     gate.T_Level = Label(labels.transform(), "ValueText", {0.0f, 0.15f, 0.0f}, 1.15f, 0.09f);
     platform::GameObject& stairs = scene.CreateGameObject("StairIcon", &labels.transform());
     stairs.transform().SetLocalPosition({0.0f, -0.75f, 0.0f});

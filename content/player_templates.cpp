@@ -13,9 +13,7 @@
 #include "content/scene_records.h"
 #include "content/scenery_builder.h"
 #include "content/template_parts.h"
-#include "content/ui_builder.h"
 #include "content/weapon_templates.h"
-#include "core/game_data.h"
 #include "core/names.h"
 #include "kit/player_movement_controller.h"
 #include "platform/camera/virtual_camera.h"
@@ -213,85 +211,6 @@ void BuildConveyor(platform::GameObject& root) {
     Block(t, "Frame", {0.0f, -0.16f, 0.0f}, {1.45f, 0.3f, 1.0f}, Palette::SideRail);
 }
 
-// --- weapon icons, drawn in code ---
-
-void FillRect(platform::Texture& tex, int x0, int y0, int x1, int y1, const glm::vec4& c) {
-    for (int y = std::max(y0, 0); y < std::min(y1, tex.height()); ++y)
-        for (int x = std::max(x0, 0); x < std::min(x1, tex.width()); ++x)
-            tex.SetPixel(x, y, c);
-}
-
-// A side view of gun `tier`: longer barrels and bigger bodies as the tier grows, coloured from
-// green to purple, on a dark rim.
-std::shared_ptr<platform::Texture> WeaponIcon(int tier) {
-    constexpr int kSize = 128;
-    auto tex = std::make_shared<platform::Texture>(kSize, kSize, glm::vec4(0.0f));
-    const float f = static_cast<float>(tier) / 13.0f;
-    const glm::vec4 color = f < 0.5f ? glm::mix(Palette::BlockGreen, Palette::BlockYellow, f * 2.0f)
-                                     : glm::mix(Palette::BlockYellow, Palette::BlockPurple, f * 2.0f - 1.0f);
-    const int barrel = 40 + tier * 5;   // barrel end, x
-    const int bodyTop = 78 + tier / 3;  // y of the top edge (v up)
-    const int bodyBottom = 58 - tier / 2;
-    const auto shape = [&](int grow, const glm::vec4& c) {
-        FillRect(*tex, 14 - grow, bodyBottom - grow, 62 + grow, bodyTop + grow, c);            // body
-        FillRect(*tex, 50 - grow, bodyTop - 12 - grow, barrel + grow, bodyTop - 2 + grow, c);  // barrel
-        FillRect(*tex, 18 - grow, 22 - grow, 34 + grow, bodyBottom + grow, c);                 // grip
-        if (tier >= 3) FillRect(*tex, 40 - grow, 26 - grow, 50 + grow, bodyBottom + grow, c);  // magazine
-        if (tier >= 6)
-            FillRect(*tex, 2 - grow, bodyBottom + 4 - grow, 14 + grow, bodyTop - 6 + grow, c);  // stock
-    };
-    shape(4, Palette::TextOutline);
-    shape(0, color);
-    return tex;
-}
-
-void AuthorWeaponIcons(Corvane::Core::GameData& data) {
-    data.weaponIconList.clear();
-    data.iconScale.clear();
-    for (int i = 0; i < Corvane::Tools::SP_Guns::kWeaponCount; ++i) {
-        data.weaponIconList.push_back(WeaponIcon(i));
-        data.iconScale.emplace_back(1.0f);
-    }
-}
-
-// The bar under the level pill: current weapon icon and threshold on the left, the next ones on
-// the right.
-void BuildWeaponProgress(platform::Scene& scene, PlayerControllerSM& player, Corvane::Core::GameData* data) {
-    platform::Canvas& canvas = Ui::MakeCanvas(scene, "WeaponProgressCanvas", 9);
-    platform::Transform& root = canvas.transform();
-    platform::GameObject& group = Ui::Element(root, "WeaponProgress", {{0.5f, 1.0f}, {0, -215}, {760, 120}});
-    platform::Transform& g = group.transform();
-    Ui::Panel(g, "BarBack", {{0.5f, 0.5f}, {0, 0}, {480, 46}}, Palette::Panel, 23).raycastTarget = false;
-    platform::Image& fill =
-        Ui::Panel(g, "BarFill", {{0.5f, 0.5f}, {0, 0}, {468, 34}}, Palette::GatePositive, 17);
-    fill.color = Opaque(Palette::GatePositive);
-    fill.type = platform::Image::Type::Filled;
-    fill.fillMethod = platform::Image::FillMethod::Horizontal;
-    fill.fillOrigin = platform::Image::OriginLeft;
-    fill.fillAmount = 0.0f;
-    fill.raycastTarget = false;
-    platform::Image& current =
-        Ui::Panel(g, "CurrentWeapon", {{0.0f, 0.5f}, {60, 0}, {112, 112}}, Palette::Panel, 56);
-    platform::Image& next =
-        Ui::Panel(g, "NextWeapon", {{1.0f, 0.5f}, {-60, 0}, {112, 112}}, Palette::Panel, 56);
-    platform::Image& currentIcon =
-        Ui::Icon(current.transform(), "Icon", {{0.5f, 0.5f}, {0, 0}, {96, 96}}, platform::UiIcon::Lock);
-    platform::Image& nextIcon =
-        Ui::Icon(next.transform(), "Icon", {{0.5f, 0.5f}, {0, 0}, {96, 96}}, platform::UiIcon::Lock);
-    currentIcon.sprite = WeaponIcon(0);
-    nextIcon.sprite = WeaponIcon(1);
-    player.currentWeaponHeight =
-        Ui::Label(g, "CurrentHeight", {{0.0f, 0.5f}, {170, -52}, {120, 56}}, "0 ", 40);
-    player.targetWeaponHeight =
-        Ui::Label(g, "TargetHeight", {{1.0f, 0.5f}, {-170, -52}, {120, 56}}, "18 ", 40);
-    if (data) {
-        AuthorWeaponIcons(*data);
-        data->weaponProgressIcon = fill;
-        data->currentWeaponImage = currentIcon;
-        data->targetWeaponImage = nextIcon;
-    }
-}
-
 }  // namespace
 
 void RegisterPlayerTemplates(platform::TemplateLibrary& templates) {
@@ -338,12 +257,6 @@ void BuildPlayer(platform::Scene& scene) {
     player.feetCanvas = feet;
     player.feetCanvasMoveElement = move.transform();
     player.T_height = text;
-
-    // The scene is still being built: nothing is awake yet, so look the game data up by hand.
-    Corvane::Core::GameData* data = nullptr;
-    for (platform::GameObject* go : scene.RootObjects())
-        if (!data) data = go->GetComponentInChildren<Corvane::Core::GameData>(true);
-    BuildWeaponProgress(scene, player, data);
 
     // The follow camera outranks the start view from the first frame.
     platform::GameObject& rig = scene.CreateGameObject("PlayerCamera");

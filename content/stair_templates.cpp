@@ -12,6 +12,7 @@
 #include "gates/stair_gate_body.h"
 #include "gates/stair_sequence.h"
 #include "gates/stair_sm.h"
+#include "kit/label_fade.h"
 #include "level/level_template_catalog.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
@@ -152,6 +153,7 @@ void BuildStairGate(platform::GameObject& root) {
     gate.T_Power = Label(labels.transform(), "Title", {0.0f, kGateHeight - 0.05f, -0.19f}, "STAIRGATE", 0.4f);
     gate.T_Level = Label(labels.transform(), "Count", {0.0f, 1.55f, -0.3f}, "+0 FT", 0.85f);
     gate.mainText = labels;
+    labels.AddComponent<Corvane::Tools::LabelFade>();
 
     platform::GameObject& slider = Child(b, "Slider", {0.0f, 0.3454379f, 0.0f});
     Block(slider.transform(), "Bar", {0.0f, 0.0f, -0.1f}, {kGateWidth - 2.0f * post, 0.14f, 0.14f},
@@ -212,6 +214,8 @@ void BuildLane(platform::Transform& layout, SequenceType lane, float x, float wi
          Palette::Hex(0xFFB347, 0.3f), "Transparent");
 
     Label(l, "Capacity", {0.0f, kLabelY, -0.05f}, "+0", 1.2f);
+    // The big capacity gives way as the runner comes up to the lane it climbs.
+    gate.AddComponent<Corvane::Tools::LabelFade>();
 
     for (float side : {-1.0f, 1.0f})
         Block(l, side < 0 ? "PostLeft" : "PostRight",

@@ -9,7 +9,9 @@
 #include "platform/core/scene_manager.h"
 #include "platform/motion/ease.h"
 #include "platform/motion/tweens.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/system.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 
@@ -47,7 +49,25 @@ void UIManager::Start() {
     if (fpsToggle) fpsToggle->SetIsOn(data->FPS());
     if (fpsPanel) fpsPanel->SetActive(data->FPS());
     SetMoneyText(data->Money());
+    LayOut(ScreenShape());
     if (data->LastLevel() <= 0 && upgradeGroup) upgradeGroup->SetActive(false);
+}
+
+void UIManager::LateUpdate() {
+    LayOut(ScreenShape());
+}
+
+glm::vec2 UIManager::ScreenShape() const {
+    // The screen the UI is laid out for this frame; the canvas keeps its shape.
+    if (const platform::UiSystem* ui = scene().GetModule<platform::UiSystem>())
+        if (ui->screenSize().x > 0 && ui->screenSize().y > 0) return glm::vec2(ui->screenSize());
+    if (const platform::Canvas* canvas = GetComponent<platform::Canvas>()) return canvas->size();
+    return {1080.0f, 1920.0f};
+}
+
+void UIManager::LayOut(glm::vec2 screenShape) {
+    if (platform::RectTransform* bar = weaponBar.get())
+        bar->anchoredPosition = screenShape.x > screenShape.y ? weaponBarWide : weaponBarTall;
 }
 
 void UIManager::ToggleSettings(bool toggle) {

@@ -3,6 +3,8 @@
 // appear, the upgrade group, and the settings panel with its three option toggles.
 #include <string>
 
+#include <glm/glm.hpp>
+
 #include "platform/core/behaviour.h"
 #include "platform/core/object.h"
 
@@ -31,6 +33,12 @@ class UIManager : public platform::Behaviour {
     // The banner that names a new weapon as the runner's gun evolves, and its name's text.
     platform::Ref<platform::GameObject> weaponBanner;
     platform::Ref<platform::Text> weaponBannerText;
+    // The weapon bar and its two places: under the top row while the screen is taller than wide,
+    // in the top row's middle while it is wider (a phone held sideways has room there and little
+    // height to spare).
+    platform::Ref<platform::RectTransform> weaponBar;
+    glm::vec2 weaponBarTall{0.0f, 0.0f};
+    glm::vec2 weaponBarWide{0.0f, 0.0f};
 
     // Slides the option toggles open (true) or shut (false).
     void ToggleSettings(bool toggle);
@@ -47,8 +55,13 @@ class UIManager : public platform::Behaviour {
 
     void Awake() override;
     void Start() override;
+    void LateUpdate() override;
+    // Puts the HUD's elements where the screen's shape wants them (any size of that shape).
+    void LayOut(glm::vec2 screenShape);
 
   private:
+    glm::vec2 ScreenShape() const;
+
     bool settingsOpen_ = false;
 };
 

@@ -28,7 +28,6 @@
 #include "platform/motion/tweens.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/ui/canvas_helpers.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -45,6 +44,11 @@ using Corvane::Tools::LevelEditor::RunLog;
 using Corvane::Tools::SP_Guns::GunController;
 namespace Layers = Corvane::Core::Layers;
 namespace Tags = Corvane::Core::Tags;
+
+// The height label on the track reaches this far along it from its centre (world units), and a
+// floating money text this far up and down from its centre (panel units).
+constexpr float kHeightLabelHalfDepth = 0.4f;
+constexpr float kMoneyTextHalfHeight = 50.0f;
 
 // The icon of tier `index` on one of the HUD's weapon images.
 void ShowIcon(const GameData& data, const platform::Ref<platform::Image>& image, int index) {
@@ -425,16 +429,27 @@ void Move::CollectMoney(platform::GameObject& money) {
     if (!text) return;
     if (auto* label = text->GetComponent<platform::Text>())
         label->SetText("+" + platform::WholeNumberText(a) + "$");
+    // The text starts from where the coin was on screen, in the panel's units. The runner's own
+    // position is its feet, and below the feet lies the height label on the track: texts placed
+    // from there piled onto it.
     glm::vec3 p{0.0f};
-    if (platform::Camera::main(scene)) {
-        const glm::vec2 screen = platform::CanvasHelpers::GetScreenPosition(sm->transform());
-        p = panel->transform().InverseTransformPoint({screen.x, screen.y, 0.0f});
+    std::optional<float> lowest;  // the panel's y under which the text would cover the height label
+    if (const platform::Camera* camera = platform::Camera::main(scene)) {
+        const auto toPanel = [&](const glm::vec3& world) {
+            const glm::vec3 screen = camera->WorldToScreenPoint(world);
+            return panel->transform().InverseTransformPoint({screen.x, screen.y, 0.0f});
+        };
+        p = toPanel(money.transform().position());
+        if (const platform::Transform* label = sm->feetCanvasMoveElement.get())
+            lowest = toPanel(label->position() + glm::vec3(0.0f, 0.0f, kHeightLabelHalfDepth)).y +
+                     kMoneyTextHalfHeight;
     }
     const float d = static_cast<float>(scene.random().Range(90, 150));
     const float s = numberOfSide == 1 ? -50.0f : 200.0f;
     numberOfSide = numberOfSide == 1 ? 0 : 1;
     if (auto* rect = text->GetComponent<platform::RectTransform>()) {
         rect->anchoredPosition = {p.x + s, p.y - d};
+        if (lowest) rect->anchoredPosition.y = std::max(rect->anchoredPosition.y, *lowest);
         const float rise = static_cast<float>(scene.random().Range(40, 80));
         platform::Tweens::AnchorPosY(*rect, rect->anchoredPosition.y + rise, 1.3f);
     }

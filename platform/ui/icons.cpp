@@ -129,6 +129,17 @@ float Shape(UiIcon icon, vec2 p) {
             return Cross(p, {0.0f, 0.0f}, 0.52f, 0.2f);
         case UiIcon::Coin:
             return Circle(p, 0.94f);
+        case UiIcon::Flag: {
+            // A pole and a pennant waving to the right.
+            const float pole = Box(p - vec2(-0.5f, -0.05f), {0.07f, 0.85f}, 0.04f);
+            const float cloth = Polygon(p, {{-0.44f, 0.78f},
+                                            {0.1f, 0.66f},
+                                            {0.7f, 0.74f},
+                                            {0.62f, 0.1f},
+                                            {0.08f, 0.04f},
+                                            {-0.44f, 0.14f}});
+            return Union(pole, cloth);
+        }
     }
     return 1e9f;
 }
@@ -214,11 +225,62 @@ std::shared_ptr<Texture> UiIcons::Make(UiIcon icon, int size) {
     return texture;
 }
 
+std::shared_ptr<Texture> UiIcons::Draw(const std::function<float(vec2)>& shape, int size,
+                                       const glm::vec4& fill, const glm::vec4& outline, float outlineWidth) {
+    size = std::max(size, 8);
+    auto texture = std::make_shared<Texture>(size, size, glm::vec4(fill.x, fill.y, fill.z, 0.0f));
+    texture->wrap = TextureWrap::Clamp;
+    texture->name = "icon";
+    std::vector<uint8_t>& px = texture->mutablePixels();
+    const float pixelsPerUnit = static_cast<float>(size) * 0.5f;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const vec2 p((static_cast<float>(x) + 0.5f) / pixelsPerUnit - 1.0f,
+                         (static_cast<float>(y) + 0.5f) / pixelsPerUnit - 1.0f);
+            const float d = shape(p);
+            const float inner = Coverage(d, pixelsPerUnit);
+            const float outer = Coverage(d - outlineWidth, pixelsPerUnit);
+            // The fill over its ring: the ring shows only where the fill fades out.
+            const glm::vec3 rgb = glm::mix(glm::vec3(outline), glm::vec3(fill), inner);
+            const float alpha = glm::mix(outer * outline.w, fill.w, inner);
+            uint8_t* o =
+                px.data() + (static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4;
+            o[0] = ToByte(rgb.x);
+            o[1] = ToByte(rgb.y);
+            o[2] = ToByte(rgb.z);
+            o[3] = ToByte(alpha);
+        }
+    }
+    texture->MarkChanged();
+    return texture;
+}
+
 std::shared_ptr<Texture> UiIcons::Get(UiIcon icon, int size) {
     static std::map<std::pair<UiIcon, int>, std::shared_ptr<Texture>> cache;
     auto& slot = cache[{icon, size}];
     if (!slot) slot = Make(icon, size);
     return slot;
 }
+
+namespace IconShape {
+float Circle(vec2 p, float r) {
+    return platform::Circle(p, r);
+}
+float Box(vec2 p, vec2 half, float radius) {
+    return platform::Box(p, half, radius);
+}
+float Segment(vec2 p, vec2 a, vec2 b, float thickness) {
+    return platform::Segment(p, a, b, thickness);
+}
+float Polygon(vec2 p, std::initializer_list<vec2> points) {
+    return platform::Polygon(p, points);
+}
+float Union(float a, float b) {
+    return platform::Union(a, b);
+}
+float Subtract(float a, float b) {
+    return platform::Subtract(a, b);
+}
+}  // namespace IconShape
 
 }  // namespace platform

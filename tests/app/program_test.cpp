@@ -487,7 +487,7 @@ TEST(Program, PicturesOfALevel) {
     const ProgramRun every = RunProgram("--fresh --autoplay --max-seconds 1.01 --levels " + levels +
                                         " --screenshot '" + shot.string() + "' --screenshot-every 0.5");
     ASSERT_EQ(every.exitCode, 0) << every.stderrText;
-    for (const char* name : {"shot_000000.png", "shot_000030.png", "shot_000060.png", "shot.png"})
+    for (const char* name : {"shot_000001.png", "shot_000030.png", "shot_000060.png", "shot.png"})
         EXPECT_TRUE(fs::exists(folder.dir / name)) << name;
 
     // A picture that cannot be made is a file that could not be used: exit 3, the fault said once.

@@ -14,6 +14,7 @@
 #include "core/names.h"
 #include "core/ui_manager.h"
 #include "fixtures/test_backends.h"
+#include "kit/swipe_hint.h"
 #include "level/run_log.h"
 #include "platform/audio/system.h"
 #include "platform/engine/engine.h"
@@ -25,6 +26,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
 #include "platform/ui/button.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
@@ -101,6 +103,48 @@ TEST_F(GameSceneFixture, FirstLaunchHudAndLevel) {
     EXPECT_TRUE(CORE::UI->upgradeGroup->activeSelf());
     EXPECT_EQ(CORE::UI->levelText->text(), "Level 2");
     EXPECT_EQ(CORE::LevelManager->builtLevelIndex(), 1);
+}
+
+// The HUD on a phone held upright, sideways and small: the top bar's pieces and the tutorial's
+// hint each stand clear of the others and on the screen.
+TEST_F(GameSceneFixture, TheHudKeepsItsPiecesApartHeldEitherWay) {
+    Load(1);
+    // The hint as the first run shows it.
+    engine.scene().FindObjectOfType<Corvane::Tutorial::SwipeHint>()->hint->SetActive(true);
+    const char* const pieces[] = {"SettingsButton", "LevelPill",  "MoneyPill", "WeaponBarCaption",
+                                  "CurrentWeapon",  "NextWeapon", "HintPlate"};
+    for (const glm::ivec2 screen : {glm::ivec2(390, 844), glm::ivec2(844, 390), glm::ivec2(360, 640)}) {
+        SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+        engine.SetScreenSize(screen, 1.0f);
+        Frames(1);
+        std::vector<platform::UiRect> rects;
+        for (const char* name : pieces) {
+            platform::GameObject* go = engine.scene().Find(name);
+            ASSERT_NE(go, nullptr) << name;
+            const platform::UiRect r = go->GetComponent<platform::RectTransform>()->screenRect();
+            EXPECT_GE(r.x, 0.0f) << name;
+            EXPECT_GE(r.y, 0.0f) << name;
+            EXPECT_LE(r.x + r.width, static_cast<float>(screen.x)) << name;
+            EXPECT_LE(r.y + r.height, static_cast<float>(screen.y)) << name;
+            rects.push_back(r);
+        }
+        constexpr float kRoom = 4.0f;  // pixels between two pieces at least
+        for (size_t a = 0; a < rects.size(); ++a)
+            for (size_t b = a + 1; b < rects.size(); ++b) {
+                const platform::UiRect& p = rects[a];
+                const platform::UiRect& q = rects[b];
+                const bool apart = p.x + p.width + kRoom <= q.x || q.x + q.width + kRoom <= p.x ||
+                                   p.y + p.height + kRoom <= q.y || q.y + q.height + kRoom <= p.y;
+                EXPECT_TRUE(apart) << pieces[a] << " and " << pieces[b];
+            }
+    }
+    // At the first tier the bar shows the weapon in hand and the next one, not one twice.
+    const auto& data = *CORE::Data;
+    EXPECT_NE(data.currentWeaponImage->sprite, data.targetWeaponImage->sprite);
+    // The title is the boot screen's: the start screen shows the track, not the name across it.
+    for (const platform::Text* text :
+         engine.scene().Find("StartScreen")->GetComponentsInChildren<platform::Text>(true))
+        EXPECT_NE(text->text(), "RUNSHOT");
 }
 
 // The upgrade values the runner loads at the start are reported with the level being played: the

@@ -157,8 +157,6 @@ TEST_P(ScreenLayout, StartScreenWithTheShopAndTheSettingsOpen) {
             std::any_of(controls.begin(), controls.end(), [&](const Piece& p) { return p.name == name; }))
             << name << " is not among the start screen's controls";
     std::vector<Piece> clear = Texts(hud);
-    for (const Piece& p : Texts(Find("WeaponProgressCanvas")))
-        clear.push_back(p);
     for (const char* name : {"CurrentWeapon", "NextWeapon", "LevelPill", "MoneyPill"})
         clear.push_back(
             {name, Find(name).GetComponent<platform::RectTransform>()->screenRect(), &Find(name)});
@@ -204,8 +202,6 @@ TEST_P(ScreenLayout, TextsStayOnTheScreen) {
     Find("SettingsButton").GetComponent<platform::Button>()->Press();
     Frames(30);
     std::vector<Piece> texts = Texts(Find("HUD"));
-    for (const Piece& p : Texts(Find("WeaponProgressCanvas")))
-        texts.push_back(p);
     auto* player = Corvane::Tools::States::PlayerControllerSM::instance.get();
     ASSERT_NE(player, nullptr);
     player->endUpgradeCanvas->SetActive(true);

@@ -49,14 +49,15 @@ struct RunFixture : ::testing::Test {
         engine.scenes().Register(1, "Game", [records](platform::Scene& scene) {
             scene.AddModule<Corvane::Tools::LevelEditor::RunLog>();
             scene.AddModule<content::SceneRecords>(records);
-            content::BuildHud(scene);
+            const content::Hud hud = content::BuildHud(scene);
             platform::GameObject& services = scene.CreateGameObject("GameServices");
-            services.AddComponent<Corvane::Core::GameData>();
+            auto& data = services.AddComponent<Corvane::Core::GameData>();
             services.AddComponent<platform::LeanTouch>();
             platform::Transform& start = content::BuildCameraAndLight(scene);
             content::BuildFeedbacks(scene, &start);
             scene.CreateGameObject("Level");
             content::BuildPlayer(scene);
+            content::ConnectWeaponBar(scene, hud, data);
         });
     }
     // Loads the scene and runs its first frame (every Start has run after it).

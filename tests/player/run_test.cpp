@@ -8,10 +8,12 @@
 
 #include "combat/gun_controller.h"
 #include "core/ui_manager.h"
+#include "platform/camera/camera.h"
 #include "platform/camera/virtual_camera.h"
 #include "platform/io/settings_store.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/text_mesh.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -185,9 +187,56 @@ TEST_F(PlayerRun, MoneyPaysIncomeTimesTheElevationAmountAndTextsAlternateSides) 
     const float dx = texts[0]->GetComponent<platform::RectTransform>()->anchoredPosition.x -
                      texts[1]->GetComponent<platform::RectTransform>()->anchoredPosition.x;
     EXPECT_NEAR(dx, 250.0f, 2.0f);
+    // They rise from where the coin was, never over the height label on the track behind the
+    // runner (which is lower on the screen).
+    const float label =
+        platform::Camera::main(scene())->WorldToScreenPoint(player().feetCanvasMoveElement->position()).y;
+    for (platform::GameObject* text : texts)
+        EXPECT_GT(text->GetComponent<platform::RectTransform>()->screenRect().y, label);
     Frames(130);  // gone after 2.1 s
     for (platform::Transform* c : Corvane::Core::CORE::UI->panelGame->transform().children())
         EXPECT_NE(c->gameObject().name(), Templates::MoneyText);
+}
+
+TEST_F(PlayerRun, TheLevelProgressBarFillsTowardsTheFinishAndNeverGoesBack) {
+    Load();
+    Place(Templates::Finish, {0, 0, 40});
+    const platform::Image* bar = scene().Find("LevelProgressFill")->GetComponent<platform::Image>();
+    EXPECT_EQ(bar->fillAmount, 0.0f);
+    player().ChangeState("Move");
+    Frames(150);
+    EXPECT_GT(z(), 10.0f);
+    EXPECT_NEAR(bar->fillAmount, z() / 40.0f, 0.02f);
+    // Pushed back (a climb's level shift moves the finish on too): the bar holds.
+    const float reached = bar->fillAmount;
+    player().transform().SetPosition({0.0f, 0.0f, 2.0f});
+    Frames(2);
+    EXPECT_EQ(bar->fillAmount, reached);
+}
+
+TEST_F(PlayerRun, BigLabelsGiveWayAsTheRunnerNearsThem) {
+    Load();
+    // Ahead of the runner and close, far ahead, and close but on the far side of the track.
+    struct Case {
+        glm::vec3 at;
+        bool faded;
+    };
+    const Case cases[] = {
+        {{0.0f, 0.0f, 2.5f}, true}, {{0.0f, 0.0f, 30.0f}, false}, {{3.3f, 0.0f, 2.5f}, false}};
+    std::vector<platform::TextMesh*> labels;
+    for (const Case& c : cases)
+        labels.push_back(Place(Templates::Enemy, c.at).GetComponentInChildren<platform::TextMesh>());
+    Frames(2);
+    for (size_t i = 0; i < labels.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NE(labels[i], nullptr);
+        if (cases[i].faded) {
+            EXPECT_LT(labels[i]->color.a, 0.3f);
+            EXPECT_LT(labels[i]->outlineColor.a, 0.3f);
+        } else {
+            EXPECT_EQ(labels[i]->color.a, 1.0f);
+        }
+    }
 }
 
 TEST_F(PlayerRun, NoContactIsHandledWhileTriggersAreOff) {

@@ -13,7 +13,7 @@ using namespace platform;
 using ui_test::UiScene;
 
 TEST(UiIconsTest, EveryIconIsAShapeOnAClearBackground) {
-    for (int i = 0; i <= static_cast<int>(UiIcon::Close); ++i) {
+    for (int i = 0; i <= static_cast<int>(UiIcon::Flag); ++i) {
         SCOPED_TRACE(i);
         const auto icon = UiIcons::Make(static_cast<UiIcon>(i), 64);
         ASSERT_EQ(icon->width(), 64);
