@@ -171,7 +171,8 @@ void BuildPlayerTemplate(platform::GameObject& root) {
     // The figure stands a little left of the body and behind its front: the gun it holds out in
     // the right hand is then seen past the head from the follow camera, and nothing of it but the
     // gun reaches ahead of the body that meets blocks and bars.
-    platform::GameObject& model = Child(t, "Model", kFigureOffset);
+    platform::GameObject& figure = Child(t, "Figure", kFigureOffset);
+    platform::GameObject& model = Child(figure.transform(), "Model", glm::vec3(0.0f));
     platform::Transform& m = model.transform();
     const glm::vec4 shirt = Palette::Button;
     const glm::vec4 dark = Palette::TextOutline;
@@ -195,6 +196,8 @@ void BuildPlayerTemplate(platform::GameObject& root) {
     mover.animator = animator;
     auto& animation = root.AddComponent<Corvane::Tools::Player::RunnerAnimation>();
     animation.animator = animator;
+    animation.figure = figure.transform();
+    animation.figureRest = kFigureOffset;
     // Sparks at the runner's front when it is pushed back, sprayed up and out to both sides so
     // that the body in front of the camera does not hide them; drawn opaque, since light added to
     // the cream track would wash out to white.
