@@ -195,7 +195,7 @@ std::shared_ptr<platform::Mesh> BuildModelMesh(const WeaponLook& look, int tier)
             break;
         case 7:  // Hand bomber: a big drum and a short wide tube.
             add({0.18f, 0.18f, 0.5f}, {0.0f, 0.02f, 0.1f}, kMetalDark);
-            ring(0.21f, 0.24f, {0.0f, 0.0f, 0.14f}, accent);
+            ring(0.17f, 0.24f, {0.0f, 0.0f, 0.14f}, accent);
             parts.push_back(Barrel(0.1f, 0.35f, muzzle.z, muzzle.y, kMetalMid));
             break;
         case 9:  // Uzi: a short box with the magazine down through the grip.
@@ -249,8 +249,12 @@ float ModelScale(int tier) {
 }
 
 // How much thicker than long a gun in hand is drawn: seen from behind and above it would be a
-// sliver at its true width, and its length (where the bullets leave) stays as it is.
-constexpr glm::vec3 kHeldBulk{1.6f, 1.6f, 1.0f};
+// sliver at its true width, and its length (where the bullets leave) stays as it is. The drum
+// and the tubes are fat already: thickened as much they would hide the runner's head.
+glm::vec3 HeldBulk(Shape shape) {
+    const float bulk = shape == Shape::Launcher || shape == Shape::Rocket ? 1.15f : 1.6f;
+    return {bulk, bulk, 1.0f};
+}
 
 // Child 0 is what the weapon grows and shrinks when equipped; the mesh under it carries the
 // tier's size and pops once the growth has run.
@@ -260,7 +264,7 @@ void BuildGunModel(platform::GameObject& root, int tier) {
     platform::GameObject& visible = scene.CreateGameObject("Model", &root.transform());
     platform::GameObject& mesh = scene.CreateGameObject("Mesh", &visible.transform());
     mesh.AddComponent<platform::MeshRenderer>(Model(tier));
-    mesh.transform().SetLocalScale(kHeldBulk * s);
+    mesh.transform().SetLocalScale(HeldBulk(kWeapons[static_cast<size_t>(tier)].shape) * s);
     auto& pop = mesh.AddComponent<platform::AppearPunch>();
     pop.delay = 0.3f;
     pop.punch = glm::vec3(0.5f);
