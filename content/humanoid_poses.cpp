@@ -55,6 +55,47 @@ PoseFunction HumanoidPoses::Run(float cyclesPerSecond) {
     };
 }
 
+PoseFunction HumanoidPoses::RunHoldingGun(float cyclesPerSecond) {
+    return [cyclesPerSecond](AnimatorPose& pose, float time, float) {
+        const float phase = kTau * cyclesPerSecond * time;
+        const float swing = std::sin(phase);
+        const float bounce = std::fabs(std::sin(phase));
+        pose.RotateFigure({6.0f, 0.0f, 0.0f});
+        pose.MoveFigure({0.0f, 0.06f * bounce, 0.0f});
+        // A shorter stride than a free runner's: the feet stay under the body.
+        pose.Rotate("LegL", {30.0f * swing, 0.0f, 0.0f});
+        pose.Rotate("LegR", {-30.0f * swing, 0.0f, 0.0f});
+        pose.Rotate("ArmL", {-34.0f * swing, 0.0f, 6.0f});
+        pose.Rotate("ArmR", {3.0f * bounce, 0.0f, 0.0f});
+        pose.Rotate("Body", {0.0f, 5.0f * swing, 0.0f});
+        pose.Rotate("Head", {-4.0f, -3.0f * swing, 0.0f});
+    };
+}
+
+PoseFunction HumanoidPoses::Stagger() {
+    return [](AnimatorPose& pose, float time, float) {
+        // Drawn back in full from the first frame, home within 0.1 s: the push back carries the
+        // body out by then.
+        constexpr float kDrawBack = 0.1f;
+        const float out = Progress(time, 0.0f, kDrawBack);
+        const float drawn = 1.0f - out * out;
+        // The lean snaps in and eases home; the wobble dies away with it.
+        constexpr float kSnap = 0.06f;
+        const float lean = time < kSnap
+                               ? time / kSnap
+                               : std::pow(1.0f - Progress(time, kSnap, kStaggerLength - kSnap), 2.0f);
+        const float wobble = std::sin(kTau * 5.0f * time) * (1.0f - Progress(time, 0.0f, kStaggerLength));
+        pose.MoveFigure({0.0f, 0.0f, -0.38f * drawn});
+        pose.RotateFigure({-16.0f * lean, 0.0f, 9.0f * wobble});
+        pose.Rotate("Head", {-22.0f * lean, 0.0f, -6.0f * wobble});
+        pose.Rotate("ArmL", {-60.0f * lean, 0.0f, 30.0f * lean});
+        pose.Rotate("ArmR", {-25.0f * lean, 0.0f, -10.0f * lean});
+        pose.Rotate("LegL", {-14.0f * lean, 0.0f, 4.0f * lean});
+        pose.Rotate("LegR", {10.0f * lean, 0.0f, -4.0f * lean});
+        pose.Scale("Body", {0.05f * lean, -0.04f * lean, 0.05f * lean});
+    };
+}
+
 PoseFunction HumanoidPoses::Hit() {
     return [](AnimatorPose& pose, float time, float) {
         // Snaps back in 0.07 s, then eases home.

@@ -56,27 +56,71 @@ constexpr float kGroundLength = 434.5384f;
 // machines; FixedSizeConveir shortens it to the last machine.
 constexpr float kConveyorLength = 900.0f;
 constexpr float kConveyorTileLength = 1.5f;
+// Where the runner's figure stands on its body (see BuildPlayerTemplate).
+constexpr glm::vec3 kFigureOffset{-0.16f, 0.0f, -0.12f};
 
 std::shared_ptr<const platform::AnimatorController> RunnerController() {
     static const std::shared_ptr<const platform::AnimatorController> controller = [] {
         auto c = std::make_shared<platform::AnimatorController>();
         c->AddParameter("Speed", platform::AnimatorParameterType::Float);
         auto& idle = c->AddState("Idle", content::HumanoidPoses::Idle());
-        auto& run = c->AddState("Run", content::HumanoidPoses::Run(1.8f));
+        auto& run = c->AddState("Run", content::HumanoidPoses::RunHoldingGun(1.8f));
+        auto& stagger = c->AddState(Corvane::Tools::Player::RunnerAnimation::kStaggerState,
+                                    content::HumanoidPoses::Stagger());
         idle.AddTransition("Run", 0.15f).WhenGreater("Speed", 0.5f);
         run.AddTransition("Idle", 0.2f).WhenLess("Speed", 0.5f);
+        stagger.AddTransition("Run", 0.12f)
+            .AfterTime(content::HumanoidPoses::kStaggerLength)
+            .WhenGreater("Speed", 0.5f);
+        stagger.AddTransition("Idle", 0.12f)
+            .AfterTime(content::HumanoidPoses::kStaggerLength)
+            .WhenLess("Speed", 0.5f);
         return c;
     }();
     return controller;
 }
 
 // A limb hangs below its joint so the poses swing it about the shoulder or hip.
-void Limb(platform::Transform& model, const std::string& name, const glm::vec3& joint, float radius,
-          float length, const glm::vec4& color, const glm::vec3& restEuler = glm::vec3(0.0f)) {
+platform::Transform& Limb(platform::Transform& model, const std::string& name, const glm::vec3& joint,
+                          float radius, float length, const glm::vec4& color,
+                          const glm::vec3& restEuler = glm::vec3(0.0f)) {
     platform::GameObject& pivot = Child(model, name, joint);
     pivot.transform().SetLocalRotation(platform::EulerToQuat(restEuler));
     Part(pivot.transform(), name + "Mesh", platform::SharedMeshes::Capsule(radius, length),
          {0.0f, -length * 0.5f, 0.0f}, color);
+    return pivot.transform();
+}
+
+// The runner's own colours: a warm skin and dark hair read against the cream track, white shoes
+// against the dark trousers.
+constexpr glm::vec4 kSkin = Palette::Hex(0xFFC49B);
+constexpr glm::vec4 kHair = Palette::Hex(0x4A2C1A);
+constexpr glm::vec4 kShoe = Palette::Hex(0xFFFFFF);
+constexpr glm::vec4 kFaceDark = Palette::Hex(0x2D1B12);
+constexpr glm::vec4 kMouth = Palette::Hex(0xC0392B);
+
+// A round head with hair over its top and back (what the follow camera sees), eyes, brows and
+// a smile in front (what the start view and the end screens see).
+void Head(platform::Transform& model, const glm::vec3& at, float radius) {
+    platform::GameObject& head = Part(model, "Head", platform::SharedMeshes::Sphere(radius), at, kSkin);
+    platform::Transform& h = head.transform();
+    platform::GameObject& hair =
+        Part(h, "Hair", platform::SharedMeshes::Sphere(radius * 1.06f), {0.0f, 0.05f, -0.05f}, kHair);
+    hair.transform().SetLocalScale({1.0f, 0.92f, 1.0f});
+    for (float side : {-1.0f, 1.0f}) {
+        Part(h, side < 0 ? "EyeL" : "EyeR", platform::SharedMeshes::Sphere(radius * 0.16f),
+             {side * radius * 0.36f, radius * 0.12f, radius * 0.9f}, kFaceDark);
+        platform::GameObject& brow =
+            Part(h, side < 0 ? "BrowL" : "BrowR",
+                 platform::SharedMeshes::RoundedCube({radius * 0.34f, radius * 0.08f, radius * 0.1f}, 0.01f),
+                 {side * radius * 0.36f, radius * 0.38f, radius * 0.86f}, kHair);
+        brow.transform().SetLocalRotation(platform::EulerToQuat({0.0f, 0.0f, side * -8.0f}));
+    }
+    Part(h, "Mouth",
+         platform::SharedMeshes::RoundedCube({radius * 0.42f, radius * 0.1f, radius * 0.1f}, 0.01f),
+         {0.0f, -radius * 0.36f, radius * 0.9f}, kMouth);
+    Part(h, "Nose", platform::SharedMeshes::Sphere(radius * 0.13f), {0.0f, -radius * 0.08f, radius * 0.98f},
+         kSkin);
 }
 
 // The runner: a rounded capsule body, a head, legs, and both arms raised to the gun it holds.
@@ -122,21 +166,56 @@ void BuildPlayerTemplate(platform::GameObject& root) {
         return std::make_shared<Corvane::Tools::States::PlayerControllerStates::Stop>(sm);
     });
 
-    platform::GameObject& model = Child(t, "Model", glm::vec3(0.0f));
+    // The figure stands a little left of the body and behind its front: the gun it holds out in
+    // the right hand is then seen past the head from the follow camera, and nothing of it but the
+    // gun reaches ahead of the body that meets blocks and bars.
+    platform::GameObject& figure = Child(t, "Figure", kFigureOffset);
+    platform::GameObject& model = Child(figure.transform(), "Model", glm::vec3(0.0f));
     platform::Transform& m = model.transform();
     const glm::vec4 shirt = Palette::Button;
-    const glm::vec4 skin = Palette::Track;
     const glm::vec4 dark = Palette::TextOutline;
     Part(m, "Body", platform::SharedMeshes::Capsule(0.3f, 0.9f), {0.0f, 1.05f, 0.0f}, shirt);
-    Part(m, "Head", platform::SharedMeshes::Sphere(0.23f), {0.0f, 1.68f, 0.0f}, skin);
-    Limb(m, "ArmL", {-0.36f, 1.38f, 0.0f}, 0.09f, 0.55f, shirt, {-75.0f, 0.0f, 12.0f});
-    Limb(m, "ArmR", {0.36f, 1.38f, 0.0f}, 0.09f, 0.55f, shirt, {-80.0f, 0.0f, -8.0f});
-    Limb(m, "LegL", {-0.14f, 0.62f, 0.0f}, 0.11f, 0.62f, dark);
-    Limb(m, "LegR", {0.14f, 0.62f, 0.0f}, 0.11f, 0.62f, dark);
+    Head(m, {0.0f, 1.7f, 0.0f}, 0.24f);
+    // The left arm swings free; the right one reaches forward to the gun's grip.
+    platform::Transform& armL =
+        Limb(m, "ArmL", {-0.35f, 1.36f, 0.0f}, 0.085f, 0.5f, shirt, {-12.0f, 0.0f, 10.0f});
+    platform::Transform& armR =
+        Limb(m, "ArmR", {0.33f, 1.38f, 0.0f}, 0.085f, 0.5f, shirt, {-63.0f, 0.0f, 0.0f});
+    for (platform::Transform* arm : {&armL, &armR})
+        Part(*arm, "Hand", platform::SharedMeshes::Sphere(0.095f), {0.0f, -0.57f, 0.0f}, kSkin);
+    for (float side : {-1.0f, 1.0f}) {
+        platform::Transform& leg =
+            Limb(m, side < 0 ? "LegL" : "LegR", {side * 0.14f, 0.62f, 0.0f}, 0.11f, 0.6f, dark);
+        Part(leg, "Shoe", platform::SharedMeshes::RoundedCube({0.2f, 0.12f, 0.3f}, 0.05f),
+             {0.0f, -0.6f, 0.05f}, kShoe);
+    }
     auto& animator = model.AddComponent<platform::Animator>();
     animator.SetController(RunnerController());
     mover.animator = animator;
-    root.AddComponent<Corvane::Tools::Player::RunnerAnimation>().animator = animator;
+    auto& animation = root.AddComponent<Corvane::Tools::Player::RunnerAnimation>();
+    animation.animator = animator;
+    animation.figure = figure.transform();
+    animation.figureRest = kFigureOffset;
+    // Sparks at the runner's front when it is pushed back, sprayed up and out to both sides so
+    // that the body in front of the camera does not hide them; drawn opaque, since light added to
+    // the cream track would wash out to white.
+    // Their draws are their own: a hit's looks leave the run's random numbers alone.
+    platform::GameObject& sparksObject = Child(t, "HitSparks", {0.0f, 1.2f, 0.4f});
+    auto& sparks = sparksObject.AddComponent<platform::ParticleSystem>();
+    sparks.playOnAwake = false;
+    sparks.randomSeed = 0x51A5u;
+    sparks.axis = {0.0f, 1.0f, -0.35f};
+    sparks.coneAngle = 80.0f;
+    sparks.startSpeed = {3.5f, 7.0f};
+    sparks.shapeRadius = 0.3f;
+    sparks.startLifetime = {0.35f, 0.6f};
+    sparks.startSize = {0.2f, 0.38f};
+    sparks.startColor = Opaque(Palette::GateNegative);
+    sparks.startColorB = Palette::Money;
+    sparks.gravityModifier = 1.4f;
+    sparks.sizeOverLifeEnd = 0.15f;
+    sparks.maxParticles = 64;
+    animation.hitSparks = sparks;
     // A soft round shadow under the runner.
     platform::GameObject& shadow = Child(t, "Shadow", {0.0f, 0.02f, 0.0f});
     shadow.transform().SetLocalRotation(platform::EulerToQuat({90.0f, 0.0f, 0.0f}));

@@ -14,6 +14,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/templates.h"
+#include "platform/fx/appear_punch.h"
 #include "platform/fx/particle_system.h"
 #include "platform/io/resources.h"
 #include "platform/physics/physics.h"
@@ -77,115 +78,169 @@ platform::MeshPart Barrel(float radius, float length, float tip, float y, const 
             Place({0.0f, y, tip - length * 0.5f}, glm::vec3(1.0f), 90.0f), color};
 }
 
-// The model in its own space, muzzle towards +z; returns where the muzzle is.
-std::shared_ptr<platform::Mesh> BuildModelMesh(const WeaponLook& look, int tier, glm::vec3& muzzle) {
+// Where a weapon's bullets start, in its model's space before the model's scale: the muzzle of
+// the plain form of each shape. The models below keep their muzzles there.
+glm::vec3 SpawnPoint(Shape shape) {
+    switch (shape) {
+        case Shape::Pistol:
+            return {0.0f, 0.04f, 0.44f};
+        case Shape::Rifle:
+        case Shape::Smg: {
+            const bool smg = shape == Shape::Smg;
+            const float length = smg ? 0.55f : 0.8f;
+            const float tip = length - 0.15f + (smg ? 0.12f : 0.25f);
+            return {0.0f, 0.04f, tip + 0.02f};
+        }
+        case Shape::Shotgun:
+            return {0.0f, 0.07f, 0.87f};
+        case Shape::Sniper:
+            return {0.0f, 0.04f, 1.27f};
+        case Shape::Launcher:
+            return {0.0f, 0.05f, 0.62f};
+        case Shape::Rocket:
+            return {0.0f, 0.12f, 0.95f};
+    }
+    return glm::vec3(0.0f);
+}
+
+constexpr glm::vec4 kWood = Palette::Hex(0x9C5B2E);
+
+// The model in its own space, muzzle towards +z at SpawnPoint(shape). Each tier adds what tells
+// it apart from behind and above, where the runner's camera sees it: wings, carry handles, a drum,
+// twin barrels, a scope, a wooden stock, a long silencer.
+std::shared_ptr<platform::Mesh> BuildModelMesh(const WeaponLook& look, int tier) {
     const glm::vec4 accent = Opaque(look.accent);
+    const glm::vec3 muzzle = SpawnPoint(look.shape);
     const auto box = [](const glm::vec3& size, float radius = 0.04f) {
         return platform::SharedMeshes::RoundedCube(size, radius, 2);
     };
     std::vector<platform::MeshPart> parts;
-    // Every gun has a grip and a trigger guard below its body.
-    parts.push_back(
-        {box({0.12f, 0.3f, 0.14f}), Place({0.0f, -0.17f, -0.08f}, glm::vec3(1.0f), -15.0f), kMetalMid});
-    parts.push_back(
-        {box({0.05f, 0.06f, 0.14f}, 0.02f), Place({0.0f, -0.07f, 0.06f}, glm::vec3(1.0f)), kMetalDark});
-    switch (look.shape) {
-        case Shape::Pistol:
-            parts.push_back(
-                {box({0.16f, 0.16f, 0.42f}), Place({0.0f, 0.02f, 0.08f}, glm::vec3(1.0f)), kMetalDark});
-            parts.push_back(
-                {box({0.17f, 0.04f, 0.3f}, 0.015f), Place({0.0f, 0.11f, 0.08f}, glm::vec3(1.0f)), accent});
-            parts.push_back(Barrel(0.045f, 0.2f, 0.42f, 0.04f, kMetalMid));
-            if (tier == 0)  // the revolver's cylinder
-                parts.push_back({platform::SharedMeshes::Cylinder(0.1f, 0.14f, 12),
-                                 Place({0.0f, 0.0f, 0.02f}, glm::vec3(1.0f), 90.0f), accent});
-            if (tier == 2)  // the wing pistol's fins
-                for (float side : {-1.0f, 1.0f})
-                    parts.push_back({box({0.16f, 0.03f, 0.22f}, 0.01f),
-                                     Place({side * 0.13f, 0.06f, 0.0f}, glm::vec3(1.0f)), accent});
-            muzzle = {0.0f, 0.04f, 0.44f};
+    const auto add = [&](const glm::vec3& size, const glm::vec3& at, const glm::vec4& color,
+                         float pitch = 0.0f, float radius = 0.04f) {
+        parts.push_back({box(size, std::min(radius, std::min(size.x, std::min(size.y, size.z)) * 0.45f)),
+                         Place(at, glm::vec3(1.0f), pitch), color});
+    };
+    const auto ring = [&](float radius, float length, const glm::vec3& at, const glm::vec4& color) {
+        parts.push_back(
+            {platform::SharedMeshes::Cylinder(radius, length, 16), Place(at, glm::vec3(1.0f), 90.0f), color});
+    };
+    // Every gun has a grip and a trigger guard below its body (the Uzi's magazine is its grip).
+    if (tier != 9) add({0.12f, 0.3f, 0.14f}, {0.0f, -0.17f, -0.08f}, kMetalMid, -15.0f);
+    add({0.05f, 0.06f, 0.14f}, {0.0f, -0.07f, 0.06f}, kMetalDark, 0.0f, 0.02f);
+    switch (tier) {
+        case 0:  // Revolver: a short barrel in front of a fat cylinder.
+            add({0.14f, 0.15f, 0.3f}, {0.0f, 0.02f, 0.02f}, kMetalDark);
+            ring(0.11f, 0.16f, {0.0f, 0.01f, 0.04f}, accent);
+            parts.push_back(Barrel(0.045f, 0.26f, muzzle.z, muzzle.y, kMetalMid));
+            add({0.03f, 0.05f, 0.04f}, {0.0f, 0.1f, muzzle.z - 0.03f}, accent, 0.0f, 0.01f);
             break;
-        case Shape::Rifle:
-        case Shape::Smg: {
-            const bool smg = look.shape == Shape::Smg;
-            const float length = smg ? 0.55f : 0.8f;
-            parts.push_back({box({0.16f, 0.18f, length}),
-                             Place({0.0f, 0.02f, length * 0.5f - 0.15f}, glm::vec3(1.0f)), kMetalDark});
-            parts.push_back({box({0.17f, 0.05f, length * 0.6f}, 0.015f),
-                             Place({0.0f, 0.12f, length * 0.35f - 0.1f}, glm::vec3(1.0f)), accent});
-            // Magazine, stock and barrel.
-            parts.push_back({box({0.1f, smg ? 0.32f : 0.26f, 0.12f}),
-                             Place({0.0f, -0.2f, 0.12f}, glm::vec3(1.0f), smg ? 0.0f : 12.0f), accent});
-            if (!smg)
-                parts.push_back(
-                    {box({0.12f, 0.16f, 0.28f}), Place({0.0f, -0.02f, -0.3f}, glm::vec3(1.0f)), kMetalMid});
-            const float tip = length - 0.15f + (smg ? 0.12f : 0.25f);
-            parts.push_back(Barrel(0.04f, smg ? 0.16f : 0.3f, tip, 0.04f, kMetalMid));
-            muzzle = {0.0f, 0.04f, tip + 0.02f};
+        case 1:  // Deagle: a tall square slide with a bright top and a muzzle brake.
+            add({0.2f, 0.22f, 0.48f}, {0.0f, 0.03f, 0.16f}, kMetalDark);
+            add({0.21f, 0.05f, 0.46f}, {0.0f, 0.15f, 0.16f}, accent, 0.0f, 0.015f);
+            add({0.22f, 0.12f, 0.06f}, {0.0f, muzzle.y, muzzle.z - 0.03f}, kMetalMid, 0.0f, 0.02f);
+            break;
+        case 2:  // Wing pistol: swept fins either side of the slide.
+            add({0.16f, 0.16f, 0.42f}, {0.0f, 0.02f, 0.08f}, kMetalDark);
+            add({0.17f, 0.04f, 0.3f}, {0.0f, 0.11f, 0.08f}, accent, 0.0f, 0.015f);
+            parts.push_back(Barrel(0.045f, 0.2f, muzzle.z, muzzle.y, kMetalMid));
+            for (float side : {-1.0f, 1.0f}) {
+                platform::MeshPart fin{box({0.26f, 0.035f, 0.26f}, 0.012f), glm::mat4(1.0f), accent};
+                fin.transform = glm::rotate(glm::translate(glm::mat4(1.0f), {side * 0.2f, 0.07f, -0.02f}),
+                                            glm::radians(side * 25.0f), glm::vec3(0, 1, 0));
+                parts.push_back(fin);
+            }
+            break;
+        case 3:  // M4: a carry handle on top, a straight magazine, a stock.
+        case 6:  // Famas: a bullpup, one long handle over the whole body, the magazine behind the grip.
+        case 8:  // AK: wood furniture and a curved magazine.
+        {
+            const float length = 0.8f;
+            add({0.16f, 0.18f, length}, {0.0f, 0.02f, length * 0.5f - 0.15f}, kMetalDark);
+            const glm::vec4 furniture = tier == 8 ? kWood : kMetalMid;
+            if (tier == 3) {
+                add({0.06f, 0.1f, 0.3f}, {0.0f, 0.17f, 0.05f}, accent, 0.0f, 0.02f);
+                add({0.1f, 0.26f, 0.12f}, {0.0f, -0.2f, 0.14f}, accent);
+                add({0.12f, 0.16f, 0.28f}, {0.0f, -0.02f, -0.3f}, furniture);
+            } else if (tier == 6) {
+                add({0.07f, 0.12f, 0.62f}, {0.0f, 0.19f, 0.22f}, accent, 0.0f, 0.03f);
+                add({0.1f, 0.24f, 0.12f}, {0.0f, -0.18f, -0.24f}, kMetalMid);
+                add({0.18f, 0.12f, 0.12f}, {0.0f, -0.02f, -0.2f}, kMetalDark);
+            } else {
+                add({0.15f, 0.12f, 0.34f}, {0.0f, -0.03f, 0.45f}, kWood);
+                add({0.1f, 0.16f, 0.11f}, {0.0f, -0.16f, 0.14f}, accent, 20.0f);
+                add({0.1f, 0.16f, 0.11f}, {0.0f, -0.3f, 0.2f}, accent, 38.0f);
+                add({0.12f, 0.17f, 0.32f}, {0.0f, -0.05f, -0.32f}, kWood, 8.0f);
+                add({0.04f, 0.08f, 0.04f}, {0.0f, 0.1f, muzzle.z - 0.1f}, kMetalMid, 0.0f, 0.01f);
+            }
+            add({0.17f, 0.05f, length * 0.5f}, {0.0f, 0.12f, length * 0.35f - 0.1f}, accent, 0.0f, 0.015f);
+            parts.push_back(Barrel(0.04f, 0.3f, muzzle.z, muzzle.y, kMetalMid));
             break;
         }
-        case Shape::Shotgun: {
-            parts.push_back(
-                {box({0.2f, 0.2f, 0.7f}), Place({0.0f, 0.02f, 0.2f}, glm::vec3(1.0f)), kMetalDark});
-            parts.push_back(
-                {box({0.16f, 0.12f, 0.3f}), Place({0.0f, -0.06f, 0.3f}, glm::vec3(1.0f)), accent});
-            parts.push_back(
-                {box({0.13f, 0.16f, 0.3f}), Place({0.0f, -0.03f, -0.28f}, glm::vec3(1.0f)), kMetalMid});
-            // Twin barrels.
+        case 4:  // Pump shotgun: one fat barrel over a bright pump grip.
+            add({0.18f, 0.2f, 0.5f}, {0.0f, 0.02f, 0.1f}, kMetalDark);
+            parts.push_back(Barrel(0.07f, 0.6f, muzzle.z, muzzle.y, kMetalMid));
+            add({0.14f, 0.12f, 0.26f}, {0.0f, -0.06f, 0.58f}, accent);
+            add({0.13f, 0.16f, 0.3f}, {0.0f, -0.03f, -0.28f}, kMetalMid);
+            break;
+        case 5:  // Double barrel: two barrels side by side and a wooden stock.
+            add({0.24f, 0.18f, 0.42f}, {0.0f, 0.02f, 0.12f}, kMetalDark);
+            add({0.24f, 0.06f, 0.2f}, {0.0f, -0.05f, 0.42f}, accent);
+            add({0.15f, 0.18f, 0.36f}, {0.0f, -0.04f, -0.3f}, kWood);
             for (float side : {-1.0f, 1.0f}) {
-                platform::MeshPart barrel = Barrel(0.05f, 0.5f, 0.85f, 0.07f, kMetalMid);
+                platform::MeshPart barrel = Barrel(0.055f, 0.5f, muzzle.z, muzzle.y, kMetalMid);
                 barrel.transform =
-                    glm::translate(glm::mat4(1.0f), {side * 0.055f, 0.0f, 0.0f}) * barrel.transform;
+                    glm::translate(glm::mat4(1.0f), {side * 0.06f, 0.0f, 0.0f}) * barrel.transform;
                 parts.push_back(barrel);
             }
-            muzzle = {0.0f, 0.07f, 0.87f};
             break;
-        }
-        case Shape::Sniper:
-            parts.push_back(
-                {box({0.16f, 0.18f, 0.9f}), Place({0.0f, 0.02f, 0.25f}, glm::vec3(1.0f)), kMetalDark});
-            parts.push_back(
-                {box({0.13f, 0.2f, 0.34f}), Place({0.0f, -0.02f, -0.36f}, glm::vec3(1.0f)), accent});
-            parts.push_back(Barrel(0.035f, 0.55f, 1.25f, 0.04f, kMetalMid));
-            // Scope with accent rings.
-            parts.push_back({platform::SharedMeshes::Cylinder(0.06f, 0.42f, 16),
-                             Place({0.0f, 0.2f, 0.2f}, glm::vec3(1.0f), 90.0f), kMetalDark});
-            for (float z : {0.0f, 0.4f})
-                parts.push_back({platform::SharedMeshes::Cylinder(0.075f, 0.05f, 16),
-                                 Place({0.0f, 0.2f, z}, glm::vec3(1.0f), 90.0f), accent});
-            muzzle = {0.0f, 0.04f, 1.27f};
+        case 7:  // Hand bomber: a big drum and a short wide tube.
+            add({0.18f, 0.18f, 0.5f}, {0.0f, 0.02f, 0.1f}, kMetalDark);
+            ring(0.17f, 0.24f, {0.0f, 0.0f, 0.14f}, accent);
+            parts.push_back(Barrel(0.1f, 0.35f, muzzle.z, muzzle.y, kMetalMid));
             break;
-        case Shape::Launcher:
-            // The hand bomber: a fat drum and a short wide tube.
-            parts.push_back(
-                {box({0.18f, 0.18f, 0.5f}), Place({0.0f, 0.02f, 0.1f}, glm::vec3(1.0f)), kMetalDark});
-            parts.push_back({platform::SharedMeshes::Cylinder(0.17f, 0.22f, 16),
-                             Place({0.0f, 0.0f, 0.12f}, glm::vec3(1.0f), 90.0f), accent});
-            parts.push_back(Barrel(0.09f, 0.35f, 0.6f, 0.05f, kMetalMid));
-            muzzle = {0.0f, 0.05f, 0.62f};
+        case 9:  // Uzi: a short box with the magazine down through the grip.
+            add({0.17f, 0.2f, 0.5f}, {0.0f, 0.02f, 0.12f}, kMetalDark);
+            add({0.18f, 0.05f, 0.32f}, {0.0f, 0.13f, 0.1f}, accent, 0.0f, 0.015f);
+            add({0.1f, 0.42f, 0.12f}, {0.0f, -0.24f, -0.06f}, accent);
+            parts.push_back(Barrel(0.04f, 0.16f, muzzle.z, muzzle.y, kMetalMid));
             break;
-        case Shape::Rocket:
-            parts.push_back({platform::SharedMeshes::Cylinder(0.14f, 1.3f, 20),
-                             Place({0.0f, 0.12f, 0.25f}, glm::vec3(1.0f), 90.0f), kMetalDark});
+        case 10:  // UMP: a longer body, a straight magazine and a frame stock.
+            add({0.16f, 0.2f, 0.6f}, {0.0f, 0.02f, 0.14f}, kMetalDark);
+            add({0.17f, 0.05f, 0.4f}, {0.0f, 0.13f, 0.14f}, accent, 0.0f, 0.015f);
+            add({0.1f, 0.3f, 0.12f}, {0.0f, -0.2f, 0.2f}, accent);
+            for (float side : {-1.0f, 1.0f})
+                add({0.03f, 0.03f, 0.34f}, {side * 0.05f, 0.0f, -0.32f}, kMetalMid, 0.0f, 0.01f);
+            add({0.14f, 0.14f, 0.04f}, {0.0f, -0.02f, -0.5f}, kMetalMid, 0.0f, 0.02f);
+            parts.push_back(Barrel(0.04f, 0.12f, muzzle.z, muzzle.y, kMetalMid));
+            break;
+        case 11:  // Mac-10: a small block and a long fat silencer.
+            add({0.17f, 0.22f, 0.32f}, {0.0f, 0.02f, -0.02f}, kMetalDark);
+            add({0.1f, 0.3f, 0.11f}, {0.0f, -0.22f, -0.06f}, kMetalMid);
+            ring(0.08f, 0.44f, {0.0f, muzzle.y, muzzle.z - 0.22f}, accent);
+            break;
+        case 12:  // AWM: a long barrel under a big scope.
+            add({0.16f, 0.18f, 0.9f}, {0.0f, 0.02f, 0.25f}, kMetalDark);
+            add({0.13f, 0.2f, 0.34f}, {0.0f, -0.02f, -0.36f}, accent);
+            parts.push_back(Barrel(0.035f, 0.55f, muzzle.z - 0.02f, muzzle.y, kMetalMid));
+            ring(0.07f, 0.46f, {0.0f, 0.22f, 0.2f}, kMetalDark);
+            for (float z : {-0.02f, 0.42f})
+                ring(0.09f, 0.06f, {0.0f, 0.22f, z}, accent);
+            break;
+        default:  // Rocket launcher: a long tube with bright rings and a sight.
+            ring(0.14f, 1.3f, {0.0f, muzzle.y, 0.25f}, kMetalDark);
             for (float z : {-0.35f, 0.85f})
-                parts.push_back({platform::SharedMeshes::Cylinder(0.17f, 0.12f, 20),
-                                 Place({0.0f, 0.12f, z}, glm::vec3(1.0f), 90.0f), accent});
-            parts.push_back({box({0.1f, 0.14f, 0.2f}), Place({0.0f, 0.3f, 0.2f}, glm::vec3(1.0f)), accent});
-            muzzle = {0.0f, 0.12f, 0.95f};
+                ring(0.17f, 0.12f, {0.0f, muzzle.y, z}, accent);
+            add({0.1f, 0.14f, 0.2f}, {0.0f, 0.3f, 0.2f}, accent);
             break;
     }
     return platform::Mesh::Merge(parts);
 }
 
 // Merged meshes are built once per weapon and shared by every instance.
-struct ModelCache {
-    std::shared_ptr<platform::Mesh> mesh;
-    glm::vec3 muzzle{0.0f};
-};
-const ModelCache& Model(int tier) {
-    static std::array<ModelCache, 14> cache;
-    ModelCache& entry = cache[static_cast<size_t>(tier)];
-    if (!entry.mesh) entry.mesh = BuildModelMesh(kWeapons[static_cast<size_t>(tier)], tier, entry.muzzle);
+const std::shared_ptr<platform::Mesh>& Model(int tier) {
+    static std::array<std::shared_ptr<platform::Mesh>, 14> cache;
+    std::shared_ptr<platform::Mesh>& entry = cache[static_cast<size_t>(tier)];
+    if (!entry) entry = BuildModelMesh(kWeapons[static_cast<size_t>(tier)], tier);
     return entry;
 }
 
@@ -193,15 +248,29 @@ float ModelScale(int tier) {
     return 0.85f + 0.05f * static_cast<float>(tier);
 }
 
+// How much thicker than long a gun in hand is drawn: seen from behind and above it would be a
+// sliver at its true width, and its length (where the bullets leave) stays as it is. The drum
+// and the tubes are fat already: thickened as much they would hide the runner's head.
+glm::vec3 HeldBulk(Shape shape) {
+    const float bulk = shape == Shape::Launcher || shape == Shape::Rocket ? 1.15f : 1.6f;
+    return {bulk, bulk, 1.0f};
+}
+
+// Child 0 is what the weapon grows and shrinks when equipped; the mesh under it carries the
+// tier's size and pops once the growth has run.
 void BuildGunModel(platform::GameObject& root, int tier) {
     platform::Scene& scene = root.scene();
-    const ModelCache& model = Model(tier);
     const float s = ModelScale(tier);
     platform::GameObject& visible = scene.CreateGameObject("Model", &root.transform());
-    visible.AddComponent<platform::MeshRenderer>(model.mesh);
-    visible.transform().SetLocalScale(glm::vec3(s));
+    platform::GameObject& mesh = scene.CreateGameObject("Mesh", &visible.transform());
+    mesh.AddComponent<platform::MeshRenderer>(Model(tier));
+    mesh.transform().SetLocalScale(HeldBulk(kWeapons[static_cast<size_t>(tier)].shape) * s);
+    auto& pop = mesh.AddComponent<platform::AppearPunch>();
+    pop.delay = 0.3f;
+    pop.punch = glm::vec3(0.5f);
+    pop.seconds = 0.4f;
     platform::GameObject& spawn = scene.CreateGameObject("ProjectileSpawn", &root.transform());
-    spawn.transform().SetLocalPosition(model.muzzle * s);
+    spawn.transform().SetLocalPosition(SpawnPoint(kWeapons[static_cast<size_t>(tier)].shape) * s);
 }
 
 platform::ParticleSystem& AddEffect(platform::GameObject& go, const glm::vec4& color) {
@@ -211,7 +280,28 @@ platform::ParticleSystem& AddEffect(platform::GameObject& go, const glm::vec4& c
     return ps;
 }
 
-// The bullet's own glow (the first particle system, which stays with it), then its trail.
+// Each family's tracer colour, saturated so that it reads on the cream track and the pale sky.
+glm::vec4 TracerTint(Shape shape) {
+    switch (shape) {
+        case Shape::Pistol:
+            return Palette::Hex(0xFFB800);
+        case Shape::Rifle:
+            return Palette::Hex(0x1FD65F);
+        case Shape::Shotgun:
+            return Palette::Hex(0xFF6A00);
+        case Shape::Smg:
+            return Palette::Hex(0xB84DFF);
+        case Shape::Sniper:
+            return Palette::Hex(0x00C8F0);
+        case Shape::Launcher:
+        case Shape::Rocket:
+            return Palette::Hex(0xFF3B30);
+    }
+    return Palette::HitFlash;
+}
+
+// The bullet's own glow (the first particle system, which stays with it), then its trail. Both
+// draw from the scene's random numbers as they always have: only their looks are authored here.
 void BuildBullet(platform::GameObject& root, const WeaponLook& look) {
     platform::Scene& scene = root.scene();
     auto& body = root.AddComponent<platform::Rigidbody>();
@@ -220,6 +310,7 @@ void BuildBullet(platform::GameObject& root, const WeaponLook& look) {
     root.AddComponent<Bullet>();
 
     const glm::vec4 accent = Opaque(look.accent);
+    const glm::vec4 tint = TracerTint(look.shape);
     platform::GameObject& slug = scene.CreateGameObject("Slug", &root.transform());
     if (look.shape == Shape::Rocket) {
         // Every bullet of the weapon shares one model.
@@ -234,33 +325,43 @@ void BuildBullet(platform::GameObject& root, const WeaponLook& look) {
             }));
         slug.transform().SetLocalScale(glm::vec3(look.bulletSize * 0.5f));
     } else {
+        // A tracer: a stretched bright slug in the family's colour with a white-hot core.
+        const float width = 0.12f + look.bulletSize;
+        const float stretch = look.shape == Shape::Sniper ? 4.0f : 2.6f;
         auto& r = slug.AddComponent<platform::MeshRenderer>(
             platform::Mesh::Builtin(platform::PrimitiveType::Sphere));
         r.material().shader = "Unlit";
-        r.material().color = glm::mix(accent, Palette::HitFlash, 0.35f);
-        const float l = look.shape == Shape::Sniper ? 3.0f : 1.8f;
-        slug.transform().SetLocalScale({look.bulletSize, look.bulletSize, look.bulletSize * l});
+        r.material().color = tint;
+        slug.transform().SetLocalScale({width, width, width * stretch});
+        platform::GameObject& core = scene.CreateGameObject("Core", &slug.transform());
+        auto& c = core.AddComponent<platform::MeshRenderer>(
+            platform::Mesh::Builtin(platform::PrimitiveType::Sphere));
+        c.material().shader = "Unlit";
+        c.material().color = glm::mix(tint, Palette::HitFlash, 0.75f);
+        core.transform().SetLocalScale({0.55f, 0.55f, 0.8f});
+        core.transform().SetLocalPosition({0.0f, 0.0f, 0.12f});
     }
 
     platform::GameObject& glow = scene.CreateGameObject("Glow", &root.transform());
-    auto& glowPs = AddEffect(glow, accent);
+    auto& glowPs = AddEffect(glow, glm::vec4(glm::vec3(tint), 0.55f));
+    glowPs.additive = false;
     glowPs.looping = true;
     glowPs.simulationSpace = platform::ParticleSpace::Local;
     glowPs.startSpeed = {0.0f, 0.0f};
     glowPs.startLifetime = {0.12f, 0.12f};
-    glowPs.startSize = {look.bulletSize * 2.2f, look.bulletSize * 2.6f};
+    glowPs.startSize = {look.bulletSize * 3.4f, look.bulletSize * 4.0f};
     glowPs.rateOverTime = 30.0f;
     glowPs.maxParticles = 8;
 
     platform::GameObject& trail =
         scene.CreateGameObject(look.shape == Shape::Rocket ? "SmokeTrail" : "Trail", &root.transform());
-    auto& trailPs = AddEffect(trail, look.shape == Shape::Rocket ? Palette::TextLight : accent);
+    auto& trailPs = AddEffect(trail, look.shape == Shape::Rocket ? Palette::TextLight : tint);
     trailPs.looping = true;
-    trailPs.additive = look.shape != Shape::Rocket;
+    trailPs.additive = false;
     trailPs.startSpeed = {0.0f, 0.3f};
     trailPs.coneAngle = 180.0f;
     trailPs.startLifetime = {0.25f, 0.35f};
-    trailPs.startSize = {look.bulletSize * 0.9f, look.bulletSize * 1.3f};
+    trailPs.startSize = {look.bulletSize * 1.4f, look.bulletSize * 2.0f};
     trailPs.sizeOverLifeEnd = 0.1f;
     trailPs.rateOverTime = look.shape == Shape::Rocket ? 90.0f : 60.0f;
     trailPs.maxParticles = 64;

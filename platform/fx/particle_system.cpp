@@ -67,7 +67,7 @@ void ParticleSystem::Emit(int count) {
 
 void ParticleSystem::EmitOne() {
     if (static_cast<int>(particles_.size()) >= maxParticles) return;
-    Random& random = scene().random();
+    Random& random = Draws();
     Particle p;
     glm::vec3 dir = InCone(random, axis, coneAngle);
     glm::vec3 pos = shapeRadius > 0.0f ? random.InsideUnitSphere() * shapeRadius : glm::vec3(0.0f);
@@ -85,6 +85,12 @@ void ParticleSystem::EmitOne() {
     p.angularVelocity = Between(random, angularVelocity);
     p.color = startColorB ? glm::mix(startColor, *startColorB, random.Value()) : startColor;
     particles_.push_back(p);
+}
+
+Random& ParticleSystem::Draws() {
+    if (!randomSeed) return scene().random();
+    if (!ownRandom_ || ownRandom_->seed() != *randomSeed) ownRandom_.emplace(*randomSeed);
+    return *ownRandom_;
 }
 
 void ParticleSystem::Update() {

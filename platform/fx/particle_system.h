@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/behaviour.h"
+#include "platform/core/random.h"
 
 namespace platform {
 
@@ -53,6 +54,10 @@ class ParticleSystem : public Behaviour {
     float gravityModifier = 0.0f;
     // Velocity kept per second (1: no drag).
     float drag = 0.0f;
+    // Set: the system draws from a source of its own seeded with this, not from the scene's.
+    // Looks added to a reproducible run (a hit's sparks, a bullet's trail) then leave every later
+    // draw of the game as it was.
+    std::optional<uint64_t> randomSeed;
 
     // --- emission ---
     float rateOverTime = 0.0f;  // particles per second while playing
@@ -111,8 +116,10 @@ class ParticleSystem : public Behaviour {
 
   private:
     void EmitOne();
+    Random& Draws();
 
     std::vector<Particle> particles_;
+    std::optional<Random> ownRandom_;
     bool playing_ = false;
     bool emitting_ = false;
     bool paused_ = false;

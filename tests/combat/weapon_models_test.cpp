@@ -10,6 +10,8 @@
 #include "platform/backend/sdl/windowed_loop.h"
 #include "platform/camera/camera.h"
 #include "platform/render/light.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/texture.h"
 
 namespace combat_test {
@@ -74,6 +76,72 @@ TEST(WeaponModelsTest, EachModelFillsItsCellAndTheyGrowWithTheTier) {
     }
     EXPECT_GT(covered[13], 2 * covered[0]) << "the rocket launcher dwarfs the revolver";
     EXPECT_GT(covered[12], covered[1]) << "the sniper outgrows the pistols";
+}
+
+// The drawn box of a gun model's visible part.
+glm::vec3 DrawnSize(const GunController& gc) {
+    const auto* r = gc.currentGunGO->transform()
+                        .GetChild(0)
+                        ->gameObject()
+                        .GetComponentInChildren<platform::MeshRenderer>();
+    return r ? r->bounds().size() : glm::vec3(0.0f);
+}
+
+using WeaponModelsInPlay = CombatFixture;
+
+// Equipped before play a gun shows at once; brought in during play it grows, pops a little past
+// its size and settles at that same size.
+TEST_F(WeaponModelsInPlay, AGunBroughtInDuringPlayPopsAndSettlesAtItsTiersSize) {
+    for (const int tier : {3, 9, 12}) {
+        SCOPED_TRACE(tier);
+        data->SetGameState(Corvane::Core::GameStates::PreGame);
+        GunController& placed = MakeController();
+        placed.GetWeapon(tier);
+        Run(0.1f);
+        const glm::vec3 size = DrawnSize(placed);
+
+        data->SetGameState(Corvane::Core::GameStates::OnGame);
+        GunController& brought = MakeController();
+        brought.GetWeapon(tier);
+        float widest = 0.0f;
+        for (int frame = 0; frame < 60; ++frame) {
+            Run(1.0f / 60.0f);
+            widest = std::max(widest, DrawnSize(brought).x);
+        }
+        EXPECT_GT(widest, size.x * 1.2f);
+        EXPECT_NEAR(glm::distance(DrawnSize(brought), size), 0.0f, 1e-4f);
+    }
+}
+
+// Tiers tell apart by shape, not by colour only: no two models share their build and their box.
+TEST(WeaponModelsTest, NoTwoTiersShareASilhouette) {
+    platform::Engine engine([] {
+        platform::EngineConfig c;
+        c.assetsDir = kAssets;
+        return c;
+    }());
+    content::RegisterWeaponTemplates(engine.templates());
+    platform::Scene scene{engine.services()};
+    struct Build {
+        int vertices;
+        glm::vec3 size;
+    };
+    std::vector<Build> builds;
+    for (const std::string& name : content::WeaponRecordNames()) {
+        platform::GameObject* model = scene.Instantiate("GunModel_" + name);
+        ASSERT_NE(model, nullptr) << name;
+        const auto* r =
+            model->transform().GetChild(0)->gameObject().GetComponentInChildren<platform::MeshRenderer>();
+        ASSERT_NE(r, nullptr) << name;
+        builds.push_back({r->mesh->vertexCount(), r->mesh->bounds().size()});
+    }
+    for (size_t a = 0; a < builds.size(); ++a)
+        for (size_t b = a + 1; b < builds.size(); ++b) {
+            const bool same = builds[a].vertices == builds[b].vertices &&
+                              glm::distance(builds[a].size, builds[b].size) < 1e-3f;
+            EXPECT_FALSE(same) << content::WeaponRecordNames()[a] << " and "
+                               << content::WeaponRecordNames()[b];
+        }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include "platform/fx/particle_system.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <utility>
 
 #include "platform/core/scene.h"
 
@@ -174,3 +176,30 @@ TEST(ParticleSystem, DeactivatingStopsAndClears) {
 }
 
 }  // namespace
+
+// A system with a seed of its own leaves the scene's draws alone, so sparks added to a seeded run
+// do not change what the game draws next; one without it shares the scene's draws.
+TEST(ParticleSystem, ASeedOfItsOwnLeavesTheScenesRandomDrawsAlone) {
+    const auto nextSceneDraw = [](std::optional<uint64_t> seed) {
+        Scene scene;
+        scene.random().SetSeed(7);
+        ParticleSystem& ps = MakeSystem(scene);
+        ps.randomSeed = seed;
+        ps.startSpeed = {1.0f, 3.0f};
+        ps.coneAngle = 90.0f;
+        ps.Emit(12);
+        return std::pair{scene.random().Value(), ps.particles()};
+    };
+    Scene untouched;
+    untouched.random().SetSeed(7);
+    const float fresh = untouched.random().Value();
+
+    const auto [ownDraw, ownParticles] = nextSceneDraw(11u);
+    EXPECT_EQ(ownDraw, fresh);
+    const auto [sharedDraw, sharedParticles] = nextSceneDraw(std::nullopt);
+    EXPECT_NE(sharedDraw, fresh);
+    // Still a spread, and the same one every run.
+    ASSERT_EQ(ownParticles.size(), 12u);
+    EXPECT_NE(ownParticles[0].velocity, ownParticles[1].velocity);
+    EXPECT_EQ(nextSceneDraw(11u).second[5].velocity, ownParticles[5].velocity);
+}
