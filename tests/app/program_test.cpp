@@ -383,11 +383,12 @@ TEST(Program, AutoplayTakesTheGateThatHelpsAndGoesRoundTheOnesThatHurt) {
                "\", \"RootTransfrom\": {\"LocalPosition\": {\"x\": " + std::to_string(x) +
                ", \"y\": 0, \"z\": " + std::to_string(z) + "}}}";
     };
+    // The last gate stands too far below zero for the guns to lift it before the runner is there.
     const std::string levels = folder.Write(0, gate(-1.65f, 15, R"({"Type": 1, "Range": 20})") + ", " +
                                                    gate(1.65f, 15, R"({"Type": 0, "FireRate": -5})") + ", " +
                                                    gate(-1.65f, 35, R"({"Type": 0, "FireRate": -3})") + ", " +
                                                    gate(1.65f, 35, R"({"Type": 0, "FireRate": 6})") + ", " +
-                                                   gate(0, 55, R"({"Type": 1, "Range": -10})") + ", " +
+                                                   gate(0, 55, R"({"Type": 1, "Range": -40})") + ", " +
                                                    Placed("Finish", 0.0f, 120.0f));
     const ProgramRun run = RunProgram("--fresh --autoplay --max-seconds 9 --levels " + levels);
     ASSERT_EQ(run.exitCode, 0) << run.stderrText;
