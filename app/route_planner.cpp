@@ -105,15 +105,20 @@ float RoutePlanner::RowScore(const TrackView& view, float dz, float x, float fro
                 }
                 break;
             }
-            case SeenKind::Capsule:
+            case SeenKind::Capsule: {
                 // In the finish row every capsule broken is a step further; one left standing
-                // knocks a gun away.
-                if (thing.value <= shots * fire.damage) {
+                // knocks a gun away. The guns break a file of capsules one after the other, all
+                // the way until the runner gets there, so a capsule falls in time only when the
+                // shots till then cover it and every capsule in front of it.
+                const float shotsTillThere = static_cast<float>(aligned) * fire.shotsPerSecond *
+                                             std::max(0.0f, thingDz - kContact) / speed;
+                if (thing.value + thing.before <= shotsTillThere * fire.damage) {
                     if (std::fabs(x - at) < thing.halfWidth) score += kSlot;
                 } else if (hits) {
                     score -= kPushed;
                 }
                 break;
+            }
             case SeenKind::DroppedGun:
                 if (static_cast<int>(fire.gunOffsets.size()) < kMostGuns && touches(thing.halfWidth + kBody))
                     score += kGun;
