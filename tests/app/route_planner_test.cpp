@@ -26,19 +26,24 @@ SeenThing Capsule(float x, float z, float hp, float before) {
             .before = before};
 }
 
-// A capsule 16 m ahead gets about ten shots before the runner is there: enough for it alone, not
-// when the guns must first break those standing in front of it in its file.
-TEST(RoutePlanner, ACapsuleCountsAsBrokenOnlyWhenTheShotsCoverItsFileUpToIt) {
+// A capsule 16 m ahead gets about ten shots before the runner is there: enough to clear it
+// alone, not when the guns must first break those standing in front of it in its file. One that
+// falls in time is worth what a row where one has already burst is worth (nothing more: chasing
+// capsules to break across the files spreads the fire); one that stands knocks a gun away.
+TEST(RoutePlanner, AFinishCapsuleCostsOnlyWhenTheShotsCannotClearItsFileUpToIt) {
     struct Case {
         float before;
-        bool worthIt;
+        bool standsInTheWay;
     };
-    for (const Case c : {Case{0.0f, true}, Case{2.0f, true}, Case{12.0f, false}}) {
+    for (const Case c : {Case{0.0f, false}, Case{2.0f, false}, Case{12.0f, true}}) {
         TrackView view = FinishAhead();
         view.things = {Capsule(0.0f, 16.0f, 6.0f, c.before)};
         const RoutePlanner planner;
         const float score = planner.RowScore(view, 16.0f, 0.0f, 0.0f);
-        EXPECT_EQ(score > 0.0f, c.worthIt) << "before " << c.before << ": score " << score;
+        if (c.standsInTheWay)
+            EXPECT_LT(score, 0.0f) << "before " << c.before;
+        else
+            EXPECT_EQ(score, 0.0f) << "before " << c.before;
     }
 }
 
