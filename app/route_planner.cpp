@@ -26,7 +26,6 @@ constexpr float kGun = 35.0f;
 constexpr float kCoin = 2.0f;
 constexpr float kStair = 1.5f;
 constexpr float kLane = 20.0f;
-constexpr float kSlot = 25.0f;
 
 // Where a moving thing will be when the runner reaches it, kept within where it turns, and how
 // unsure that is.
@@ -105,15 +104,18 @@ float RoutePlanner::RowScore(const TrackView& view, float dz, float x, float fro
                 }
                 break;
             }
-            case SeenKind::Capsule:
-                // In the finish row every capsule broken is a step further; one left standing
-                // knocks a gun away.
-                if (thing.value <= shots * fire.damage) {
-                    if (std::fabs(x - at) < thing.halfWidth) score += kSlot;
-                } else if (hits) {
-                    score -= kPushed;
-                }
+            case SeenKind::Capsule: {
+                // In the finish row a capsule left standing knocks a gun away. The guns break a
+                // file of capsules one after the other, all the way until the runner gets there,
+                // so a capsule falls in time only when the shots till then cover it and every
+                // capsule in front of it. Breaking one is no step further than running where one
+                // has already burst: what counts is getting through, so a line through capsules
+                // that fall in time is worth no more than a clear one.
+                const float shotsTillThere = static_cast<float>(aligned) * fire.shotsPerSecond *
+                                             std::max(0.0f, thingDz - kContact) / speed;
+                if (thing.value + thing.before > shotsTillThere * fire.damage && hits) score -= kPushed;
                 break;
+            }
             case SeenKind::DroppedGun:
                 if (static_cast<int>(fire.gunOffsets.size()) < kMostGuns && touches(thing.halfWidth + kBody))
                     score += kGun;

@@ -235,16 +235,23 @@ TrackView TrackReader::Read(platform::Scene& scene, float lookAhead, double seco
         }
         add(seen);
     }
+    std::vector<SeenThing> capsules;
     for (Corvane::FinishCapsule* capsule : scene.FindObjectsOfType<Corvane::FinishCapsule>()) {
         if (capsule->hasBurst()) continue;
         const glm::vec3 p = capsule->transform().position();
         if (!ahead(p.z)) continue;
-        add({.kind = SeenKind::Capsule,
-             .x = p.x,
-             .z = p.z,
-             .halfWidth = 0.9f,
-             .halfDepth = 0.9f,
-             .value = capsule->currentHp});
+        capsules.push_back({.kind = SeenKind::Capsule,
+                            .x = p.x,
+                            .z = p.z,
+                            .halfWidth = 0.9f,
+                            .halfDepth = 0.9f,
+                            .value = capsule->currentHp});
+    }
+    // The guns meet a capsule only once those in front of it, in its file across the row, are gone.
+    for (SeenThing& c : capsules) {
+        for (const SeenThing& other : capsules)
+            if (other.z < c.z && std::fabs(other.x - c.x) < c.halfWidth) c.before += other.value;
+        add(c);
     }
     // Dropped money is a coin too, whatever made it.
     const float coinHalfWidth = RoomOf(catalog, Templates::Money).halfWidth;

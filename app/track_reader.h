@@ -36,6 +36,7 @@ struct SeenThing {
     int hitsToOpen = 0;                                      // a caged gate: hits its cage still needs
     bool full = false;                                       // a lane: climbable now
     bool nearestMachine = false;                             // a lane of the first machine ahead
+    float before = 0.0f;  // a capsule: the health of those standing in front of it in its file
 };
 
 // What the runner's own guns do, as a player sees them fire.

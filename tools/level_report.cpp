@@ -26,6 +26,19 @@ LevelResult ResultFromReport(int level, unsigned long long seed, int exitCode, c
     r.money = static_cast<int>(number(report, "levelEarnings"));
     r.seconds = number(report, "seconds");
     r.weaponTier = static_cast<int>(number(player, "weaponTier"));
+    if (report.contains("objects") && report["objects"].is_array())
+        for (const nlohmann::json& o : report["objects"]) {
+            if (!o.is_object()) continue;
+            const std::string name = o.value("template", std::string());
+            LevelResult::Tally* tally = name == "LevelBlock"    ? &r.blocks
+                                        : name == "WeaponBlock" ? &r.weaponBlocks
+                                        : name == "Enemy"       ? &r.enemies
+                                                                : nullptr;
+            if (!tally) continue;
+            tally->placed += 1;
+            const std::string outcome = o.value("outcome", std::string());
+            if (outcome == "destroyed" || outcome == "taken") tally->destroyed += 1;
+        }
     if (exitCode != 0)
         r.flag = fmt::format("exit {}", exitCode);
     else if (!r.finished)
@@ -37,24 +50,46 @@ LevelResult ResultFromReport(int level, unsigned long long seed, int exitCode, c
 
 std::string MarkdownTable(const std::vector<LevelResult>& results) {
     std::string out =
-        "| level file | shown as | seed | result | slot | height | stairs | money | seconds | weapon tier |\n"
-        "|---|---|---:|---|---:|---:|---:|---:|---:|---:|\n";
+        "| level file | shown as | seed | result | slot | height | stairs | money | seconds | weapon tier | "
+        "blocks "
+        "destroyed | weapon blocks destroyed | enemies destroyed |\n"
+        "|---|---|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
     // The file counts from 0; the player's HUD counts from 1.
     for (const LevelResult& r : results)
         out += fmt::format(
-            "| Level {}.json | Level {} | {} | {} | {} | {:.0f} | {:.0f} | {} | {:.1f} | {} |\n", r.level,
-            r.level + 1, r.seed, r.flag.empty() ? std::string("won") : "**" + r.flag + "**", r.slot, r.height,
-            r.stairs, r.money, r.seconds, r.weaponTier);
+            "| Level {}.json | Level {} | {} | {} | {} | {:.0f} | {:.0f} | {} | {:.1f} | {} | {}/{} | {}/{} "
+            "| {}/{} |\n",
+            r.level, r.level + 1, r.seed, r.flag.empty() ? std::string("won") : "**" + r.flag + "**", r.slot,
+            r.height, r.stairs, r.money, r.seconds, r.weaponTier, r.blocks.destroyed, r.blocks.placed,
+            r.weaponBlocks.destroyed, r.weaponBlocks.placed, r.enemies.destroyed, r.enemies.placed);
     return out;
 }
 
 std::string CsvTable(const std::vector<LevelResult>& results) {
-    std::string out = "level,shown_as,seed,result,slot,height,stairs,money,seconds,weapon_tier,flagged\n";
+    // New columns go after the old ones, so that readers of the first eleven keep working.
+    std::string out =
+        "level,shown_as,seed,result,slot,height,stairs,money,seconds,weapon_tier,flagged,"
+        "blocks_destroyed,blocks_placed,weapon_blocks_destroyed,weapon_blocks_placed,enemies_destroyed,"
+        "enemies_placed\n";
     for (const LevelResult& r : results)
-        out += fmt::format("{},Level {},{},{},{},{:.0f},{:.0f},{},{:.1f},{},{}\n", r.level, r.level + 1,
-                           r.seed, r.flag.empty() ? std::string("won") : r.flag, r.slot, r.height, r.stairs,
-                           r.money, r.seconds, r.weaponTier, r.flag.empty() ? 0 : 1);
+        out += fmt::format("{},Level {},{},{},{},{:.0f},{:.0f},{},{:.1f},{},{},{},{},{},{},{},{}\n", r.level,
+                           r.level + 1, r.seed, r.flag.empty() ? std::string("won") : r.flag, r.slot,
+                           r.height, r.stairs, r.money, r.seconds, r.weaponTier, r.flag.empty() ? 0 : 1,
+                           r.blocks.destroyed, r.blocks.placed, r.weaponBlocks.destroyed,
+                           r.weaponBlocks.placed, r.enemies.destroyed, r.enemies.placed);
     return out;
+}
+
+std::string DestroyedSummary(const std::vector<LevelResult>& results) {
+    LevelResult::Tally all;
+    for (const LevelResult& r : results)
+        for (const LevelResult::Tally* t : {&r.blocks, &r.weaponBlocks, &r.enemies}) {
+            all.destroyed += t->destroyed;
+            all.placed += t->placed;
+        }
+    const double percent = all.placed > 0 ? 100.0 * all.destroyed / all.placed : 0.0;
+    return fmt::format("Blocks, weapon blocks and enemies destroyed: {} of {} placed ({:.0f} %).\n",
+                       all.destroyed, all.placed, percent);
 }
 
 bool AnyFlagged(const std::vector<LevelResult>& results) {

@@ -18,6 +18,13 @@ struct LevelResult {
     int money = 0;  // earned in the level
     double seconds = 0.0;
     int weaponTier = 0;
+    // Shootable objects of the level file and how many of them the run destroyed (a weapon block
+    // whose gun was then taken counts as destroyed).
+    struct Tally {
+        int destroyed = 0;
+        int placed = 0;
+    };
+    Tally blocks, weaponBlocks, enemies;
     // Why the row is flagged; empty when it is not.
     std::string flag;
 };
@@ -32,6 +39,10 @@ LevelResult ResultFromReport(int level, unsigned long long seed, int exitCode, c
 // The table as Markdown, and as CSV with a header line.
 std::string MarkdownTable(const std::vector<LevelResult>& results);
 std::string CsvTable(const std::vector<LevelResult>& results);
+
+// One line under the table: destroyed of placed over every row, blocks, weapon blocks and
+// enemies together.
+std::string DestroyedSummary(const std::vector<LevelResult>& results);
 
 bool AnyFlagged(const std::vector<LevelResult>& results);
 

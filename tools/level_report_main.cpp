@@ -75,7 +75,8 @@ int main(int argc, char** argv) {
         "runshot_levelreport: plays every level of FOLDER with --autoplay (each from a fresh store, "
         "several seeds) and writes OUT.md, OUT.csv and OUT.png: level file (counting from 0) and the level "
         "the HUD shows (counting from 1), seed, result, slot, height, "
-        "stairs, money earned, seconds, weapon tier, and the difficulty curve. A level not finished "
+        "stairs, money earned, seconds, weapon tier, blocks, weapon blocks and enemies destroyed of those "
+        "placed, and the difficulty curve. A level not finished "
         "or longer than 90 s of game time is flagged, and the tool exits 1."};
     std::string folder;
     int seeds = 3;
@@ -116,7 +117,7 @@ int main(int argc, char** argv) {
     }
     fs::remove_all(scratch, ignored);
 
-    const std::string table = tools::MarkdownTable(results);
+    const std::string table = tools::MarkdownTable(results) + "\n" + tools::DestroyedSummary(results);
     std::cout << table;
     bool written = WriteText(out + ".md", "# Level report: " + folder + "\n\n" + table) &&
                    WriteText(out + ".csv", tools::CsvTable(results));

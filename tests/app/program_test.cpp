@@ -383,11 +383,12 @@ TEST(Program, AutoplayTakesTheGateThatHelpsAndGoesRoundTheOnesThatHurt) {
                "\", \"RootTransfrom\": {\"LocalPosition\": {\"x\": " + std::to_string(x) +
                ", \"y\": 0, \"z\": " + std::to_string(z) + "}}}";
     };
+    // The last gate stands too far below zero for the guns to lift it before the runner is there.
     const std::string levels = folder.Write(0, gate(-1.65f, 15, R"({"Type": 1, "Range": 20})") + ", " +
                                                    gate(1.65f, 15, R"({"Type": 0, "FireRate": -5})") + ", " +
                                                    gate(-1.65f, 35, R"({"Type": 0, "FireRate": -3})") + ", " +
                                                    gate(1.65f, 35, R"({"Type": 0, "FireRate": 6})") + ", " +
-                                                   gate(0, 55, R"({"Type": 1, "Range": -10})") + ", " +
+                                                   gate(0, 55, R"({"Type": 1, "Range": -40})") + ", " +
                                                    Placed("Finish", 0.0f, 120.0f));
     const ProgramRun run = RunProgram("--fresh --autoplay --max-seconds 9 --levels " + levels);
     ASSERT_EQ(run.exitCode, 0) << run.stderrText;
@@ -776,7 +777,10 @@ TEST(Program, AutoplayFillsTheFirstLaneOfATwoLaneMachineAndClimbsIt) {
 
 TEST(Program, LevelReportFlagsALevelThatCannotBeFinishedAndExitsWithOne) {
     LevelFolder folder;
-    folder.Write(0, Placed("Finish", 0.0f, 60.0f));
+    // A weak block on the runner's way, a strong one beside it that its guns never face.
+    folder.Write(0, PlacedWith("LevelBlock", 0.0f, 20.0f, R"({"health": 1, "myColor": 0})") + ", " +
+                        PlacedWith("LevelBlock", -2.6f, 30.0f, R"({"health": 1000, "myColor": 1})") + ", " +
+                        Placed("Finish", 0.0f, 60.0f));
     // Behind a slow pad four hundred metres long, the finish is out of reach in the time given.
     folder.Write(1, PlacedWith("SpeedModifier", 0.0f, 210.0f, R"({"Multiplier": -10})") + ", " +
                         Placed("Finish", 0.0f, 500.0f));
@@ -801,17 +805,33 @@ TEST(Program, LevelReportFlagsALevelThatCannotBeFinishedAndExitsWithOne) {
     for (std::string line; std::getline(csv, line);)
         rows.push_back(line);
     ASSERT_EQ(rows.size(), 5u);
-    EXPECT_EQ(rows[0], "level,shown_as,seed,result,slot,height,stairs,money,seconds,weapon_tier,flagged");
+    EXPECT_EQ(rows[0],
+              "level,shown_as,seed,result,slot,height,stairs,money,seconds,weapon_tier,flagged,"
+              "blocks_destroyed,blocks_placed,weapon_blocks_destroyed,weapon_blocks_placed,enemies_destroyed,"
+              "enemies_placed");
+    // The flag, then blocks, weapon blocks and enemies: destroyed, placed.
+    const auto tail = [](const std::string& row) {
+        std::vector<std::string> cells;
+        std::stringstream in(row);
+        for (std::string cell; std::getline(in, cell, ',');)
+            cells.push_back(cell);
+        return cells.size() < 7 ? std::vector<std::string>()
+                                : std::vector<std::string>(cells.end() - 7, cells.end());
+    };
     for (int i : {1, 2}) {
         EXPECT_EQ(rows[static_cast<size_t>(i)].rfind("0,Level 1," + std::to_string(i) + ",won,", 0), 0u)
             << rows[static_cast<size_t>(i)];
-        EXPECT_EQ(rows[static_cast<size_t>(i)].back(), '0');
+        EXPECT_EQ(tail(rows[static_cast<size_t>(i)]),
+                  (std::vector<std::string>{"0", "1", "2", "0", "0", "0", "0"}))
+            << rows[static_cast<size_t>(i)];
     }
     for (int i : {3, 4}) {
         EXPECT_EQ(rows[static_cast<size_t>(i)].rfind("1,Level 2,", 0), 0u);
         EXPECT_NE(rows[static_cast<size_t>(i)].find("not finished"), std::string::npos)
             << rows[static_cast<size_t>(i)];
-        EXPECT_EQ(rows[static_cast<size_t>(i)].back(), '1');
+        EXPECT_EQ(tail(rows[static_cast<size_t>(i)]),
+                  (std::vector<std::string>{"1", "0", "0", "0", "0", "0", "0"}))
+            << rows[static_cast<size_t>(i)];
     }
     EXPECT_TRUE(fs::file_size(out.string() + ".png") > 1000);
     std::ifstream md(out.string() + ".md");
@@ -819,6 +839,8 @@ TEST(Program, LevelReportFlagsALevelThatCannotBeFinishedAndExitsWithOne) {
     markdown << md.rdbuf();
     EXPECT_NE(markdown.str().find("| Level 1.json | Level 2 | 1 | **not finished** |"), std::string::npos)
         << markdown.str();
+    EXPECT_NE(markdown.str().find("| 1/2 | 0/0 | 0/0 |"), std::string::npos) << markdown.str();
+    EXPECT_NE(markdown.str().find("destroyed: 2 of 4 placed (50 %)"), std::string::npos) << markdown.str();
 }
 
 TEST(Program, HostileInputsEndWithTheirStatusAndNameTheFault) {
