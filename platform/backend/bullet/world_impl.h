@@ -72,6 +72,11 @@ struct ObjectTag {
     bool trigger() const {
         return kind == bullet::ObjectKind::StaticTrigger || kind == bullet::ObjectKind::BodyTrigger;
     }
+    // Whether a behaviour that takes contact calls is on an object the object's contacts go to
+    // (its colliders' objects and its body's): a trigger pair of two objects that are not heard
+    // can never give a call, so it is never made (PairFilter). Set when the object enters the world, and
+    // again when such a behaviour is added later (BulletWorld::ReceiverAdded).
+    bool heard = true;
     // The narrow phase's last look at the object (StillPairs in world_contacts.cpp).
     uint64_t lookedAtStep = 0;  // 0: never
     bool movedWhenLooked = true;
@@ -261,6 +266,10 @@ struct BulletWorld::Impl {
 
     Impl();
     ~Impl();
+
+    // The object of a tag is heard from now on: the pairs its bounds already overlap, turned down
+    // while it was not, are made, and tested in the coming step.
+    void Hear(ObjectTag& tag);
 
     void Touch(ColliderProxy& c) {
         if (c.pending) return;
