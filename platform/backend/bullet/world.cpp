@@ -359,8 +359,30 @@ void BulletWorld::Impl::UnlistDynamic(BodyProxy& b) {
     b.dynamicSlot = SIZE_MAX;
 }
 
+void BulletWorld::Impl::RebuildChangedTrees() {
+    const uint64_t step = dispatcher->step;
+    for (size_t s = 0; s < balancedLeaves.size(); ++s) {
+        btDbvt& tree = broadphase->m_sets[s];
+        const int leaves = tree.m_leaves;
+        const int balanced = balancedLeaves[s];
+        const bool large = leaves >= kLargeTree || balanced >= kLargeTree;
+        if (!large || (leaves < 2 * balanced && 2 * leaves > balanced)) {
+            changedAtStep[s] = kUnchanged;
+            continue;
+        }
+        // Objects that came in together pass from the moved tree to the resting one over the
+        // next steps: the trees are rebuilt once that is done, not on the way.
+        if (changedAtStep[s] == kUnchanged) changedAtStep[s] = step;
+        if (step < changedAtStep[s] + kSettleSteps) continue;
+        tree.optimizeTopDown();
+        balancedLeaves[s] = leaves;
+        changedAtStep[s] = kUnchanged;
+    }
+}
+
 void BulletWorld::Impl::Step(float dt) {
     Sync();
+    RebuildChangedTrees();
     // The bodies with something to do this step, in the order of the body list: the awake
     // kinematic ones (those coming to rest now included), the dynamic ones, and those given
     // input. A kinematic body at rest has nothing to apply or report.

@@ -317,6 +317,17 @@ struct BulletWorld::Impl {
     void Sync();
 
     // --- stepping (world.cpp) ---
+    // Bullet's broadphase keeps two trees, of the objects that moved lately and of those that
+    // rest, and takes leaves into them one at a time, balancing them only a little each step:
+    // after a level of many objects comes in, or its objects come to rest together, a tree is a
+    // tangle that every move and query walks a large part of. A tree of this many leaves or more
+    // is rebuilt whole when its size has doubled or halved since its last rebuild.
+    static constexpr int kLargeTree = 4096;
+    static constexpr uint64_t kSettleSteps = 3;
+    static constexpr uint64_t kUnchanged = UINT64_MAX;
+    std::array<int, 2> balancedLeaves{0, 0};  // of each tree (moved, resting) at its last rebuild
+    std::array<uint64_t, 2> changedAtStep{kUnchanged, kUnchanged};  // when its size left that band
+    void RebuildChangedTrees();
     void ApplyPending(BodyProxy& b, float dt);
     // The step of a world whose only dynamic bodies are free ones, so that Bullet has nothing to
     // integrate or solve: the kinematic bodies' velocities and the collision pass, as Bullet's
