@@ -374,7 +374,7 @@ void BulletWorld::Impl::RebuildChangedTrees() {
         // next steps: the trees are rebuilt once that is done, not on the way.
         if (changedAtStep[s] == kUnchanged) changedAtStep[s] = step;
         if (step < changedAtStep[s] + kSettleSteps) continue;
-        tree.optimizeTopDown();
+        tree.optimizeTopDown(kBottomUpLeaves);
         balancedLeaves[s] = leaves;
         changedAtStep[s] = kUnchanged;
     }

@@ -323,6 +323,9 @@ struct BulletWorld::Impl {
     // tangle that every move and query walks a large part of. A tree of this many leaves or more
     // is rebuilt whole when its size has doubled or halved since its last rebuild.
     static constexpr int kLargeTree = 4096;
+    // Bullet joins subtrees of up to this many leaves bottom-up, in time square in their count:
+    // split all the way down instead, in n log n.
+    static constexpr int kBottomUpLeaves = 4;
     static constexpr uint64_t kSettleSteps = 3;
     static constexpr uint64_t kUnchanged = UINT64_MAX;
     std::array<int, 2> balancedLeaves{0, 0};  // of each tree (moved, resting) at its last rebuild
