@@ -54,11 +54,23 @@ float RoutePlanner::Gain(PowerType stat, float value) {
     return 0.0f;
 }
 
-float RoutePlanner::RowScore(const TrackView& view, float dz, float x, float fromX) const {
+namespace {
+
+// A thing as one row sees it: what does not depend on the place across the track, worked out
+// once for the row instead of once for each place.
+struct RowThing {
+    const SeenThing* thing;
+    float at;
+    float unsure;
+    float shootSeconds;
+};
+
+// The things that count on the row at `dz`, in the view's order.
+void ThingsOnRow(const TrackView& view, float dz, std::vector<RowThing>& out) {
+    constexpr float kRow = RoutePlanner::kRowDepth;
+    out.clear();
     const Firepower& fire = view.fire;
     const float speed = std::max(fire.speed, 1.0f);
-    const float sweepLo = std::min(x, fromX), sweepHi = std::max(x, fromX);
-    float score = 0.0f;
     for (const SeenThing& thing : view.things) {
         const float thingDz = thing.z - view.runnerZ;
         const float half = thing.halfDepth;  // the rows it covers along the run
@@ -67,25 +79,35 @@ float RoutePlanner::RowScore(const TrackView& view, float dz, float x, float fro
                            thing.kind == SeenKind::Capsule;
         // Things that hurt count on every row they cover, the rest on their own row.
         // (the nearest row; one just passed counts on the first).
-        const float ownRow = std::round(std::max(0.0f, thingDz) / kRowDepth) * kRowDepth;
-        if (spans ? std::fabs(dz - thingDz) > half + 0.5f * kRowDepth
-                  : std::fabs(dz - ownRow) > 0.25f * kRowDepth)
+        const float ownRow = std::round(std::max(0.0f, thingDz) / kRow) * kRow;
+        if (spans ? std::fabs(dz - thingDz) > half + 0.5f * kRow : std::fabs(dz - ownRow) > 0.25f * kRow)
             continue;
         const float seconds = std::max(0.0f, thingDz) / speed;
-        const float at = PredictedX(thing, seconds);
         const float unsure = Unsure(thing, seconds);
+        const float shootSeconds =
+            std::max(0.0f, std::min(thingDz, fire.reach) - kContact) / speed * (unsure > 0.0f ? 0.5f : 1.0f);
+        out.push_back({&thing, PredictedX(thing, seconds), unsure, shootSeconds});
+    }
+}
+
+// What running the row at `dz` at `x` is worth, from the row's things.
+float ScoreAt(const TrackView& view, const std::vector<RowThing>& row, float dz, float x, float fromX) {
+    const Firepower& fire = view.fire;
+    const float sweepLo = std::min(x, fromX), sweepHi = std::max(x, fromX);
+    float score = 0.0f;
+    for (const RowThing& seen : row) {
+        const SeenThing& thing = *seen.thing;
+        const float at = seen.at;
         // Close by, the whole sideways sweep from where the runner is must stay clear.
         const bool close = dz < 2.5f;
         const float lo = close ? sweepLo : x, hi = close ? sweepHi : x;
         auto touches = [&](float reach) { return hi > at - reach && lo < at + reach; };
-        const bool hits = touches(thing.halfWidth + kBody + kMargin + unsure);
+        const bool hits = touches(thing.halfWidth + kBody + kMargin + seen.unsure);
         // Bullets from the guns at x that meet the thing, and for how long before the runner does.
         int aligned = 0;
         for (float offset : fire.gunOffsets)
             aligned += std::fabs(x + offset - at) < thing.halfWidth + kBullet;
-        const float shootSeconds =
-            std::max(0.0f, std::min(thingDz, fire.reach) - kContact) / speed * (unsure > 0.0f ? 0.5f : 1.0f);
-        const float shots = static_cast<float>(aligned) * fire.shotsPerSecond * shootSeconds;
+        const float shots = static_cast<float>(aligned) * fire.shotsPerSecond * seen.shootSeconds;
         const bool through = std::fabs(x - at) < thing.halfWidth - 0.3f;
         switch (thing.kind) {
             case SeenKind::Obstacle:
@@ -131,7 +153,7 @@ float RoutePlanner::RowScore(const TrackView& view, float dz, float x, float fro
                 const float opening = thing.hitsToOpen > 0 ? static_cast<float>(thing.hitsToOpen) : 0.0f;
                 // Every bullet that meets it raises what it gives.
                 const float perHit = thing.stat == PowerType::DAMAGE ? fire.bonusDamage : fire.gateStep;
-                const float gain = Gain(thing.stat, thing.value + (shots - opening) * perHit);
+                const float gain = RoutePlanner::Gain(thing.stat, thing.value + (shots - opening) * perHit);
                 if (gain > 0.0f && through)
                     score += kGateWorth * std::min(gain, 4.0f);
                 else if (gain < 0.0f && hits)
@@ -153,6 +175,14 @@ float RoutePlanner::RowScore(const TrackView& view, float dz, float x, float fro
     return score;
 }
 
+}  // namespace
+
+float RoutePlanner::RowScore(const TrackView& view, float dz, float x, float fromX) const {
+    std::vector<RowThing> row;
+    ThingsOnRow(view, dz, row);
+    return ScoreAt(view, row, dz, x, fromX);
+}
+
 float RoutePlanner::Target(const TrackView& view) const {
     const float lo = std::min(view.minX, view.maxX), hi = std::max(view.minX, view.maxX);
     const int columns = std::max(1, static_cast<int>(std::floor((hi - lo) / kStepX)) + 1);
@@ -165,9 +195,14 @@ float RoutePlanner::Target(const TrackView& view) const {
     // best[c]: the most the line from row r on can score, starting at column c; filled from the
     // farthest row back, so the first row knows the whole line.
     std::vector<float> best(static_cast<size_t>(columns), 0.0f), next(best);
-    std::vector<std::vector<int>> step(static_cast<size_t>(rows), std::vector<int>(best.size(), 0));
+    std::vector<int> step(static_cast<size_t>(rows) * best.size(), 0);
+    auto stepAt = [&](int r, int c) -> int& {
+        return step[static_cast<size_t>(r) * best.size() + static_cast<size_t>(c)];
+    };
+    std::vector<RowThing> row;
     for (int r = rows - 1; r >= 0; --r) {
         const float dz = static_cast<float>(r) * kRowDepth;
+        ThingsOnRow(view, dz, row);
         for (int c = 0; c < columns; ++c) {
             float after = 0.0f;
             int choice = c;
@@ -185,8 +220,8 @@ float RoutePlanner::Target(const TrackView& view) const {
             }
             const float x = column(c);
             // Later rows are less sure: things move, and the runner may be pushed back.
-            next[static_cast<size_t>(c)] = RowScore(view, dz, x, from) + 0.97f * after;
-            step[static_cast<size_t>(r)][static_cast<size_t>(c)] = choice;
+            next[static_cast<size_t>(c)] = ScoreAt(view, row, dz, x, from) + 0.97f * after;
+            stepAt(r, c) = choice;
         }
         std::swap(best, next);
     }
@@ -206,7 +241,7 @@ float RoutePlanner::Target(const TrackView& view) const {
     // Head for the line two rows ahead.
     int c = start;
     for (int r = 0; r < 2 && r < rows; ++r)
-        c = step[static_cast<size_t>(r)][static_cast<size_t>(c)];
+        c = stepAt(r, c);
     return column(c);
 }
 

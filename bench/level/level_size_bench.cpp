@@ -1,7 +1,7 @@
 // A level of many objects from its file: building it (the scene load and its first frame), a second
 // of play with the runner running through it, and clearing it (the next scene load).
 // Each phase should cost in proportion to the level's size. Second argument: 0 packed, 1 spaced,
-// 2 blocks only.
+// 2 blocks only, 3 coins overlapping.
 // BM_LevelBlocksBuild builds a level of shootable blocks only and reports the process's peak memory
 // (run it on its own for the growth to be its own: --benchmark_filter=BM_LevelBlocksBuild).
 #include <benchmark/benchmark.h>
@@ -27,13 +27,15 @@ constexpr int kGameScene = 1;
 constexpr int kBootScene = 0;
 constexpr float kFrame = 1.0f / 60.0f;
 
-enum class Layout { Packed, Spaced, Blocks };
+enum class Layout { Packed, Spaced, Blocks, Coins };
 
 // Packed: rows of five across the track, 2 m apart, whatever the object, so that pads and
 // obstacles overlap the coins and blocks beside them (the worst case for contacts).
 // Spaced: as a designer lays out a long level: coins and blocks in rows of five, and each pad or
 // obstacle alone in its row, clear of its neighbours.
 // Blocks: shootable blocks only, packed.
+// Coins: one line of coins 1 cm apart down the middle, each overlapping a hundred on either side
+// (still triggers that no one hears: they should cost nothing for one another).
 fs::path WriteLevel(int count, Layout layout) {
     const fs::path dir = fs::temp_directory_path() / fmt::format("runshot_level_bench_{}_{}_{}", ::getpid(),
                                                                  count, static_cast<int>(layout));
@@ -53,7 +55,9 @@ fs::path WriteLevel(int count, Layout layout) {
     };
     float z = 10.0f;
     int inRow = 0;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; layout == Layout::Coins && i < count; ++i)
+        place("Money", 0.0f, 10.0f + 0.01f * static_cast<float>(i));
+    for (int i = 0; layout != Layout::Coins && i < count; ++i) {
         const char* kind = layout == Layout::Blocks ? "LevelBlock" : kinds[i % 10];
         if (layout != Layout::Spaced) {
             place(kind, -3.0f + 1.5f * static_cast<float>(i % 5), 10.0f + 2.0f * static_cast<float>(i / 5));
@@ -73,7 +77,8 @@ fs::path WriteLevel(int count, Layout layout) {
             inRow = 0;
         }
     }
-    const float end = layout != Layout::Spaced ? 20.0f + 2.0f * static_cast<float>(count / 5) : z + 10.0f;
+    float end = layout != Layout::Spaced ? 20.0f + 2.0f * static_cast<float>(count / 5) : z + 10.0f;
+    if (layout == Layout::Coins) end = 20.0f + 0.01f * static_cast<float>(count);
     place("Finish", 0.0f, end);
     std::ofstream(dir / "Level 0.json") << nlohmann::json{{"levelObjects", objects}}.dump();
     return dir;
@@ -108,7 +113,7 @@ struct LevelRun {
 
 void SetCounters(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(state.range(0));
-    const char* labels[] = {"packed", "spaced", "blocks"};
+    const char* labels[] = {"packed", "spaced", "blocks", "coins"};
     state.SetLabel(labels[state.range(1)]);
 }
 
@@ -173,6 +178,7 @@ void BM_LevelClear(benchmark::State& state) {
 BENCHMARK(BM_LevelBuild)
     ->ArgsProduct({{1000, 5000, 20000, 100000}, {0, 1}})
     ->Args({100000, 2})
+    ->Args({20000, 3})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 // The last: a large level of still objects (blocks only), where a frame should cost what the
@@ -180,11 +186,13 @@ BENCHMARK(BM_LevelBuild)
 BENCHMARK(BM_LevelPlayOneSecond)
     ->ArgsProduct({{1000, 5000, 20000, 100000}, {0, 1}})
     ->Args({100000, 2})
+    ->Args({20000, 3})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK(BM_LevelClear)
     ->ArgsProduct({{1000, 5000, 20000, 100000}, {0, 1}})
     ->Args({100000, 2})
+    ->Args({20000, 3})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -22,6 +22,9 @@ struct FrameCalls {
     bool update = true;
     bool lateUpdate = true;
     bool contacts = true;  // any of the 3D trigger and collision calls
+    // The Stay calls in particular, made at every step of every touching pair.
+    bool triggerStay = true;
+    bool collisionStay = true;
 };
 
 class Behaviour : public Component {
@@ -81,11 +84,15 @@ class Behaviour : public Component {
     // declared where it cannot be named from here counts as taken.
     template <typename T>
     static constexpr FrameCalls FrameCallsOf() {
-        return {!InheritsFixedUpdate<T>(), !InheritsUpdate<T>(), !InheritsLateUpdate<T>(),
-                !InheritsContactCalls<T>()};
+        return {!InheritsFixedUpdate<T>(),  !InheritsUpdate<T>(),      !InheritsLateUpdate<T>(),
+                !InheritsContactCalls<T>(), !InheritsTriggerStay<T>(), !InheritsCollisionStay<T>()};
     }
     // Whether the physics world has anything to tell this behaviour about contacts.
     bool hearsContacts() const override { return frameCalls_.contacts; }
+    // Whether it takes OnTriggerStay (trigger) or OnCollisionStay.
+    bool hearsStay(bool trigger) const {
+        return trigger ? frameCalls_.triggerStay : frameCalls_.collisionStay;
+    }
 
   protected:
     Behaviour() = default;
@@ -122,6 +129,20 @@ class Behaviour : public Component {
                    std::is_same_v<decltype(&T::OnCollisionEnter), CollisionCall> &&
                    std::is_same_v<decltype(&T::OnCollisionStay), CollisionCall> &&
                    std::is_same_v<decltype(&T::OnCollisionExit), CollisionCall>;
+        return false;
+    }
+    template <typename T>
+    static constexpr bool InheritsTriggerStay() {
+        using TriggerCall = void (Behaviour::*)(Collider&);
+        if constexpr (requires { &T::OnTriggerStay; })
+            return std::is_same_v<decltype(&T::OnTriggerStay), TriggerCall>;
+        return false;
+    }
+    template <typename T>
+    static constexpr bool InheritsCollisionStay() {
+        using CollisionCall = void (Behaviour::*)(Collision&);
+        if constexpr (requires { &T::OnCollisionStay; })
+            return std::is_same_v<decltype(&T::OnCollisionStay), CollisionCall>;
         return false;
     }
     template <typename T>

@@ -78,6 +78,8 @@ void Scene::OnRetagged(GameObject& object, const std::string& oldTag) {
 
 void Scene::OnComponentAttached(Component& component) {
     NoteTypesOf(component);
+    for (size_t i = 0; i < modules_.size(); ++i)
+        modules_[i]->ComponentAttached(*this, component);
     component.transform().NoteTreeChange();
     if (auto* b = dynamic_cast<Behaviour*>(&component)) {
         auto enlist = [b](std::vector<Behaviour*>& list, bool takes, size_t& slot) {

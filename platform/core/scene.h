@@ -35,6 +35,8 @@ class SceneModule {
     virtual void Animate(Scene&) {}
     // After LateUpdate: draw, lay out, present.
     virtual void FrameEnd(Scene&) {}
+    // A component was added to an object of the scene.
+    virtual void ComponentAttached(Scene&, Component&) {}
     // When the scene itself goes, before its objects are destroyed: a module may drop what it
     // holds for them at once, rather than as each one leaves.
     virtual void TearingDown(Scene&) {}

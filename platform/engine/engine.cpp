@@ -1,5 +1,6 @@
 #include "platform/engine/engine.h"
 
+#include <chrono>
 #include <cmath>
 
 #include "platform/core/log.h"
@@ -46,22 +47,42 @@ Services Engine::services() {
     return s;
 }
 
+namespace {
+
+using StatsClock = std::chrono::steady_clock;
+
+double MicrosBetween(StatsClock::time_point from, StatsClock::time_point to) {
+    return std::chrono::duration<double, std::micro>(to - from).count();
+}
+
+}  // namespace
+
 void Engine::Frame(float dt, const std::function<void()>& beforeFrame, const std::function<int()>& render) {
-    const double frameStart = frameStats_ ? ThreadCpuMicros() : 0.0;
+    const bool measured = frameStats_ != nullptr;
+    const StatsClock::time_point frameStart = measured ? StatsClock::now() : StatsClock::time_point{};
     // Events injected before the roll-over are this frame's.
     if (beforeFrame) beforeFrame();
     input_.BeginFrame();
     DebugConsole::Get().HandleInput(input_);
     const int loads = scenes_->loadCount();
-    const double logicStart = frameStats_ ? ThreadCpuMicros() : 0.0;
+    const StatsClock::time_point logicStart = measured ? StatsClock::now() : StatsClock::time_point{};
     scenes_->Frame(dt);
     // What a locked store held back goes in when it can; a frame never waits for it.
     settings_->Flush();
-    const double logicEnd = frameStats_ ? ThreadCpuMicros() : 0.0;
+    const StatsClock::time_point logicEnd = measured ? StatsClock::now() : StatsClock::time_point{};
     audioDevice_->Update(dt);
     std::optional<int> drawCalls;
     if (render && scenes_->loadCount() == loads) drawCalls = render();
-    if (frameStats_) frameStats_->Add(ThreadCpuMicros() - frameStart, logicEnd - logicStart, drawCalls);
+    if (!measured || !frameStats_) return;
+    double frameMicros = MicrosBetween(frameStart, StatsClock::now());
+    if (drawCalls) {
+        const double cpu = ThreadCpuMicros();
+        if (lastRenderedCpu_) frameMicros = cpu - *lastRenderedCpu_;
+        lastRenderedCpu_ = cpu;
+    } else {
+        lastRenderedCpu_.reset();
+    }
+    frameStats_->Add(frameMicros, MicrosBetween(logicStart, logicEnd), drawCalls);
 }
 
 void Engine::SetScreenSize(glm::ivec2 size, float pixelScale) {

@@ -68,7 +68,10 @@ class Engine {
     Scene& scene() { return scenes_->scene(); }
     Services services();
     // Where the loops record what each frame cost (--stats); null: nothing is measured.
-    void SetFrameStats(FrameStats* stats) { frameStats_ = stats; }
+    void SetFrameStats(FrameStats* stats) {
+        frameStats_ = stats;
+        lastRenderedCpu_.reset();
+    }
     FrameStats* frameStats() const { return frameStats_; }
 
     // One frame of `dt` seconds of real time, the same in every loop (headless, desktop, browser):
@@ -76,7 +79,9 @@ class Engine {
     // keys, the scene's frame and any load it asked for, the audio device, then `render`, which
     // draws and presents and returns its draw calls. A load at the end of the frame skips `render`:
     // the new scene has not run yet, so the last picture stays. With frame stats set, the frame's
-    // costs are recorded.
+    // costs are recorded: on the monotonic clock, which is read without entering the kernel, as
+    // nothing but presenting waits; a rendered frame, whose present may wait for the display,
+    // counts the thread's CPU time since the previous rendered frame ended (one read a frame).
     void Frame(float dt, const std::function<void()>& beforeFrame = {},
                const std::function<int()>& render = {});
     // The size in pixels the game is drawn at and the pixels per window point, for the scene's
@@ -104,6 +109,7 @@ class Engine {
     PhysicsBackendFactory physics_;
     std::unique_ptr<SceneManager> scenes_;
     FrameStats* frameStats_ = nullptr;
+    std::optional<double> lastRenderedCpu_;  // the thread's CPU time as the last rendered frame ended
 };
 
 }  // namespace platform

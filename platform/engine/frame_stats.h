@@ -1,7 +1,7 @@
 #pragma once
-// What each frame of a run cost: the whole frame's CPU time (input, the scene's frame, audio,
-// rendering when it renders), the scene's frame alone, and the draw calls of the frames that were
-// rendered. The run report's `stats` (--stats) summarises them.
+// What each frame of a run cost: the whole frame's time (input, the scene's frame, audio,
+// rendering when it renders; waits for the display left out, see Engine::Frame), the scene's frame alone, and
+// the draw calls of the frames that were rendered. The run report's `stats` (--stats) summarises them.
 //
 //   FrameStats stats;
 //   engine.SetFrameStats(&stats);          // the loops record every frame from then on

@@ -15,6 +15,7 @@
 namespace platform {
 
 class Collider;
+class GameObject;
 class Rigidbody;
 struct RaycastHit;
 
@@ -32,6 +33,9 @@ class PhysicsBackend {
     // Rebuilt at the next Sync.
     virtual void ColliderChanged(Collider& collider) = 0;
     virtual void BodyChanged(Rigidbody& body) = 0;
+    // A behaviour that takes contact calls was added to `object`: pairs that could give no call
+    // before, which a backend may leave unmade, can now.
+    virtual void ReceiverAdded(GameObject& object) = 0;
     virtual int bodyCount() const = 0;
     virtual int colliderCount() const = 0;
     // Lets go of every body and collider at once, as when the scene is torn down: each component

@@ -15,9 +15,10 @@ namespace {
 
 // Calls `call` on every behaviour that hears about `self`'s contact with `other`: those on
 // self's object and, when different, on its body's object, while their object is active and
-// while `live()` holds (both colliders exist and the pair was not ended by a callback).
+// while `live()` holds (both colliders exist and the pair was not ended by a callback). A Stay
+// goes only to those that take it (`stayOf`: of a trigger pair or not; null for Enter and Exit).
 template <typename Live, typename F>
-void ForEachReceiver(Collider& self, Rigidbody* body, Live&& live, F&& call) {
+void ForEachReceiver(Collider& self, Rigidbody* body, const bool* stayOf, Live&& live, F&& call) {
     // Held weakly, as a call may destroy the ones after it; most objects have a few, kept here
     // without an allocation.
     constexpr size_t kInline = 8;
@@ -28,6 +29,7 @@ void ForEachReceiver(Collider& self, Rigidbody* body, Live&& live, F&& call) {
         for (const auto& c : go.components()) {
             if (!c->hearsContacts() || c->IsDestroyed()) continue;
             auto* b = static_cast<Behaviour*>(c.get());
+            if (stayOf && !b->hearsStay(*stayOf)) continue;
             if (count < kInline) {
                 inlineReceivers[count] = b;
             } else {
@@ -45,6 +47,22 @@ void ForEachReceiver(Collider& self, Rigidbody* body, Live&& live, F&& call) {
         if (!b || !b->gameObject().activeInHierarchy()) continue;
         call(*b);
     }
+}
+
+// Whether a behaviour on the object takes the Stay call of a trigger pair or of a collision pair.
+bool TakesStay(const GameObject& object, bool trigger) {
+    for (const auto& c : object.components())
+        if (c->hearsContacts() && !c->IsDestroyed() && static_cast<const Behaviour&>(*c).hearsStay(trigger))
+            return true;
+    return false;
+}
+
+bool TakesStay(const Collider* collider, const Rigidbody* body, bool trigger) {
+    if (!collider) return false;
+    const GameObject& own = collider->gameObject();
+    if (TakesStay(own, trigger)) return true;
+    return body && !body->IsDestroyed() && &body->gameObject() != &own &&
+           TakesStay(body->gameObject(), trigger);
 }
 
 }  // namespace
@@ -106,6 +124,10 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
     EndPairsOf(collider);
 }
 
+void PhysicsWorld::ComponentAttached(Scene&, Component& component) {
+    if (component.hearsContacts()) backend_->ReceiverAdded(component.gameObject());
+}
+
 void PhysicsWorld::TearingDown(Scene&) {
     backend_->Release();
 }
@@ -130,8 +152,11 @@ void PhysicsWorld::EndPairsOf(const Collider& collider) {
     // Calls still due this step: a pair that ended before it gets its Exit now, the rest are void.
     if (delivering_) {
         for (size_t i = 0; i < events_.size(); ++i) {
-            if (events_[i].done || !involves(events_[i].pair)) continue;
+            if (events_[i].ended || !involves(events_[i].pair)) continue;
+            const bool due = !events_[i].done;
             events_[i].done = true;
+            events_[i].ended = true;
+            if (!due) continue;
             if (events_[i].phase == Phase::Exit && events_[i].pair.entered) {
                 const Pair pair = events_[i].pair;
                 Deliver(pair, Phase::Exit, -1);
@@ -189,10 +214,15 @@ void PhysicsWorld::FixedStep(Scene& scene) {
             if (p.bodyA.get() != t.bodyA) p.bodyA = t.bodyA;
             if (p.bodyB.get() != t.bodyB) p.bodyB = t.bodyB;
             p.seenStep = step_;
-            stays.push_back({Phase::Stay, key, p, static_cast<int>(i)});
+            // A Stay nobody takes is no call: the pair only stays in the table.
+            if (p.entered && !TakesStay(t.a, t.bodyA, t.trigger) && !TakesStay(t.b, t.bodyB, t.trigger))
+                continue;
+            stays.push_back({Phase::Stay, key, p, static_cast<int>(i), &p});
             continue;
         }
-        if (!fresh) exits.push_back({Phase::Exit, key, p, -1});  // became a trigger pair or stopped being one
+        if (!fresh)
+            exits.push_back(
+                {Phase::Exit, key, p, -1, nullptr});  // became a trigger pair or stopped being one
         p = Pair{};
         p.a = t.a;
         p.b = t.b;
@@ -200,14 +230,14 @@ void PhysicsWorld::FixedStep(Scene& scene) {
         p.bodyB = t.bodyB;
         p.trigger = t.trigger;
         p.seenStep = step_;
-        enters.push_back({Phase::Enter, key, p, static_cast<int>(i)});
+        enters.push_back({Phase::Enter, key, p, static_cast<int>(i), &p});
     }
     for (auto it = pairs_.begin(); it != pairs_.end();) {
         if (it->second.seenStep == step_) {
             ++it;
             continue;
         }
-        exits.push_back({Phase::Exit, it->first, it->second, -1});
+        exits.push_back({Phase::Exit, it->first, it->second, -1, nullptr});
         it = pairs_.erase(it);
     }
     std::sort(exits.begin(), exits.end(), [](const Event& x, const Event& y) {
@@ -228,27 +258,29 @@ void PhysicsWorld::FixedStep(Scene& scene) {
             }
             continue;
         }
-        // A callback may have ended the pair already.
-        auto it = pairs_.find(events_[i].key);
-        if (it == pairs_.end() || !it->second.a || !it->second.b) continue;
-        const Phase phase = it->second.entered ? Phase::Stay : Phase::Enter;
-        it->second.entered = true;
-        const Pair pair = it->second;
-        const PairKey key = events_[i].key;
-        Deliver(pair, phase, events_[i].touch, &key);
+        // A pair ended by a callback has its event marked (EndPairsOf), so this one is still in
+        // the table, where the event points.
+        Pair& current = *events_[i].current;
+        if (!current.a || !current.b) continue;
+        const Phase phase = current.entered ? Phase::Stay : Phase::Enter;
+        current.entered = true;
+        const Pair pair = current;
+        Deliver(pair, phase, events_[i].touch, &events_[i].ended);
     }
     delivering_ = false;
     events_.clear();
 }
 
-void PhysicsWorld::Deliver(const Pair& pair, Phase phase, int touch, const PairKey* key) {
+void PhysicsWorld::Deliver(const Pair& pair, Phase phase, int touch, const bool* ended) {
     Collider* a = pair.a.get();
     Collider* b = pair.b.get();
     if (!a || !b) return;
     Rigidbody* bodyA = pair.bodyA.get();
     Rigidbody* bodyB = pair.bodyB.get();
     // Enter and Stay stop once a callback ends the pair (its Exit has been delivered then).
-    auto live = [&] { return pair.a && pair.b && (!key || pairs_.count(*key)); };
+    auto live = [&] { return pair.a && pair.b && !(ended && *ended); };
+    const bool stay = phase == Phase::Stay;
+    const bool* stayOf = stay ? &pair.trigger : nullptr;
     if (pair.trigger) {
         auto send = [phase](Behaviour& receiver, Collider& other) {
             switch (phase) {
@@ -263,8 +295,8 @@ void PhysicsWorld::Deliver(const Pair& pair, Phase phase, int touch, const PairK
                     break;
             }
         };
-        ForEachReceiver(*a, bodyA, live, [&](Behaviour& r) { send(r, *b); });
-        ForEachReceiver(*b, bodyB, live, [&](Behaviour& r) { send(r, *a); });
+        ForEachReceiver(*a, bodyA, stayOf, live, [&](Behaviour& r) { send(r, *b); });
+        ForEachReceiver(*b, bodyB, stayOf, live, [&](Behaviour& r) { send(r, *a); });
         return;
     }
 
@@ -297,8 +329,8 @@ void PhysicsWorld::Deliver(const Pair& pair, Phase phase, int touch, const PairK
                 break;
         }
     };
-    ForEachReceiver(*a, bodyA, live, [&](Behaviour& r) { send(r, forA); });
-    ForEachReceiver(*b, bodyB, live, [&](Behaviour& r) { send(r, forB); });
+    ForEachReceiver(*a, bodyA, stayOf, live, [&](Behaviour& r) { send(r, forA); });
+    ForEachReceiver(*b, bodyB, stayOf, live, [&](Behaviour& r) { send(r, forB); });
 }
 
 // --- queries ---

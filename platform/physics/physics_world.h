@@ -100,6 +100,8 @@ class PhysicsWorld : public SceneModule {
     int contactCount() const { return static_cast<int>(pairs_.size()); }
 
     void FixedStep(Scene& scene) override;
+    // A behaviour that takes contact calls joins pairs that could give none before.
+    void ComponentAttached(Scene& scene, Component& component) override;
     // The scene goes: the backend lets go of everything at once (a level of many overlapping
     // objects would otherwise cost a scan of its pairs per object). Contact calls still reach
     // the objects as they are destroyed.
@@ -127,13 +129,15 @@ class PhysicsWorld : public SceneModule {
         Phase phase;
         PairKey key;
         Pair pair;
-        int touch;  // index into touches_, -1 for Exit
+        int touch;      // index into touches_, -1 for Exit
+        Pair* current;  // Enter and Stay: the pair in the table, there while the event is not ended
         bool done = false;
+        bool ended = false;  // a callback ended the pair
     };
 
     bool HitsTriggers(QueryTriggerInteraction triggers) const;
-    // `key`: the pair must stay current throughout (Enter, Stay); null for Exit.
-    void Deliver(const Pair& pair, Phase phase, int touch, const PairKey* key = nullptr);
+    // `ended`: Enter and Stay stop once it is set (a callback ended the pair); null for Exit.
+    void Deliver(const Pair& pair, Phase phase, int touch, const bool* ended = nullptr);
     void EndPairsOf(const Collider& collider);
 
     std::unique_ptr<PhysicsBackend> backend_;

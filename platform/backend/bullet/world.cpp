@@ -152,6 +152,29 @@ void BulletWorld::Impl::LetStillObjectsRest() {
     awake.resize(kept);
 }
 
+void BulletWorld::Impl::Hear(ObjectTag& tag) {
+    if (tag.heard) return;
+    tag.heard = true;
+    if (tag.kind == ObjectKind::BodyCompound && (!tag.body->inWorld || tag.body->free)) return;
+    btCollisionObject& object = ObjectOf(tag);
+    btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    if (!proxy) return;
+    // The broadphase makes a pair only when two bounds start to overlap: those that already do
+    // are offered to the pair cache, whose filter now lets them through.
+    struct Offer final : btBroadphaseAabbCallback {
+        btBroadphaseProxy* self = nullptr;
+        btOverlappingPairCache* cache = nullptr;
+        bool process(const btBroadphaseProxy* other) override {
+            if (other != self) cache->addOverlappingPair(self, const_cast<btBroadphaseProxy*>(other));
+            return true;
+        }
+    } offer;
+    offer.self = proxy;
+    offer.cache = broadphase->getOverlappingPairCache();
+    broadphase->aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, offer);
+    Wake(tag);
+}
+
 // --- the bounds before a collision pass ---
 
 // Bullet refreshes the bounds of every active object. Static objects never are (they stay asleep
@@ -336,8 +359,30 @@ void BulletWorld::Impl::UnlistDynamic(BodyProxy& b) {
     b.dynamicSlot = SIZE_MAX;
 }
 
+void BulletWorld::Impl::RebuildChangedTrees() {
+    const uint64_t step = dispatcher->step;
+    for (size_t s = 0; s < balancedLeaves.size(); ++s) {
+        btDbvt& tree = broadphase->m_sets[s];
+        const int leaves = tree.m_leaves;
+        const int balanced = balancedLeaves[s];
+        const bool large = leaves >= kLargeTree || balanced >= kLargeTree;
+        if (!large || (leaves < 2 * balanced && 2 * leaves > balanced)) {
+            changedAtStep[s] = kUnchanged;
+            continue;
+        }
+        // Objects that came in together pass from the moved tree to the resting one over the
+        // next steps: the trees are rebuilt once that is done, not on the way.
+        if (changedAtStep[s] == kUnchanged) changedAtStep[s] = step;
+        if (step < changedAtStep[s] + kSettleSteps) continue;
+        tree.optimizeTopDown(kBottomUpLeaves);
+        balancedLeaves[s] = leaves;
+        changedAtStep[s] = kUnchanged;
+    }
+}
+
 void BulletWorld::Impl::Step(float dt) {
     Sync();
+    RebuildChangedTrees();
     // The bodies with something to do this step, in the order of the body list: the awake
     // kinematic ones (those coming to rest now included), the dynamic ones, and those given
     // input. A kinematic body at rest has nothing to apply or report.
@@ -483,6 +528,26 @@ void BulletWorld::ColliderChanged(Collider& collider) {
 
 void BulletWorld::BodyChanged(Rigidbody& rb) {
     if (rb.proxy_) impl_->Dirty(*rb.proxy_);
+}
+
+void BulletWorld::ReceiverAdded(GameObject& object) {
+    // Every object whose contacts reach `object`: its colliders' objects (or, for a body's solid,
+    // the body's), and its body's with all of that body's triggers.
+    for (Collider* c : object.GetComponents<Collider>()) {
+        ColliderProxy* proxy = c->proxy_;
+        if (!proxy || !proxy->attached || !proxy->shape) continue;
+        if (proxy->object) {
+            impl_->Hear(proxy->tag);
+        } else if (proxy->owner) {
+            impl_->Hear(proxy->owner->tag);
+        }
+    }
+    if (Rigidbody* rb = object.GetComponent<Rigidbody>(); rb && rb->proxy_) {
+        BodyProxy& b = *rb->proxy_;
+        impl_->Hear(b.tag);
+        for (ColliderProxy* c : b.triggers)
+            if (c->object) impl_->Hear(c->tag);
+    }
 }
 
 int BulletWorld::bodyCount() const {

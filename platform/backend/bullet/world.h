@@ -30,6 +30,7 @@ class BulletWorld : public PhysicsBackend {
     void RemoveBody(Rigidbody& body) override;
     void ColliderChanged(Collider& collider) override;
     void BodyChanged(Rigidbody& body) override;
+    void ReceiverAdded(GameObject& object) override;
     int bodyCount() const override;
     int colliderCount() const override;
     void Release() override;

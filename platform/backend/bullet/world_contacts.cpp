@@ -193,7 +193,10 @@ bool StillPairsDispatcher::needsCollision(const btCollisionObject* a, const btCo
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
     const ObjectTag* a = TagOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
     const ObjectTag* b = TagOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
-    return a && b && MayPair(*a, *b);
+    if (!a || !b) return false;
+    // A trigger pair does nothing but call; solids that nobody hears still push each other.
+    if ((a->trigger() || b->trigger()) && !a->heard && !b->heard) return false;
+    return MayPair(*a, *b);
 }
 
 void BulletWorld::GatherTouches(std::vector<Touch>& out) {

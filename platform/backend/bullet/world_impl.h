@@ -72,6 +72,11 @@ struct ObjectTag {
     bool trigger() const {
         return kind == bullet::ObjectKind::StaticTrigger || kind == bullet::ObjectKind::BodyTrigger;
     }
+    // Whether a behaviour that takes contact calls is on an object the object's contacts go to
+    // (its colliders' objects and its body's): a trigger pair of two objects that are not heard
+    // can never give a call, so it is never made (PairFilter). Set when the object enters the world, and
+    // again when such a behaviour is added later (BulletWorld::ReceiverAdded).
+    bool heard = true;
     // The narrow phase's last look at the object (StillPairs in world_contacts.cpp).
     uint64_t lookedAtStep = 0;  // 0: never
     bool movedWhenLooked = true;
@@ -262,6 +267,10 @@ struct BulletWorld::Impl {
     Impl();
     ~Impl();
 
+    // The object of a tag is heard from now on: the pairs its bounds already overlap, turned down
+    // while it was not, are made, and tested in the coming step.
+    void Hear(ObjectTag& tag);
+
     void Touch(ColliderProxy& c) {
         if (c.pending) return;
         c.pending = true;
@@ -308,6 +317,20 @@ struct BulletWorld::Impl {
     void Sync();
 
     // --- stepping (world.cpp) ---
+    // Bullet's broadphase keeps two trees, of the objects that moved lately and of those that
+    // rest, and takes leaves into them one at a time, balancing them only a little each step:
+    // after a level of many objects comes in, or its objects come to rest together, a tree is a
+    // tangle that every move and query walks a large part of. A tree of this many leaves or more
+    // is rebuilt whole when its size has doubled or halved since its last rebuild.
+    static constexpr int kLargeTree = 4096;
+    // Bullet joins subtrees of up to this many leaves bottom-up, in time square in their count:
+    // split all the way down instead, in n log n.
+    static constexpr int kBottomUpLeaves = 4;
+    static constexpr uint64_t kSettleSteps = 3;
+    static constexpr uint64_t kUnchanged = UINT64_MAX;
+    std::array<int, 2> balancedLeaves{0, 0};  // of each tree (moved, resting) at its last rebuild
+    std::array<uint64_t, 2> changedAtStep{kUnchanged, kUnchanged};  // when its size left that band
+    void RebuildChangedTrees();
     void ApplyPending(BodyProxy& b, float dt);
     // The step of a world whose only dynamic bodies are free ones, so that Bullet has nothing to
     // integrate or solve: the kinematic bodies' velocities and the collision pass, as Bullet's

@@ -41,6 +41,23 @@ btScalar Volume(const btCollisionShape& shape) {
     }
 }
 
+// Whether a behaviour on the object takes contact calls (disabled ones are called too).
+bool TakesContacts(const GameObject& object) {
+    for (const auto& c : object.components())
+        if (c->hearsContacts() && !c->IsDestroyed()) return true;
+    return false;
+}
+
+bool Heard(const ColliderProxy& c) {
+    return TakesContacts(c.collider->gameObject()) || (c.owner && TakesContacts(c.owner->rb->gameObject()));
+}
+
+bool Heard(const BodyProxy& b) {
+    if (TakesContacts(b.rb->gameObject())) return true;
+    return std::any_of(b.solids.begin(), b.solids.end(),
+                       [](const ColliderProxy* c) { return TakesContacts(c->collider->gameObject()); });
+}
+
 }  // namespace
 
 // --- ownership and shapes ---
@@ -137,6 +154,7 @@ void BulletWorld::Impl::MakeObject(ColliderProxy& c, ObjectKind kind) {
     c.object = std::make_unique<btCollisionObject>();
     c.object->setCollisionShape(c.shape.get());
     c.tag = ObjectTag{kind, c.owner, &c};
+    c.tag.heard = Heard(c);
     c.object->setUserPointer(&c.tag);
     int flags = btCollisionObject::CF_NO_CONTACT_RESPONSE;
     if (kind == ObjectKind::StaticSolid) flags = btCollisionObject::CF_STATIC_OBJECT;
@@ -276,6 +294,7 @@ void BulletWorld::Impl::Rebuild(BodyProxy& b) {
     b.body->setLinearVelocity(btVector3(0, 0, 0));
     b.body->setAngularVelocity(btVector3(0, 0, 0));
     b.free = b.solids.empty();
+    b.tag.heard = Heard(b);
     if (!b.free) world->addRigidBody(b.body.get());
     b.body->forceActivationState(DISABLE_DEACTIVATION);
     Unlist(b.tag);  // listed again if it is kinematic

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/engine.h"
@@ -71,3 +73,18 @@ TEST(FrameStats, TheHeadlessLoopRecordsEveryFrameWithTheScenesShareInside) {
 }
 
 }  // namespace
+
+TEST(FrameStats, ARenderedFrameCountsNoWaitForTheDisplay) {
+    platform::Engine engine;
+    FrameStats stats;
+    engine.SetFrameStats(&stats);
+    // A present that waits for the display, as vsync does.
+    auto render = [] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return 1;
+    };
+    for (int i = 0; i < 3; ++i)
+        engine.Frame(1.0f / 60.0f, {}, render);
+    ASSERT_EQ(stats.frames(), 3);
+    EXPECT_LT(stats.frameMicros().p50, 10000.0) << "the waits of the later frames are not their cost";
+}

@@ -214,6 +214,58 @@ TEST(PhysicsContacts, StillPairsKeepStayingAndEndWhenEitherSideMoves) {
     }
 }
 
+// Takes Enter and Exit of triggers, not Stay.
+class EdgeLog : public Behaviour {
+  public:
+    std::vector<std::string> calls;
+    void OnTriggerEnter(Collider& o) override { calls.push_back("Enter:" + o.gameObject().name()); }
+    void OnTriggerExit(Collider& o) override { calls.push_back("Exit:" + o.gameObject().name()); }
+};
+
+TEST(PhysicsContacts, StayGoesOnlyToThoseThatTakeItAndThePairStillEnds) {
+    // A coin on a pad, then moved off it: the pad's log takes Stay, the coin's only the edges;
+    // with no one taking Stay (the pad's log gone) the pair must still end with its Exit.
+    for (const bool padLogs : {true, false}) {
+        SCOPED_TRACE(padLogs);
+        Rig rig;
+        GameObject& pad = rig.Make("Pad", {0, 0, 0});
+        Rig::Box(pad, glm::vec3(2.0f), true);
+        ContactLog* padLog = padLogs ? &rig.Log(pad) : nullptr;
+        GameObject& coin = rig.Make("Coin", {0.5f, 0, 0});
+        Rig::Body(coin, true);
+        Rig::Ball(coin, 0.3f, true);
+        auto& coinLog = coin.AddComponent<EdgeLog>();
+        rig.Step(6);
+        coin.transform().SetPosition({5, 0, 0});
+        rig.Step(2);
+        EXPECT_EQ(coinLog.calls, (std::vector<std::string>{"Enter:Pad", "Exit:Pad"}));
+        if (padLog) {
+            EXPECT_EQ(padLog->Count("TriggerStay"), 5);
+            EXPECT_EQ(padLog->Count("TriggerExit"), 1);
+        }
+    }
+}
+
+TEST(PhysicsContacts, TriggerPairsNobodyHearsAreNotMadeUntilSomeoneListens) {
+    // Two coins (kinematic bodies with a pick-up trigger each) overlapping, with no behaviour:
+    // no call can come of them, so there is no pair. A log added later hears them at once.
+    Rig rig;
+    GameObject& a = rig.Make("A", {0, 0, 0});
+    GameObject& b = rig.Make("B", {0.2f, 0, 0});
+    for (GameObject* coin : {&a, &b}) {
+        Rig::Body(*coin, true);
+        Rig::Ball(*coin, 0.6f, true);
+    }
+    rig.Step(3);
+    EXPECT_EQ(PhysicsWorld::Of(rig.scene).contactCount(), 0);
+    ContactLog& log = rig.Log(b);
+    rig.Step(2);
+    EXPECT_EQ(PhysicsWorld::Of(rig.scene).contactCount(), 1);
+    ASSERT_EQ(log.Count("TriggerEnter"), 1);
+    EXPECT_EQ(log.entries.front().step, 4);
+    EXPECT_EQ(log.Count("TriggerStay"), 1);
+}
+
 TEST(PhysicsContacts, DeepTriggerOverlapsEndWhenTheShapesPart) {
     // Triggers that start deep in a static block and leave it slowly, by sliding or by turning
     // in place: each step is far smaller than the overlap, yet the exit must come when the shapes
