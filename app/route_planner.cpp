@@ -63,6 +63,7 @@ struct RowThing {
     float at;
     float unsure;
     float shootSeconds;
+    float secondsTillThere;  // until the runner meets it, for the finish row's capsules
 };
 
 // The things that count on the row at `dz`, in the view's order.
@@ -86,7 +87,8 @@ void ThingsOnRow(const TrackView& view, float dz, std::vector<RowThing>& out) {
         const float unsure = Unsure(thing, seconds);
         const float shootSeconds =
             std::max(0.0f, std::min(thingDz, fire.reach) - kContact) / speed * (unsure > 0.0f ? 0.5f : 1.0f);
-        out.push_back({&thing, PredictedX(thing, seconds), unsure, shootSeconds});
+        out.push_back({&thing, PredictedX(thing, seconds), unsure, shootSeconds,
+                       std::max(0.0f, thingDz - kContact) / speed});
     }
 }
 
@@ -133,8 +135,8 @@ float ScoreAt(const TrackView& view, const std::vector<RowThing>& row, float dz,
                 // capsule in front of it. Breaking one is no step further than running where one
                 // has already burst: what counts is getting through, so a line through capsules
                 // that fall in time is worth no more than a clear one.
-                const float shotsTillThere = static_cast<float>(aligned) * fire.shotsPerSecond *
-                                             std::max(0.0f, thingDz - kContact) / speed;
+                const float shotsTillThere =
+                    static_cast<float>(aligned) * fire.shotsPerSecond * seen.secondsTillThere;
                 if (thing.value + thing.before > shotsTillThere * fire.damage && hits) score -= kPushed;
                 break;
             }
