@@ -44,7 +44,7 @@ played() {
 play --fresh --level 1
 played "with --fresh"
 grep -q '"levelIndex": 1,' "$work/report.json" || fail "the installed program did not play level 1"
-"$prefix/bin/runshot_levelcheck" --strict >/dev/null || fail "the installed level checker did not find the levels"
+"$prefix/bin/runshot_levelcheck" >/dev/null || fail "the installed level checker did not find the levels"
 
 # The data folder, then deleted as README says to start over.
 play

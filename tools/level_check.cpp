@@ -35,9 +35,14 @@ constexpr const char* kHelp = R"(usage: runshot_levelcheck [--strict] [FOLDER|FI
 
 Checks every "Level N.json" in the folders given (default: the packaged levels) and every file
 named, and prints each error and warning with the object's index, template and member:
-bad JSON, unknown templates, members and parameters (with the nearest valid name), wrong
-types, enum values and ranges, a missing or second Finish, objects off the track or behind the
-start. Exits 1 if any file has an error (with --strict, also a warning), 2 on a bad command line.
+bad JSON, unknown templates, members and parameters (with the nearest valid name, or the list of
+valid ones), wrong types, enum values (by number; a name is answered with its number) and ranges,
+a missing or second Finish, a missing RootTransfrom, and the rules between objects: a stair gate
+needs its StairSequence (same machineID) further along, nothing stands past the Finish, under the
+track or at scale 0, a path needs two splinePoints, objects may not stand in each other (an
+error) or sweep through each other as they move (a warning), and a power gate's value member must
+be the one its Type reads. Objects off the track or behind the start are warned about.
+Exits 1 if any file has an error (with --strict, also a warning), 2 on a bad command line.
 Files count from 0 and the game's HUD from 1: "Level 0.json" is the player's Level 1.
 
   --templates   print the reference of every level template (Markdown; --json for JSON)
