@@ -188,6 +188,13 @@ ParseResult ParseOptions(int argc, const char* const* argv, const std::string& d
     cli.add_flag("--fresh", o.fresh, "Use a throwaway data folder: nothing stored, no tutorial");
     auto* tutorial = cli.add_flag("--tutorial", o.tutorial, "With --fresh: play the tutorial");
     cli.add_flag("--stats", o.stats, "Measure each frame's cost; the report gains 'stats'");
+    cli.add_option(
+           "--editor-script", o.editorScript,
+           "Run the level editor commands of FILE without a window, one a line (open N, new, place "
+           "TEMPLATE Z X, move I Z X, set I MEMBER VALUE, scale I S, delete I, undo, redo, check, save "
+           "[N]); levels are opened from --levels DIR (else the packaged ones) and saved only into "
+           "--levels DIR. Exits 1 at the first command that fails, naming its line")
+        ->check(CLI::ExistingFile);
     cli.add_flag("--verbose", o.verbose, "Print developer messages too (always written to runshot.log)");
     auto* width = cli.add_option("--width", o.width, "Window width in pixels")->check(Integer(64, 8192));
     auto* height = cli.add_option("--height", o.height, "Window height in pixels")->check(Integer(64, 8192));

@@ -36,6 +36,8 @@ struct Options {
     bool sizeGiven = false;  // --width or --height was on the command line
     bool stats = false;      // measure every frame; the report gains `stats`
     bool verbose = false;    // developer messages on stderr too
+    // A script of level editor commands, run without a window instead of playing.
+    std::optional<std::string> editorScript;
 };
 
 struct ParseResult {

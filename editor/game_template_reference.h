@@ -1,0 +1,18 @@
+#pragma once
+// The reference of the game's own level templates, each built once as the game scene builds it:
+// what the editor places and the checker checks against.
+#include <vector>
+
+#include "content/game_content.h"
+#include "level/template_reference.h"
+
+namespace platform {
+class Engine;
+}
+
+namespace editor {
+
+std::vector<Corvane::Tools::LevelEditor::TemplateReference> DescribeGameTemplates(
+    platform::Engine& engine, const content::RegisteredContent& registered);
+
+}  // namespace editor

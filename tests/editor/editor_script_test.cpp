@@ -1,0 +1,134 @@
+// runshot --editor-script from the command line: a script builds a level of every template that
+// checks clean and that the built-in player wins; a failing command stops the script at its line;
+// scripts save only where they are told to.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "content/game_content.h"
+#include "fixtures/test_backends.h"
+#include "level/level_template_catalog.h"
+#include "platform/engine/engine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadAll(const fs::path& path) {
+    std::stringstream s;
+    s << std::ifstream(path, std::ios::binary).rdbuf();
+    return s.str();
+}
+
+struct Workspace {
+    fs::path dir = fs::temp_directory_path() / ("editor_script_" + std::to_string(::getpid()));
+    Workspace() { fs::create_directories(dir); }
+    ~Workspace() { fs::remove_all(dir); }
+
+    fs::path Write(const std::string& name, const std::string& text) const {
+        std::ofstream(dir / name) << text;
+        return dir / name;
+    }
+    ProgramRun Program(const std::string& program, const std::string& args) const {
+        const std::string command = std::string(RUNSHOT_BINARY_DIR) + "/" + program + " " + args + " >'" +
+                                    (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
+        const int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(dir / "out"), ReadAll(dir / "err")};
+    }
+    ProgramRun Script(const fs::path& script, const std::string& more = "") const {
+        return Program("runshot", "--editor-script '" + script.string() + "' " + more);
+    }
+};
+
+TEST(EditorScript, BuildsALevelOfEveryTemplateThatChecksCleanAndIsWon) {
+    Workspace w;
+    const fs::path levels = w.dir / "levels";
+    const ProgramRun built = w.Script(std::string(RUNSHOT_FIXTURES) + "/editor/every_template.txt",
+                                      "--levels '" + levels.string() + "'");
+    ASSERT_EQ(built.exitCode, 0) << built.err;
+    EXPECT_NE(built.out.find("new level: 0 errors, 0 warnings"), std::string::npos) << built.out;
+
+    // Every level template the game has is in it.
+    platform::Engine engine{fixtures::TestEngineConfig()};
+    const content::RegisteredContent registered = content::RegisterGameContent(engine);
+    const nlohmann::ordered_json level = nlohmann::ordered_json::parse(ReadAll(levels / "Level 0.json"));
+    std::set<std::string> placed;
+    for (const auto& o : level["levelObjects"])
+        placed.insert(o["Object"].get<std::string>());
+    for (const auto& record : registered.catalog->records())
+        EXPECT_TRUE(placed.count(record.name)) << record.name << " is not placed by the script";
+
+    const ProgramRun checked = w.Program("runshot_levelcheck", "--strict '" + levels.string() + "'");
+    EXPECT_EQ(checked.exitCode, 0) << checked.out;
+
+    const ProgramRun played =
+        w.Program("runshot", "--headless --fresh --autoplay --levels '" + levels.string() +
+                                 "' --level 0 --until stop --report -");
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    const nlohmann::json report = nlohmann::json::parse(played.out);
+    EXPECT_EQ(report["playerState"], "Stop");
+    EXPECT_GE(report["finishSlot"].get<int>(), 0);
+}
+
+TEST(EditorScript, StopsAtTheFailingLineAndSavesOnlyWhereTold) {
+    Workspace w;
+    struct Case {
+        const char* what;
+        std::string script;
+        bool withLevels;
+        std::string error;  // the start of standard error after the script's path
+    };
+    const std::vector<Case> cases = {
+        {"an unknown command", "new\n\nfly 3\n", true,
+         ":3: unknown command \"fly\"; the commands are open N"},
+        {"a command of the wrong shape", "# a comment\nnew\nplace Money 8\n", true,
+         ":3: place: expected \"place TEMPLATE Z X\""},
+        {"a refused edit", "new\nplace Money 8 0\nset 0 value 3\n", true, ":3: Money takes no parameters"},
+        {"a level with errors", "new\nplace Money 8 0\ncheck\n", true, ":3: check: the level has 1 error"},
+        {"a level that is not there", "open 7\n", true, ":1: open: there is no 'Level 7.json' in "},
+        {"save with no folder named", "open 0\nsave\n", false,
+         ":2: save: name the folder to save into with --levels DIR"},
+        {"a new level saved without its number", "new\nplace Finish 50 0\nsave\n", true,
+         ":3: save: a new level needs its number: save N"},
+    };
+    const fs::path levels = w.dir / "levels";
+    fs::create_directories(levels);
+    fs::copy_file(std::string(RUNSHOT_ASSETS) + "/Levels/Level 0.json", levels / "Level 0.json");
+    const std::string original = ReadAll(levels / "Level 0.json");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path script = w.Write("script.txt", c.script);
+        const ProgramRun run = w.Script(script, c.withLevels ? "--levels '" + levels.string() + "'" : "");
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err.rfind(script.string() + c.error, 0), 0u) << run.err;
+    }
+    // An opened level saved untouched is the same file; the packaged one is never written.
+    const fs::path same = w.Write("same.txt", "open 0\nsave 3\n");
+    const ProgramRun saved = w.Script(same, "--levels '" + levels.string() + "'");
+    ASSERT_EQ(saved.exitCode, 0) << saved.err;
+    EXPECT_EQ(ReadAll(levels / "Level 3.json"), original);
+    EXPECT_EQ(ReadAll(levels / "Level 0.json"), original);
+
+    // No script file is a bad command line that names it.
+    for (const fs::path& bad : {w.dir, w.dir / "missing.txt"}) {
+        const ProgramRun run = w.Script(bad);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.err.find(bad.string()), std::string::npos) << run.err;
+    }
+}
+
+}  // namespace
