@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/game_content.h"
+#include "level/level_file_reference.h"
 #include "level/template_reference.h"
 
 namespace platform {
@@ -14,5 +15,10 @@ namespace editor {
 
 std::vector<Corvane::Tools::LevelEditor::TemplateReference> DescribeGameTemplates(
     platform::Engine& engine, const content::RegisteredContent& registered);
+
+// The pace and the guns' figures of the level file page, from the game's data files and rules.
+Corvane::Tools::LevelEditor::LevelFileFacts GameLevelFileFacts(
+    const content::GameRecords& records,
+    const std::vector<Corvane::Tools::LevelEditor::TemplateReference>& reference);
 
 }  // namespace editor
