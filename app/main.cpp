@@ -23,6 +23,7 @@
 #include "content/game_records.h"
 #include "content/level_map.h"
 #include "content/sounds.h"
+#include "core/names.h"
 #include "editor/editor_script.h"
 #include "editor/game_template_reference.h"
 #include "level/level_folder.h"
@@ -123,6 +124,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
+    if (std::string warning = app::LevelFolderWarning(options); !warning.empty())
+        std::fprintf(stderr, "%s\n", warning.c_str());
     int exitCode = kExitOk;
     if (!options.headless && !options.map && app::NoDisplay()) {
         std::fprintf(stderr,
@@ -190,6 +193,10 @@ int main(int argc, char** argv) {
     if (options.levelsDir) game.levelsDir = *options.levelsDir;
     // A fresh run skips the tutorial unless it was asked for.
     if (options.fresh) game.tutorialFinished = !options.tutorial;
+    // --as-level: the throwaway store as a player's after that many levels.
+    if (options.asLevel)
+        Corvane::Core::WriteSetting(engine.settings(), Corvane::Core::SettingKeys::LastLevel,
+                                    *options.asLevel);
     // The data records are read here, once: a fault in them is known before the first frame.
     std::optional<platform::LogCapture> quiet;  // the log file still gets every line
     if (!assetsFault.empty()) quiet.emplace();

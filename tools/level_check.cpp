@@ -157,6 +157,11 @@ int main(int argc, char** argv) {
             fmt::print("{}: error: {}\n", path.string(), folder.fault());
             ++totals.badFolders;
         }
+        // Files a designer meant as levels but the game never reads, named once.
+        if (const std::string skipped = folder.SkippedWarning(); !skipped.empty()) {
+            fmt::print("warning: {}\n", skipped);
+            if (strict) ++totals.badFolders;
+        }
         for (int number : folder.numbers()) {
             const std::string file = folder.PathOf(number).filename().string();
             std::string error;

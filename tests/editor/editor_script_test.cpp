@@ -14,7 +14,9 @@
 #include <string>
 
 #include "content/game_content.h"
+#include "editor/game_template_reference.h"
 #include "fixtures/test_backends.h"
+#include "level/level_file_reference.h"
 #include "level/level_template_catalog.h"
 #include "platform/engine/engine.h"
 
@@ -129,6 +131,44 @@ TEST(EditorScript, StopsAtTheFailingLineAndSavesOnlyWhereTold) {
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_NE(run.err.find(bad.string()), std::string::npos) << run.err;
     }
+}
+
+// A stair gate run straight at collects what docs/levels.md says, once the store is past the
+// first level; on the first level (all a --fresh store knows) the basic lane fills by itself.
+TEST(EditorScript, AGateGivesThePagesStairsAsAfterALevelAndTheFirstLevelFillsItself) {
+    Workspace w;
+    const fs::path levels = w.dir / "levels";
+    const fs::path script = w.Write("stairs.txt",
+                                    "new\nplace StairGate 40 0\nplace StairSequence 80 0\n"
+                                    "set 1 numberBasicCapacity 100\nplace Finish 120 0\nsave 0\n");
+    ASSERT_EQ(w.Script(script, "--levels '" + levels.string() + "'").exitCode, 0);
+    const fs::path straight = w.Write("straight.txt", "0 0\n");
+    auto stairs = [&](const std::string& more) {
+        const ProgramRun run = w.Program("runshot", "--headless --fresh " + more + " --levels '" +
+                                                        levels.string() + "' --level 0 --steer '" +
+                                                        straight.string() + "' --until stop --report -");
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        const nlohmann::json report = nlohmann::json::parse(run.out);
+        return std::make_pair(report["machines"][0]["stairs"][0].get<int>(),
+                              report["levelNumber"].get<int>());
+    };
+    EXPECT_EQ(stairs(""), std::make_pair(100, 0));
+
+    platform::Engine engine{[] {
+        platform::EngineConfig c = fixtures::TestEngineConfig();
+        c.assetsDir = RUNSHOT_ASSETS;
+        return c;
+    }()};
+    const content::RegisteredContent registered = content::RegisterGameContent(engine);
+    const auto facts =
+        editor::GameLevelFileFacts(*registered.records, editor::DescribeGameTemplates(engine, registered));
+    ASSERT_FALSE(facts.weapons.empty());
+    const float expected = Corvane::Tools::LevelEditor::StairsPerGun(
+        facts.weapons.front(), facts.startFireRate, facts.startRange, facts.runSpeed, facts.maxStairs);
+    EXPECT_EQ(stairs("--as-level 3"), std::make_pair(static_cast<int>(expected), 3));
+
+    // Only a throwaway store is set up so.
+    EXPECT_EQ(w.Program("runshot", "--headless --as-level 3 --max-seconds 1").exitCode, 2);
 }
 
 }  // namespace
