@@ -304,23 +304,36 @@ class Rules {
         std::vector<std::optional<Room>> rooms;
         for (const PlacedObject& o : objects_)
             rooms.push_back(o.reference ? RoomOf(o) : std::nullopt);
-        for (size_t j = 0; j < objects_.size(); ++j) {
-            if (!rooms[j]) continue;
-            for (size_t i = 0; i < j; ++i) {
-                if (!rooms[i]) continue;
-                const Room& a = *rooms[i];
-                const Room& b = *rooms[j];
-                if (Overlap(a.still, b.still)) {
-                    Error(objects_[j].where + ".RootTransfrom.LocalPosition",
-                          fmt::format("stands in {} ({} and {}): one hides the other from the bullets and "
-                                      "the runner meets both at once",
-                                      objects_[i].where, a.still.ToString(), b.still.ToString()));
-                } else if ((a.moves || b.moves) && Overlap(a.sweep, b.sweep) &&
-                           !objects_[i].reference->record.pickUp && !objects_[j].reference->record.pickUp) {
-                    Warning(objects_[j].where + ".RootTransfrom.LocalPosition",
-                            fmt::format("may run into {} as they move (they sweep {} and {})",
-                                        objects_[i].where, a.sweep.ToString(), b.sweep.ToString()));
-                }
+        // Along the run, so that only objects whose sweeps share some z are compared: a level of
+        // many objects costs about as many comparisons as it has neighbours.
+        std::vector<size_t> order;
+        for (size_t i = 0; i < rooms.size(); ++i)
+            if (rooms[i]) order.push_back(i);
+        std::sort(order.begin(), order.end(),
+                  [&](size_t a, size_t b) { return rooms[a]->sweep.minZ < rooms[b]->sweep.minZ; });
+        std::vector<std::pair<size_t, size_t>> pairs;  // (later, earlier) in file order
+        std::vector<size_t> open;
+        for (size_t k : order) {
+            const Area& sweep = rooms[k]->sweep;
+            std::erase_if(open, [&](size_t o) { return rooms[o]->sweep.maxZ <= sweep.minZ; });
+            for (size_t o : open)
+                pairs.emplace_back(std::max(k, o), std::min(k, o));
+            open.push_back(k);
+        }
+        std::sort(pairs.begin(), pairs.end());
+        for (const auto& [j, i] : pairs) {
+            const Room& a = *rooms[i];
+            const Room& b = *rooms[j];
+            if (Overlap(a.still, b.still)) {
+                Error(objects_[j].where + ".RootTransfrom.LocalPosition",
+                      fmt::format("stands in {} ({} and {}): one hides the other from the bullets and "
+                                  "the runner meets both at once",
+                                  objects_[i].where, a.still.ToString(), b.still.ToString()));
+            } else if ((a.moves || b.moves) && Overlap(a.sweep, b.sweep) &&
+                       !objects_[i].reference->record.pickUp && !objects_[j].reference->record.pickUp) {
+                Warning(objects_[j].where + ".RootTransfrom.LocalPosition",
+                        fmt::format("may run into {} as they move (they sweep {} and {})", objects_[i].where,
+                                    a.sweep.ToString(), b.sweep.ToString()));
             }
         }
     }
