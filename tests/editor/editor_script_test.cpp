@@ -133,6 +133,29 @@ TEST(EditorScript, StopsAtTheFailingLineAndSavesOnlyWhereTold) {
     }
 }
 
+// undo and redo in a script, shown by the files saved between them: each undo gives back the file
+// before the command, each redo the file after it.
+TEST(EditorScript, UndoAndRedoGiveBackTheSavedFiles) {
+    Workspace w;
+    const fs::path levels = w.dir / "levels";
+    const fs::path script =
+        w.Write("undo.txt",
+                "new\nplace Finish 80 0\nsave 0\n"
+                "place Enemy 20 1.65\nsave 1\nmove 1 25 -1.65\nsave 2\nset 1 HP 9\nsave 3\n"
+                "scale 1 1.2\nsave 4\ndelete 0\nsave 5\n"
+                "undo\nsave 14\nundo\nsave 13\nundo\nsave 12\nundo\nsave 11\nundo\nsave 10\n"
+                "redo\nredo\nredo\nredo\nredo\nsave 15\n");
+    const ProgramRun run = w.Script(script, "--levels '" + levels.string() + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    auto file = [&](int n) { return ReadAll(levels / ("Level " + std::to_string(n) + ".json")); };
+    for (int n = 0; n <= 4; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_NE(file(n), file(n + 1));
+        EXPECT_EQ(file(10 + n), file(n));
+    }
+    EXPECT_EQ(file(15), file(5));
+}
+
 // A stair gate run straight at collects what docs/levels.md says, once the store is past the
 // first level; on the first level (all a --fresh store knows) the basic lane fills by itself.
 TEST(EditorScript, AGateGivesThePagesStairsAsAfterALevelAndTheFirstLevelFillsItself) {
