@@ -73,15 +73,30 @@ bool Overlap(const Area& a, const Area& b) {
 // Where an object stands and everything it may reach as it moves.
 struct Room {
     Area still;
-    Area sweep;
+    Area sweep;  // the bounds of `parts`
+    // Everywhere it may be as it moves: the place of each stretch of its path, its slide, its turn.
+    std::vector<Area> parts;
     bool moves = false;
+
+    void Add(const Area& part) {
+        sweep = parts.empty() ? part : Union(sweep, part);
+        parts.push_back(part);
+    }
 };
 
-std::vector<glm::vec3> PathPoints(const PlacedObject& o, const LevelMotion& m) {
+bool SweepsMeet(const Room& a, const Room& b) {
+    if (!Overlap(a.sweep, b.sweep)) return false;
+    for (const Area& p : a.parts)
+        for (const Area& q : b.parts)
+            if (Overlap(p, q)) return true;
+    return false;
+}
+
+// The path's points, relative to the place; a Bezier path's handles too, when `bezier`.
+std::vector<glm::vec3> PathPoints(const PlacedObject& o, const LevelMotion& m, bool bezier) {
     std::vector<glm::vec3> points;
     const auto it = o.parameters.find(m.pathPoints);
     if (it == o.parameters.end() || !it->is_array()) return points;
-    const bool bezier = NumberOf(o.parameters, m.pathType).value_or(0) == 2;
     auto add = [&](const platform::Json& p) {
         if (p.is_object() && p.value("x", platform::Json()).is_number() &&
             p.value("z", platform::Json()).is_number())
@@ -119,30 +134,47 @@ std::optional<Room> RoomOf(const PlacedObject& o) {
     if (f.round) {
         // A turning part: all of its room is a sweep, and what stands still is only its hub.
         const float r = f.halfWidth * std::max(s.x, s.z);
-        room.sweep = Box(p.x, p.z, r, r);
-        room.sweep.round = true;
+        Area circle = Box(p.x, p.z, r, r);
+        circle.round = true;
+        room.Add(circle);
         room.still = Box(p.x, p.z, 0.0f, 0.0f);
         room.moves = true;
         return room;
     }
-    room.still = Box(p.x, p.z, f.halfWidth * s.x, f.halfDepth * s.z);
-    room.sweep = room.still;
+    const float hw = f.halfWidth * s.x, hd = f.halfDepth * s.z;
+    room.still = Box(p.x, p.z, hw, hd);
+    room.Add(room.still);
     if (f.slide > 0.0f) {
-        room.sweep = Union(room.sweep, Box(p.x, p.z, f.reach() * s.x, f.halfDepth * s.z));
+        room.Add(Box(p.x, p.z, f.reach() * s.x, hd));
         room.moves = true;
     }
     const LevelMotion& m = o.reference->record.motion;
     if (Slides(o, m)) {
-        const float hw = f.halfWidth * s.x, hd = f.halfDepth * s.z;
-        room.sweep = Union(room.sweep, {m.slideFrom - hw, m.slideTo + hw, p.z - hd, p.z + hd});
+        room.Add({m.slideFrom - hw, m.slideTo + hw, p.z - hd, p.z + hd});
         room.moves = true;
     }
     if (FollowsPath(o, m)) {
-        for (const glm::vec3& q : PathPoints(o, m)) {
-            const Area at = Box(p.x + q.x * s.x, p.z + q.z * s.z, f.halfWidth * s.x, f.halfDepth * s.z);
-            room.sweep = Union(room.sweep, at);
-            room.moves = true;
+        const bool bezier = NumberOf(o.parameters, m.pathType).value_or(0) == 2;
+        const std::vector<glm::vec3> points = PathPoints(o, m, bezier);
+        auto at = [&](const glm::vec3& q) { return Box(p.x + q.x * s.x, p.z + q.z * s.z, hw, hd); };
+        if (bezier) {
+            // Its curve keeps within its points and handles.
+            for (const glm::vec3& q : points)
+                room.sweep = Union(room.sweep, at(q));
+            room.parts = {room.sweep};
+        } else {
+            // Along each stretch between two points, a step at a time.
+            constexpr float kStep = 0.25f;
+            for (size_t i = 0; i < points.size(); ++i) {
+                room.Add(at(points[i]));
+                if (i + 1 == points.size()) break;
+                const glm::vec3 d = points[i + 1] - points[i];
+                const int steps = static_cast<int>(std::ceil(glm::length(d) / kStep));
+                for (int k = 1; k < std::min(steps, 4000); ++k)
+                    room.Add(at(points[i] + d * (static_cast<float>(k) / static_cast<float>(steps))));
+            }
         }
+        room.moves = room.moves || !points.empty();
     }
     return room;
 }
@@ -329,8 +361,8 @@ class Rules {
                       fmt::format("stands in {} ({} and {}): one hides the other from the bullets and "
                                   "the runner meets both at once",
                                   objects_[i].where, a.still.ToString(), b.still.ToString()));
-            } else if ((a.moves || b.moves) && Overlap(a.sweep, b.sweep) &&
-                       !objects_[i].reference->record.pickUp && !objects_[j].reference->record.pickUp) {
+            } else if ((a.moves || b.moves) && SweepsMeet(a, b) && !objects_[i].reference->record.pickUp &&
+                       !objects_[j].reference->record.pickUp) {
                 Warning(objects_[j].where + ".RootTransfrom.LocalPosition",
                         fmt::format("may run into {} as they move (they sweep {} and {})", objects_[i].where,
                                     a.sweep.ToString(), b.sweep.ToString()));

@@ -99,9 +99,7 @@ TEST_F(ReferenceFixture, DocsPageIsInStepWithTheCode) {
 // laid out again, and a fixed one simply drops out of this list. Anything else fails.
 TEST_F(ReferenceFixture, PackagedLevelsCheckClean) {
     const std::vector<std::string> knownSweeps = {
-        "Level 13: levelObjects[10] (Enemy).RootTransfrom.LocalPosition",
         "Level 14: levelObjects[15] (StairGate).RootTransfrom.LocalPosition",
-        "Level 21: levelObjects[19] (Enemy).RootTransfrom.LocalPosition",
         "Level 22: levelObjects[16] (StairGate).RootTransfrom.LocalPosition",
         "Level 27: levelObjects[16] (StairGate).RootTransfrom.LocalPosition",
         "Level 28: levelObjects[15] (StairGate).RootTransfrom.LocalPosition",

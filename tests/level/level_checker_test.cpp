@@ -320,6 +320,15 @@ TEST(LevelChecker, KnowsTheRulesBetweenObjects) {
          "levelObjects[0] (Enemy) as they move (they sweep x -0.60 … 0.60, z 9.40 … 16.60 and x -0.60 … "
          "0.60, "
          "z 13.40 … 14.60)"},
+        // Its path's box holds the block, but the path itself is back on the other side by then.
+        {"an enemy whose path turns away before a block",
+         Level(
+             {Object(
+                  "Enemy",
+                  R"({"isMove": true, "isBezierMove": true, "splinePoints": [{"position": {"x": 0, "y": 0, "z": 0}}, {"position": {"x": -3.2, "y": 0, "z": 4}}, {"position": {"x": 0, "y": 0, "z": 8}}]})",
+                  1.6f, 10.0f),
+              Object("LevelBlock", "{}", -1.6f, 18.0f)}),
+         ""},
         {"money where a bar turns",
          Level({Object("ObstacleCylinder", "", 0.0f, 10.0f), Object("Money", "", 1.5f, 10.0f)}), ""},
         {"money inside a block",
