@@ -98,9 +98,11 @@ std::vector<glm::vec3> PathPoints(const PlacedObject& o, const LevelMotion& m, b
     const auto it = o.parameters.find(m.pathPoints);
     if (it == o.parameters.end() || !it->is_array()) return points;
     auto add = [&](const platform::Json& p) {
-        if (p.is_object() && p.value("x", platform::Json()).is_number() &&
-            p.value("z", platform::Json()).is_number())
-            points.emplace_back(p["x"].get<float>(), 0.0f, p["z"].get<float>());
+        if (!p.is_object() || !p.value("x", platform::Json()).is_number() ||
+            !p.value("z", platform::Json()).is_number())
+            return;
+        const glm::vec3 q(p["x"].get<float>(), 0.0f, p["z"].get<float>());
+        if (std::isfinite(q.x) && std::isfinite(q.z)) points.push_back(q);
     };
     for (const platform::Json& point : *it) {
         if (!point.is_object()) continue;
@@ -130,6 +132,9 @@ std::optional<Room> RoomOf(const PlacedObject& o) {
     if (!f.declared() || !o.active) return std::nullopt;
     const glm::vec3 p = o.root.LocalPosition;
     const glm::vec3 s = glm::abs(o.root.LocalScale);
+    // A place or size no float holds is reported by the placement rules; it has no room to compare.
+    const glm::vec3 far = glm::abs(p) + s;
+    if (!std::isfinite(far.x + far.z) || std::max(far.x, far.z) > 1e6f) return std::nullopt;
     Room room;
     if (f.round) {
         // A turning part: all of its room is a sweep, and what stands still is only its hub.
@@ -168,9 +173,12 @@ std::optional<Room> RoomOf(const PlacedObject& o) {
             for (size_t i = 0; i < points.size(); ++i) {
                 room.Add(at(points[i]));
                 if (i + 1 == points.size()) break;
+                constexpr double kMostSteps = 4000;
                 const glm::vec3 d = points[i + 1] - points[i];
-                const int steps = static_cast<int>(std::ceil(glm::length(d) / kStep));
-                for (int k = 1; k < std::min(steps, 4000); ++k)
+                const double wanted = std::ceil(static_cast<double>(glm::length(d)) / kStep);
+                const int steps =
+                    static_cast<int>(std::isfinite(wanted) ? std::min(wanted, kMostSteps) : kMostSteps);
+                for (int k = 1; k < steps; ++k)
                     room.Add(at(points[i] + d * (static_cast<float>(k) / static_cast<float>(steps))));
             }
         }
