@@ -23,12 +23,17 @@
 #include "content/game_records.h"
 #include "content/level_map.h"
 #include "content/sounds.h"
+#include "core/names.h"
+#include "editor/editor_script.h"
+#include "editor/game_template_reference.h"
+#include "level/level_folder.h"
 #include "platform/backend/sdl/windowed_loop.h"
 #include "platform/core/log.h"
 #include "platform/debug/console.h"
 #include "platform/engine/engine.h"
 #include "platform/io/data_folder.h"
 #include "platform/io/data_folder_lock.h"
+#include "platform/io/text_file.h"
 
 #ifndef RUNSHOT_ASSETS_DIR
 #define RUNSHOT_ASSETS_DIR "assets"
@@ -81,6 +86,29 @@ std::string NumberedPath(const std::string& path, int frame) {
         .string();
 }
 
+// --editor-script: the editor's commands on levels, no window and nothing played or stored.
+int RunEditorScript(const app::Options& options) {
+    const std::string& file = *options.editorScript;
+    std::string fault;
+    const platform::TextFileLimit limit{Corvane::Tools::LevelEditor::LevelFolder::kFileLimit.maxBytes,
+                                        "editor script"};
+    const std::optional<std::string> text = platform::ReadTextFile(file, limit, fault);
+    if (!text) {
+        std::fprintf(stderr, "runshot: --editor-script %s %s\n", file.c_str(), fault.c_str());
+        return kExitDataFile;
+    }
+    platform::EngineConfig config;
+    config.assetsDir = options.assetsDir;
+    config.backends = app::ProgramBackends(false);
+    platform::Engine engine(config);
+    const content::RegisteredContent registered = content::RegisterGameContent(engine);
+    editor::LevelEditSession session(editor::DescribeGameTemplates(engine, registered), &engine.templates());
+    std::optional<std::filesystem::path> levels;
+    if (options.levelsDir) levels = *options.levelsDir;
+    editor::EditorScript script(session, std::filesystem::path(options.assetsDir) / "Levels", levels);
+    return script.Run(*text, file, std::cout, std::cerr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -91,10 +119,13 @@ int main(int argc, char** argv) {
         return parsed.exitCode;
     }
     app::Options& options = *parsed.options;
+    if (options.editorScript) return RunEditorScript(options);
     if (std::string error = app::LevelChoiceError(options); !error.empty()) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
+    if (std::string warning = app::LevelFolderWarning(options); !warning.empty())
+        std::fprintf(stderr, "%s\n", warning.c_str());
     int exitCode = kExitOk;
     if (!options.headless && !options.map && app::NoDisplay()) {
         std::fprintf(stderr,
@@ -162,6 +193,10 @@ int main(int argc, char** argv) {
     if (options.levelsDir) game.levelsDir = *options.levelsDir;
     // A fresh run skips the tutorial unless it was asked for.
     if (options.fresh) game.tutorialFinished = !options.tutorial;
+    // --as-level: the throwaway store as a player's after that many levels.
+    if (options.asLevel)
+        Corvane::Core::WriteSetting(engine.settings(), Corvane::Core::SettingKeys::LastLevel,
+                                    *options.asLevel);
     // The data records are read here, once: a fault in them is known before the first frame.
     std::optional<platform::LogCapture> quiet;  // the log file still gets every line
     if (!assetsFault.empty()) quiet.emplace();

@@ -141,6 +141,13 @@ std::string LevelChoiceError(const Options& options) {
         *options.level, *options.level, dir.string(), numbers);
 }
 
+std::string LevelFolderWarning(const Options& options) {
+    const std::filesystem::path dir = options.levelsDir ? std::filesystem::path(*options.levelsDir)
+                                                        : std::filesystem::path(options.assetsDir) / "Levels";
+    const std::string warning = Corvane::Tools::LevelEditor::LevelFolder(dir).SkippedWarning();
+    return warning.empty() ? warning : "runshot: warning: " + warning;
+}
+
 bool NoDisplay() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (driver && *driver) return false;  // a driver asked for on purpose (offscreen, ...)
@@ -185,9 +192,24 @@ ParseResult ParseOptions(int argc, const char* const* argv, const std::string& d
                                  "seconds of game time")
                       ->check(Seconds(0.0));
     cli.add_option("--map", o.map, "Render the whole level from above into this PNG, without playing it");
-    cli.add_flag("--fresh", o.fresh, "Use a throwaway data folder: nothing stored, no tutorial");
+    cli.add_flag("--fresh", o.fresh,
+                 "Use a throwaway data folder: nothing stored, no tutorial. Its store is a new player's, so "
+                 "every level plays by the first level's rules (a stair machine's basic lane fills by "
+                 "itself; no upgrade shop, no high-score marker) unless --as-level says otherwise");
+    auto* asLevel =
+        cli.add_option("--as-level", o.asLevel,
+                       "With --fresh: play with a store as after N finished levels (its stored level "
+                       "number is N; the first level's rules hold only at 0)")
+            ->check(Integer(0));
     auto* tutorial = cli.add_flag("--tutorial", o.tutorial, "With --fresh: play the tutorial");
     cli.add_flag("--stats", o.stats, "Measure each frame's cost; the report gains 'stats'");
+    cli.add_option(
+           "--editor-script", o.editorScript,
+           "Run the level editor commands of FILE without a window, one a line (open N, new, place "
+           "TEMPLATE Z X, move I Z X, set I MEMBER VALUE, scale I S, delete I, undo, redo, check, save "
+           "[N]); levels are opened from --levels DIR (else the packaged ones) and saved only into "
+           "--levels DIR. Exits 1 at the first command that fails, naming its line")
+        ->check(CLI::ExistingFile);
     cli.add_flag("--verbose", o.verbose, "Print developer messages too (always written to runshot.log)");
     auto* width = cli.add_option("--width", o.width, "Window width in pixels")->check(Integer(64, 8192));
     auto* height = cli.add_option("--height", o.height, "Window height in pixels")->check(Integer(64, 8192));
@@ -202,6 +224,8 @@ ParseResult ParseOptions(int argc, const char* const* argv, const std::string& d
         if (*every && !o.headless) throw CLI::ValidationError("--screenshot-every", "goes with --headless");
         if (*tutorial && !o.fresh) throw CLI::ValidationError("--tutorial", "goes with --fresh");
         if (o.fresh && o.dataDir) throw CLI::ValidationError("--fresh", "and --data-dir exclude each other");
+        // Only a throwaway store is written to: a player's own progress is never changed.
+        if (*asLevel && !o.fresh) throw CLI::ValidationError("--as-level", "goes with --fresh");
     } catch (const CLI::CallForHelp&) {
         result.exitCode = 0;
         result.message = cli.help();

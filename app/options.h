@@ -36,6 +36,10 @@ struct Options {
     bool sizeGiven = false;  // --width or --height was on the command line
     bool stats = false;      // measure every frame; the report gains `stats`
     bool verbose = false;    // developer messages on stderr too
+    // With --fresh: the store is that of a player who finished this many levels.
+    std::optional<int> asLevel;
+    // A script of level editor commands, run without a window instead of playing.
+    std::optional<std::string> editorScript;
 };
 
 struct ParseResult {
@@ -57,5 +61,9 @@ double DefaultMaxSeconds(const Options& options);
 // Empty unless --level is past the last level of the levels folder (a folder that cannot be used
 // is the game's to report); else the line saying which numbers there are.
 std::string LevelChoiceError(const Options& options);
+
+// One line naming the JSON files of the levels folder that are not read (not named "Level
+// N.json"); empty when there are none.
+std::string LevelFolderWarning(const Options& options);
 
 }  // namespace app

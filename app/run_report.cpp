@@ -104,7 +104,9 @@ Json KillsJson(const RunLog* log) {
 
 Json HitsJson(const RunLog* log) {
     auto count = [log](RunLog::HitBy by) { return log ? log->hits(by) : 0; };
-    return {{"obstacles", count(RunLog::HitBy::Obstacle)}, {"blocks", count(RunLog::HitBy::Block)}};
+    return {{"obstacles", count(RunLog::HitBy::Obstacle)},
+            {"blocks", count(RunLog::HitBy::Block)},
+            {"enemies", count(RunLog::HitBy::Enemy)}};
 }
 
 int FinishSlot(const RunLog* log) {

@@ -14,7 +14,7 @@ set(rules
 
 # The project's folders from the bottom up: a file may include headers of its own folder and of
 # the folders before it, never of one after it. Tests, benchmarks and tools sit above them all.
-set(layers platform states level core kit scenery combat gates player economy content app)
+set(layers platform states level core kit scenery combat gates player economy content editor app)
 string(REPLACE ";" " " layer_line "${layers}")
 
 # Every .h and .cpp file of the tree, build folders and git's own files left out.

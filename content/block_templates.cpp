@@ -108,6 +108,9 @@ void BuildWeaponBlock(platform::GameObject& root) {
 
 void AddBlockTemplates(Corvane::Tools::LevelEditor::LevelTemplateCatalog& catalog) {
     const Corvane::Tools::LevelEditor::LevelFootprint footprint{.halfWidth = kHalf, .halfDepth = kHalf};
+    const Corvane::Tools::LevelEditor::LevelMotion slide{.slideBy = "isRightMove",
+                                                         .slideFrom = -Corvane::BlockBehaviour::kSlideLimit,
+                                                         .slideTo = Corvane::BlockBehaviour::kSlideLimit};
     catalog.Add({.name = Corvane::Core::Templates::LevelBlock,
                  .build = BuildLevelBlock,
                  .footprint = footprint,
@@ -115,7 +118,8 @@ void AddBlockTemplates(Corvane::Tools::LevelEditor::LevelTemplateCatalog& catalo
                      "A shootable block with its health written on it; when the health runs out it breaks "
                      "and drops a dollar. Running into it pushes the runner back 3.5 units; the third touch "
                      "switches it off.",
-                 .parameters = Corvane::LevelBlock::ParameterDescriptions()});
+                 .parameters = Corvane::LevelBlock::ParameterDescriptions(),
+                 .motion = slide});
     catalog.Add({.name = Corvane::Core::Templates::WeaponBlock,
                  .build = BuildWeaponBlock,
                  .footprint = footprint,
@@ -123,7 +127,8 @@ void AddBlockTemplates(Corvane::Tools::LevelEditor::LevelTemplateCatalog& catalo
                      "A shootable block holding a gun; when it breaks the gun drops and the runner picks it "
                      "up by running into it (up to five guns). Running into the block pushes the runner back "
                      "3.5 units; the third touch switches it off.",
-                 .parameters = Corvane::WeaponBlock::ParameterDescriptions()});
+                 .parameters = Corvane::WeaponBlock::ParameterDescriptions(),
+                 .motion = slide});
 }
 
 }  // namespace content

@@ -203,7 +203,14 @@ void AddEnemyTemplate(Corvane::Tools::LevelEditor::LevelTemplateCatalog& catalog
                      "runner is within 40 units: sliding across the track or along its path. Running into "
                      "it pushes the runner back 2.5 units and costs it one hit point; the third touch "
                      "switches it off.",
-                 .parameters = EnemySM::ParameterDescriptions()});
+                 .parameters = EnemySM::ParameterDescriptions(),
+                 .motion = {.enabledBy = "isMove",
+                            .slideBy = "isRightMove",
+                            .slideFrom = -EnemySM::kSlideLimit,
+                            .slideTo = EnemySM::kSlideLimit,
+                            .pathBy = "isBezierMove",
+                            .pathPoints = "splinePoints",
+                            .pathType = "SplineType"}});
 }
 
 }  // namespace content

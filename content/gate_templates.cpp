@@ -9,6 +9,7 @@
 #include "content/template_parts.h"
 #include "core/names.h"
 #include "gates/multiplier_gate.h"
+#include "gates/side_slide.h"
 #include "kit/label_fade.h"
 #include "level/level_template_catalog.h"
 #include "platform/core/game_object.h"
@@ -216,7 +217,15 @@ void AddGateTemplates(Corvane::Tools::LevelEditor::LevelTemplateCatalog& catalog
                                        "back 2.5 units the first time it "
                                        "is run into.",
                                        kWidth),
-                 .parameters = MultiplierGate::ParameterDescriptions()});
+                 .parameters = MultiplierGate::ParameterDescriptions(),
+                 .motion = {.slideBy = "isRightMove",
+                            .slideFrom = Corvane::Gameplay::Gate::SideSlide::kLeftTurn,
+                            .slideTo = Corvane::Gameplay::Gate::SideSlide::kRightTurn,
+                            .pathBy = "canMove",
+                            .pathPoints = "splinePoints",
+                            .pathType = "SplineType",
+                            .slideOverridesPath = true},
+                 .selectedValue = {.selector = "Type", .values = {"FireRate", "Range", "Damage", "Height"}}});
 }
 
 }  // namespace content

@@ -105,7 +105,8 @@ void AddMoneyTemplate(Corvane::Tools::LevelEditor::LevelTemplateCatalog& catalog
                  .footprint = {.halfWidth = kPickUpRadius, .halfDepth = kPickUpRadius},
                  .effect =
                      "A spinning dollar to pick up: running through it adds money to the purse (more with "
-                     "the Income upgrade and with height)."});
+                     "the Income upgrade and with height).",
+                 .pickUp = true});
 }
 
 void RegisterMoneyTemplates(platform::TemplateLibrary& templates) {

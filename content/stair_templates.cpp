@@ -9,6 +9,7 @@
 #include "content/scenery_builder.h"
 #include "content/template_parts.h"
 #include "core/names.h"
+#include "gates/side_slide.h"
 #include "gates/stair_gate_body.h"
 #include "gates/stair_sequence.h"
 #include "gates/stair_sm.h"
@@ -270,7 +271,15 @@ void AddStairTemplates(Corvane::Tools::LevelEditor::LevelTemplateCatalog& catalo
                      "takes its stairs along the conveyor to the StairSequence with the same machineID. A "
                      "locked gate must be shot open first, and touching it pushes the runner back 2.5 "
                      "units.",
-                 .parameters = Corvane::Stair::StairSM::ParameterDescriptions()});
+                 .parameters = Corvane::Stair::StairSM::ParameterDescriptions(),
+                 .motion = {.slideBy = "isRightMove",
+                            .slideFrom = Corvane::Gameplay::Gate::SideSlide::kLeftTurn,
+                            .slideTo = Corvane::Gameplay::Gate::SideSlide::kRightTurn,
+                            .pathBy = "canMove",
+                            .pathPoints = "splinePoints",
+                            .pathType = "SplineType",
+                            .slideOverridesPath = true},
+                 .link = {.parameter = "machineID", .target = Templates::StairSequence}});
     catalog.Add({.name = Templates::StairSequence,
                  .build = BuildStairSequence,
                  .effect =

@@ -9,6 +9,7 @@
 
 #include "level/level_data.h"
 #include "level/level_end_rule.h"
+#include "level/level_layout_rules.h"
 #include "level/parameter_type.h"
 #include "platform/core/templates.h"
 #include "platform/io/json_record.h"
@@ -70,13 +71,22 @@ class Report {
     void Warning(std::string where, std::string message) {
         items.push_back({Severity::Warning, std::move(where), std::move(message)});
     }
-    // Every member of `object` that `known` doesn't hold.
+    // Every member of `object` that `known` doesn't hold, with the nearest known name, else the
+    // whole list. `alsoCalled[i]` are other names people give `known[i]`.
     void UnknownMembers(const platform::Json& object, const std::vector<std::string>& known,
-                        const std::string& where, std::string_view what) {
-        for (const auto& [key, value] : object.items())
-            if (std::find(known.begin(), known.end(), key) == known.end())
-                Error(where.empty() ? key : where + "." + key,
-                      fmt::format("unknown {}{}", what, DidYouMean(key, known)));
+                        const std::string& where, std::string_view what,
+                        const std::vector<std::vector<std::string>>& alsoCalled = {}) {
+        for (const auto& [key, value] : object.items()) {
+            if (std::find(known.begin(), known.end(), key) != known.end()) continue;
+            std::string hint = DidYouMean(key, known);
+            for (size_t i = 0; hint.empty() && i < alsoCalled.size() && i < known.size(); ++i)
+                if (!LevelChecker::Suggest(key, alsoCalled[i]).empty())
+                    hint = fmt::format("; did you mean \"{}\"?", known[i]);
+            if (hint.empty())
+                hint = known.size() == 1 ? fmt::format("; the only one is {}", known.front())
+                                         : fmt::format("; the {}s are {}", what, Join(known));
+            Error(where.empty() ? key : where + "." + key, fmt::format("unknown {}{}", what, hint));
+        }
     }
     std::vector<LevelDiagnostic> items;
 };
@@ -100,22 +110,36 @@ std::string Number(double v) {
     return fmt::format("{:g}", v);
 }
 
+// "0 GREEN, 1 YELLOW, 2 PURPLE".
+std::string ValueList(const std::vector<std::string>& values) {
+    std::string list;
+    for (size_t i = 0; i < values.size(); ++i)
+        list += fmt::format("{}{} {}", i ? ", " : "", i, values[i]);
+    return list;
+}
+
 void CheckParameter(Report& report, const ParameterReference& p, const platform::Json& value,
                     const std::string& where) {
     const ParameterDescription& s = p.description;
     if (auto fault = ParameterTypeFault(p.type, platform::JsonAccess::View(value))) {
+        // An enum given by its name: say which number it is.
+        if (!s.values.empty() && value.is_string()) {
+            const std::string name = LevelChecker::Suggest(value.get<std::string>(), s.values);
+            const auto at = std::find(s.values.begin(), s.values.end(), name);
+            if (at != s.values.end())
+                *fault += fmt::format("; use {} for {}", at - s.values.begin(), name);
+            else
+                *fault += fmt::format("; the values are {}", ValueList(s.values));
+        }
         report.Error(where, *fault);
         return;
     }
     if (p.type != "number" && p.type != "integer" && p.type != "enum") return;
     const double v = value.get<double>();
     if (!s.values.empty()) {
-        if (v < 0 || v >= static_cast<double>(s.values.size())) {
-            std::string list;
-            for (size_t i = 0; i < s.values.size(); ++i)
-                list += fmt::format("{}{} {}", i ? ", " : "", i, s.values[i]);
-            report.Error(where, fmt::format("{} is not one of the values ({})", Number(v), list));
-        }
+        if (v < 0 || v >= static_cast<double>(s.values.size()))
+            report.Error(where,
+                         fmt::format("{} is not one of the values ({})", Number(v), ValueList(s.values)));
         return;
     }
     if (auto fault = s.RangeFault(v)) report.Error(where, *fault);
@@ -181,7 +205,8 @@ std::vector<LevelDiagnostic> LevelChecker::Check(std::string_view text) const {
     for (const TemplateReference& t : reference_)
         levelTemplates.push_back(t.record.name);
     std::vector<std::vector<size_t>> placed(reference_.size());
-    LevelData level;  // as the game reads it, for the rules the game applies too
+    LevelData level;                   // as the game reads it, for the rules the game applies too
+    std::vector<PlacedObject> layout;  // for the rules between objects
 
     for (size_t i = 0; i < objects.size(); ++i) {
         const platform::Json& o = objects[i];
@@ -198,7 +223,12 @@ std::vector<LevelDiagnostic> LevelChecker::Check(std::string_view text) const {
         LevelObject record;
         if (auto r = platform::FromJsonValue(o, record); !r) report.Error(where, r.error());
         level.levelObjects.push_back(record);
-        if (o.contains("RootTransfrom")) CheckTransform(report, o["RootTransfrom"], where + ".RootTransfrom");
+        if (o.contains("RootTransfrom"))
+            CheckTransform(report, o["RootTransfrom"], where + ".RootTransfrom");
+        else
+            report.Warning(where,
+                           "no RootTransfrom: it stands at the level's origin (x 0, y 0, z 0), where "
+                           "the runner starts, at scale 1");
         if (o.contains("ChildTransfrom") && !o["ChildTransfrom"].is_null())
             CheckTransform(report, o["ChildTransfrom"], where + ".ChildTransfrom");
 
@@ -215,6 +245,14 @@ std::vector<LevelDiagnostic> LevelChecker::Check(std::string_view text) const {
             placed[static_cast<size_t>(t - reference_.data())].push_back(i);
         }
 
+        PlacedObject placedObject{where, t, record.ActiveSelf, record.RootTransfrom};
+        if (t)
+            for (const ParameterReference& p : t->parameters) {
+                platform::Json def;
+                if (platform::ParseJson(p.defaultJson, def))
+                    placedObject.parameters[p.description.name] = def;
+            }
+
         // Parameters.
         if (o.contains("ParametersJSON") && o["ParametersJSON"].is_string()) {
             const std::string& paramsText = o["ParametersJSON"].get_ref<const std::string&>();
@@ -227,15 +265,21 @@ std::vector<LevelDiagnostic> LevelChecker::Check(std::string_view text) const {
                 report.Error(pw, "expected a JSON object");
             } else if (t) {
                 std::vector<std::string> known;
-                for (const ParameterReference& p : t->parameters)
+                std::vector<std::vector<std::string>> alsoCalled;
+                for (const ParameterReference& p : t->parameters) {
                     known.push_back(p.description.name);
+                    alsoCalled.push_back(p.description.alsoCalled);
+                }
                 if (known.empty() && !params.empty())
                     report.Error(pw, fmt::format("{} takes no parameters", t->record.name));
                 else
-                    report.UnknownMembers(params, known, pw, "parameter");
+                    report.UnknownMembers(params, known, pw, "parameter", alsoCalled);
                 for (const auto& [key, value] : params.items())
-                    if (const ParameterReference* p = t->FindParameter(key))
+                    if (const ParameterReference* p = t->FindParameter(key)) {
                         CheckParameter(report, *p, value, pw + "." + key);
+                        placedObject.parameters[key] = value;
+                        placedObject.given[key] = value;
+                    }
             }
         }
 
@@ -248,6 +292,7 @@ std::vector<LevelDiagnostic> LevelChecker::Check(std::string_view text) const {
         if (p.z < 0.0f)
             report.Warning(where + ".RootTransfrom.LocalPosition.z",
                            fmt::format("z {:g} is behind the start (the runner starts at z 0)", p.z));
+        layout.push_back(std::move(placedObject));
     }
 
     for (size_t k = 0; k < reference_.size(); ++k) {
@@ -265,6 +310,7 @@ std::vector<LevelDiagnostic> LevelChecker::Check(std::string_view text) const {
                                          at.size(), Join(indices)));
         }
     }
+    LevelLayoutRules::Check(layout, reference_, report.items);
     return report.items;
 }
 

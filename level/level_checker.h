@@ -2,11 +2,13 @@
 // Checks a level file the way a designer wants it checked: every fault of the file at once, each
 // naming the object (index and template) and the member, with the nearest valid name suggested
 // for a typo. Errors make a level unusable or wrong (an unknown parameter silently does nothing,
-// a colour out of range, no finish); warnings are likely mistakes (an object off the track).
+// a colour out of range, no finish, a stair gate with no machine ahead); warnings are likely
+// mistakes (an object off the track, two moving objects whose sweeps cross).
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "level/level_diagnostic.h"
 #include "level/template_reference.h"
 
 namespace platform {
@@ -14,17 +16,6 @@ class TemplateLibrary;
 }
 
 namespace Corvane::Tools::LevelEditor {
-
-struct LevelDiagnostic {
-    enum class Severity { Error, Warning };
-    Severity severity = Severity::Error;
-    std::string where;    // "levelObjects[2] (LevelBlock).ParametersJSON.helth"; "" for the file
-    std::string message;  // "unknown parameter; did you mean \"health\"?"
-
-    bool isError() const { return severity == Severity::Error; }
-    // "<file>: <where>: error: <message>".
-    std::string ToString(std::string_view fileName) const;
-};
 
 class LevelChecker {
   public:

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 
 #include "platform/io/text_file.h"
@@ -40,8 +41,18 @@ LevelFolder::LevelFolder(fs::path dir) : dir_(std::move(dir)) {
         fault_ = fmt::format("levels folder {}: is not a folder", dir_.string());
         return;
     }
-    for (fs::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec))
-        if (auto n = NumberOf(it->path().filename().string())) numbers_.push_back(*n);
+    for (fs::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (auto n = NumberOf(name)) {
+            numbers_.push_back(*n);
+            continue;
+        }
+        std::string extension = it->path().extension().string();
+        std::transform(extension.begin(), extension.end(), extension.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
+        if (extension == ".json") skipped_.push_back(name);
+    }
+    std::sort(skipped_.begin(), skipped_.end());
     if (ec) {
         fault_ = fmt::format("levels folder {}: cannot be read ({})", dir_.string(), ec.message());
         return;
@@ -49,6 +60,17 @@ LevelFolder::LevelFolder(fs::path dir) : dir_(std::move(dir)) {
     std::sort(numbers_.begin(), numbers_.end());
     if (numbers_.empty())
         fault_ = fmt::format("levels folder {}: holds no \"Level N.json\" file", dir_.string());
+}
+
+std::string LevelFolder::SkippedWarning() const {
+    if (skipped_.empty()) return {};
+    std::string names;
+    for (const std::string& n : skipped_)
+        names += (names.empty() ? "" : ", ") + n;
+    return fmt::format(
+        "levels folder {}: skipped {} file{} not named \"Level N.json\" (N a whole number from 0, no "
+        "leading zeros): {}",
+        dir_.string(), skipped_.size(), skipped_.size() == 1 ? "" : "s", names);
 }
 
 bool LevelFolder::Has(int number) const {

@@ -24,6 +24,10 @@ class LevelFolder {
     const std::string& fault() const { return fault_; }
     // The level numbers present, ascending.
     const std::vector<int>& numbers() const { return numbers_; }
+    // The folder's other JSON files ("level0.json", "Level 01.json"), which are never read; sorted.
+    const std::vector<std::string>& skipped() const { return skipped_; }
+    // One line naming the skipped files; empty when there are none.
+    std::string SkippedWarning() const;
     bool Has(int number) const;
 
     // "Level N.json", or nullopt with `error` naming the file and the fault.
@@ -37,6 +41,7 @@ class LevelFolder {
     std::filesystem::path dir_;
     std::string fault_;
     std::vector<int> numbers_;
+    std::vector<std::string> skipped_;
 };
 
 }  // namespace Corvane::Tools::LevelEditor

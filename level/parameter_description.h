@@ -20,6 +20,8 @@ struct ParameterDescription {
     std::optional<double> max;
     // An enum's value names; the stored integer is the index.
     std::vector<std::string> values;
+    // Other names a designer may reach for ("health" for an enemy's HP): suggested for them.
+    std::vector<std::string> alsoCalled;
 
     // Why `v` lies outside min … max ("5 is out of range (1 … 1000)"), or nothing: what the
     // level checker reports and the game refuses a level by.

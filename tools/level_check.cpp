@@ -10,9 +10,11 @@
 
 #include "app/backends.h"
 #include "content/game_content.h"
-#include "content/scene_records.h"
+#include "content/game_records.h"
+#include "editor/game_template_reference.h"
 #include "level/level_checker.h"
 #include "level/level_data.h"
+#include "level/level_file_reference.h"
 #include "level/level_folder.h"
 #include "level/level_template_catalog.h"
 #include "level/template_reference.h"
@@ -32,15 +34,23 @@ using namespace Corvane::Tools::LevelEditor;
 
 constexpr const char* kHelp = R"(usage: runshot_levelcheck [--strict] [FOLDER|FILE ...]
        runshot_levelcheck --templates [--json]
+       runshot_levelcheck --level-files
 
 Checks every "Level N.json" in the folders given (default: the packaged levels) and every file
 named, and prints each error and warning with the object's index, template and member:
-bad JSON, unknown templates, members and parameters (with the nearest valid name), wrong
-types, enum values and ranges, a missing or second Finish, objects off the track or behind the
-start. Exits 1 if any file has an error (with --strict, also a warning), 2 on a bad command line.
+bad JSON, unknown templates, members and parameters (with the nearest valid name, or the list of
+valid ones), wrong types, enum values (by number; a name is answered with its number) and ranges,
+a missing or second Finish, a missing RootTransfrom, and the rules between objects: a stair gate
+needs its StairSequence (same machineID) further along, nothing stands past the Finish, under the
+track or at scale 0, a path needs two splinePoints, objects may not stand in each other (an
+error) or sweep through each other as they move (a warning), and a power gate's value member must
+be the one its Type reads. Objects off the track or behind the start are warned about.
+Exits 1 if any file has an error (with --strict, also a warning), 2 on a bad command line.
 Files count from 0 and the game's HUD from 1: "Level 0.json" is the player's Level 1.
 
   --templates   print the reference of every level template (Markdown; --json for JSON)
+  --level-files print the page on the level file itself: its shape with an example, every
+                member, units and axes, the runner's pace, the stairs a gate gives (Markdown)
   --strict      warnings fail too
   --help        this text
 )";
@@ -80,7 +90,7 @@ void CheckText(const LevelChecker& checker, const platform::TemplateLibrary& tem
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool templatesWanted = false, json = false, strict = false;
+    bool templatesWanted = false, levelFilesWanted = false, json = false, strict = false;
     std::vector<fs::path> paths;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -89,6 +99,8 @@ int main(int argc, char** argv) {
             return 0;
         } else if (arg == "--templates") {
             templatesWanted = true;
+        } else if (arg == "--level-files") {
+            levelFilesWanted = true;
         } else if (arg == "--json") {
             json = true;
         } else if (arg == "--strict") {
@@ -110,12 +122,11 @@ int main(int argc, char** argv) {
     config.backends = app::ProgramBackends(false);
     platform::Engine engine(config);
     const content::RegisteredContent registered = content::RegisterGameContent(engine);
-    std::vector<TemplateReference> reference;
-    {
-        // Built as the game scene builds them: a weapon block's gun takes the weapon records.
-        platform::Scene scratch(engine.services());
-        scratch.AddModule<content::SceneRecords>(registered.records);
-        reference = DescribeLevelTemplates(*registered.catalog, scratch);
+    const std::vector<TemplateReference> reference = editor::DescribeGameTemplates(engine, registered);
+    if (levelFilesWanted) {
+        fmt::print("{}", LevelFileReferenceMarkdown(
+                             reference, editor::GameLevelFileFacts(*registered.records, reference)));
+        return 0;
     }
     if (templatesWanted) {
         fmt::print("{}", json ? TemplateReferenceJson(reference) : TemplateReferenceMarkdown(reference));
@@ -145,6 +156,11 @@ int main(int argc, char** argv) {
         if (!folder.fault().empty()) {
             fmt::print("{}: error: {}\n", path.string(), folder.fault());
             ++totals.badFolders;
+        }
+        // Files a designer meant as levels but the game never reads, named once.
+        if (const std::string skipped = folder.SkippedWarning(); !skipped.empty()) {
+            fmt::print("warning: {}\n", skipped);
+            if (strict) ++totals.badFolders;
         }
         for (int number : folder.numbers()) {
             const std::string file = folder.PathOf(number).filename().string();

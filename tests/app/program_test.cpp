@@ -877,4 +877,19 @@ TEST(Program, HostileInputsEndWithTheirStatusAndNameTheFault) {
     }
 }
 
+// An enemy the runner runs into counts among the hits, like an obstacle or a block.
+TEST(Program, AnEnemyRunIntoIsAHit) {
+    LevelFolder folder;
+    const std::string script = folder.File("steer.txt", "0 0\n");
+    const std::string levels = folder.Write(
+        0, PlacedWith("Enemy", 0.0f, 14.0f, R"({"HP": 100000})") + ", " + Placed("Finish", 0.0f, 150.0f));
+    const ProgramRun run =
+        RunProgram("--fresh --levels " + levels + " --steer " + script + " --max-seconds 5");
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    EXPECT_GE(run.report["hits"]["enemies"], 1) << run.report.dump();
+    EXPECT_EQ(run.report["hits"]["obstacles"], 0);
+    EXPECT_EQ(run.report["hits"]["blocks"], 0);
+    EXPECT_EQ(run.report["objects"][0]["outcome"], "hit runner");
+}
+
 }  // namespace

@@ -94,15 +94,14 @@ TEST_F(ReferenceFixture, DocsPageIsInStepWithTheCode) {
         << "docs/templates.md is out of date: run build/runshot_levelcheck --templates > docs/templates.md";
 }
 
+// Every packaged level checks clean: no error and no warning.
 TEST_F(ReferenceFixture, PackagedLevelsCheckClean) {
     const LevelChecker checker(reference, &engine.templates());
     platform::Resources levels(std::string(RUNSHOT_ASSETS) + "/Levels");
     const auto names = levels.List("");
     ASSERT_FALSE(names.empty());
-    for (const std::string& name : names) {
-        for (const LevelDiagnostic& d : checker.Check(*levels.ReadText(name).text))
-            ADD_FAILURE() << d.ToString(name);
-    }
+    for (const std::string& name : names)
+        for (const LevelDiagnostic& d : checker.Check(*levels.ReadText(name).text)) ADD_FAILURE() << d.ToString(name);
 }
 
 }  // namespace

@@ -37,6 +37,18 @@ TEST(LevelFolder, OnlyFilesNamedLevelNCountInNumberOrder) {
     EXPECT_FALSE(folder.Has(1));
     std::string error;
     EXPECT_EQ(folder.Read(2, error), "{}");
+    // The JSON files that are never read are named, once, in one line.
+    EXPECT_EQ(folder.skipped(),
+              (std::vector<std::string>{"Level .json", "Level 01.json", "Level x.json", "level 4.json"}));
+    EXPECT_EQ(
+        folder.SkippedWarning(),
+        "levels folder " + dir.levels().string() +
+            ": skipped 4 files not named \"Level N.json\" (N a whole number from 0, no leading zeros): Level "
+            ".json, Level 01.json, Level x.json, level 4.json");
+    dir.Write(dir.levels() / "Level 1.json");
+    for (const char* name : {"Level .json", "Level 01.json", "Level x.json", "level 4.json"})
+        fs::remove(dir.levels() / name);
+    EXPECT_EQ(LevelFolder(dir.levels()).SkippedWarning(), "");
 }
 
 TEST(LevelFolder, UnusableFoldersAndFilesAreNamedWithTheirFault) {

@@ -62,7 +62,8 @@ TEST(LevelCheckTool, ErrorsFailWarningsFailOnlyWhenStrict) {
          {"Level 1.json: levelObjects[0] (LevelBlock).ParametersJSON.helth: error: unknown "
           "parameter; did you mean \"health\"?",
           "did you mean \"LevelBlock\"?", "Level 1.json: error: no Finish",
-          "Level 1.json: 3 errors, 0 warnings", "1 of 2 level files usable"})
+          "Level 1.json: levelObjects[1] (Levelblock): warning: no RootTransfrom",
+          "Level 1.json: 3 errors, 2 warnings", "1 of 2 level files usable"})
         EXPECT_NE(failed.out.find(line), std::string::npos) << line << "\n" << failed.out;
 }
 
@@ -101,7 +102,7 @@ TEST(LevelCheckTool, HelpTemplatesAndBadOptions) {
     EXPECT_EQ(json.exitCode, 0);
     EXPECT_NE(json.out.find("\"name\": \"LevelBlock\""), std::string::npos) << json.out.substr(0, 400);
     EXPECT_NE(json.out.find("\"default\": 10.0"), std::string::npos);
-    // The packaged levels pass.
+    // The packaged levels pass, warnings and all.
     EXPECT_EQ(RunTool("--strict").exitCode, 0);
 }
 
