@@ -15,6 +15,9 @@ void Idle::OnUpdate() {
     if (!sm) return;
     sm->AdjustWeaponProgress();
     sm->ActiveConveir();
+    // The height on the track stays at the runner's feet while it stands too: a Height bought
+    // in the shop lifts the runner and the level, and the figure would be left under the track.
+    sm->AdjustHeightCanvasPosition();
 }
 
 }  // namespace Corvane::Tools::States::PlayerControllerStates

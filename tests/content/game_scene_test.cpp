@@ -17,6 +17,7 @@
 #include "kit/swipe_hint.h"
 #include "level/run_log.h"
 #include "platform/audio/system.h"
+#include "platform/core/number_text.h"
 #include "platform/engine/engine.h"
 #include "platform/fx/renderer_flash.h"
 #include "platform/input/input.h"
@@ -25,6 +26,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
+#include "platform/render/text_mesh.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -193,6 +195,27 @@ TEST_F(GameSceneFixture, APurchaseIsSeenAndHeard) {
     for (const platform::PlayedSound& played : engine.audio().played())
         achievements += played.clip == "Upgrade";
     EXPECT_EQ(achievements, 1);
+}
+
+// A Height bought before the run lifts the runner and the level; the height on the track goes up
+// with them and reads the new height, instead of staying under the lifted track.
+TEST_F(GameSceneFixture, AHeightBoughtShowsAtTheRunnersFeet) {
+    engine.settings().SetInt(SettingKeys::LastLevel.key, 2);
+    engine.settings().SetInt(SettingKeys::Money.key, 500);
+    Load(1);
+    Frames(5);
+    const glm::vec2 at = Find("UpgradeHeight").GetComponent<platform::RectTransform>()->screenRect().center();
+    engine.input().PointerButton(0, true, at);
+    Frames(1);
+    engine.input().PointerButton(0, false, at);
+    Frames(120);  // the lift runs at 5 units a second
+    auto* player = Corvane::Tools::States::PlayerControllerSM::instance.get();
+    ASSERT_NE(player, nullptr);
+    ASSERT_GT(player->height, 0.0f);
+    platform::TextMesh* label = player->T_height.get();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text, platform::WholeNumberText(player->height) + " FT");
+    EXPECT_NEAR(label->transform().position().y, player->transform().position().y, 0.2f);
 }
 
 // The end screen's next control wins the level and pays the stair bonus: one commit, so that a
