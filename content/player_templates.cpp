@@ -307,13 +307,13 @@ void BuildPlayer(platform::Scene& scene) {
         player.activeLevel = level;
         player.LevelParent = level;
     }
-    // A hit shows on the runner itself: a red flash over everything it draws, with the sound, the
-    // shake and the pulse of the feedback.
+    // A push back shows on the runner itself: a red flash over everything it draws, with the
+    // stagger and the sparks, beside the hit feedback's sound, shake and pulse.
     auto& flash = playerObject->AddComponent<platform::RendererFlash>();
-    if (platform::GameObject* hit = scene.Find("OnPlayerHit"))
-        if (auto* feedback = hit->GetComponent<platform::FeedbackPlayer>())
-            feedback->Add(platform::FlashEffect{
-                .flash = flash, .color = Opaque(Palette::GateNegative), .seconds = 0.3f});
+    if (auto* animation = playerObject->GetComponent<Corvane::Tools::Player::RunnerAnimation>()) {
+        animation->hitFlash = flash;
+        animation->hitFlashColor = Opaque(Palette::GateNegative);
+    }
     // A new weapon shows on the runner too, in gold.
     if (platform::GameObject* evolve = scene.Find("OnWeaponEvolve"))
         if (auto* feedback = evolve->GetComponent<platform::FeedbackPlayer>())

@@ -13,6 +13,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
 #include "platform/fx/particle_system.h"
+#include "platform/fx/renderer_flash.h"
 #include "platform/motion/animator.h"
 #include "platform/physics/collider.h"
 #include "platform/render/mesh_renderer.h"
@@ -62,6 +63,7 @@ void RunnerAnimation::LateUpdate() {
             a->Advance(0.0f);
         }
         if (platform::ParticleSystem* sparks = hitSparks.get()) sparks->Emit(hitSparkCount);
+        if (platform::RendererFlash* flash = hitFlash.get()) flash->Flash(hitFlashColor, hitFlashSeconds);
     }
     movingBack_ = back;
     FindBlocks();

@@ -2,13 +2,14 @@
 // Drives the runner's animator from how the runner really moves: the animator's "Speed" follows
 // the forward speed, so the legs run while the body runs and stand still when it is stopped or
 // climbing in place; and the moment the body starts moving backwards (a push back from whatever
-// it ran into) the runner staggers and sparks fly where it touched. The guns it holds reach ahead
+// it ran into) the runner staggers, flashes and sparks fly where it touched. The guns it holds reach ahead
 // of the body that meets blocks: each is tipped up, muzzle first, as far as a block ahead needs so
 // that none is drawn inside it.
 //
 // It only reads the body's position and the world ahead and poses the models: play goes on exactly
 // as without it (the bullets still leave from where they always do).
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <vector>
 
 #include "platform/core/behaviour.h"
@@ -19,6 +20,7 @@ class Animator;
 class Collider;
 class Transform;
 class ParticleSystem;
+class RendererFlash;
 }  // namespace platform
 
 namespace Corvane::Tools::Player {
@@ -37,6 +39,11 @@ class RunnerAnimation : public platform::Behaviour {
     // Emitted at the runner's front when a push back starts; none when null.
     platform::Ref<platform::ParticleSystem> hitSparks;
     int hitSparkCount = 26;
+    // Flashed when a push back starts: the hurt shows on the runner itself. Only the pushes flash;
+    // the other contacts that play the hit feedback (pads, guns picked up, the finish) do not.
+    platform::Ref<platform::RendererFlash> hitFlash;
+    glm::vec4 hitFlashColor{1.0f, 0.2f, 0.2f, 1.0f};
+    float hitFlashSeconds = 0.3f;
 
     void Start() override;
     void Update() override;

@@ -1,4 +1,4 @@
-// How a bump into a block looks on the runner: a stagger and sparks, the figure and its gun never
+// How a bump into a block looks on the runner: a stagger, a red flash and sparks, the figure and its gun never
 // drawn inside the block, and the body's path the same as with no looks at all.
 #include "player/runner_animation.h"
 
@@ -11,6 +11,7 @@
 #include "combat/gun_controller.h"
 #include "combat/level_block.h"
 #include "platform/fx/particle_system.h"
+#include "platform/fx/renderer_flash.h"
 #include "platform/physics/collider.h"
 #include "platform/render/mesh_renderer.h"
 #include "player/run_fixture.h"
@@ -35,6 +36,7 @@ struct Bump {
     float deepestGun = -std::numeric_limits<float>::infinity();
     int staggers = 0;
     int sparksAfterFirst = 0;
+    bool flashedAtFirst = false;
 };
 
 // Runs into a block that outlasts the gun, for two seconds, with or without the looks.
@@ -59,8 +61,10 @@ Bump RunIntoABlock(RunFixture& f, bool looks) {
             bump.deepestFigure = std::max(bump.deepestFigure, FrontOf(*figure.Find(part)) - face);
         if (platform::GameObject* gun = f.player().gunController[0]->currentGunGO.get())
             bump.deepestGun = std::max(bump.deepestGun, FrontOf(*gun->transform().GetChild(0)) - face);
-        if (animation->staggers() == 1 && bump.staggers == 0)
+        if (animation->staggers() == 1 && bump.staggers == 0) {
             bump.sparksAfterFirst = animation->hitSparks->particleCount();
+            bump.flashedAtFirst = f.player().GetComponent<platform::RendererFlash>()->IsFlashing();
+        }
         bump.staggers = animation->staggers();
     }
     return bump;
@@ -71,6 +75,7 @@ TEST_F(RunnerLooks, ABumpStaggersAndSparksWithTheRunnerAndItsGunDrawnOutsideTheB
     EXPECT_GE(log().hits(Corvane::Tools::LevelEditor::RunLog::HitBy::Block), 1);
     EXPECT_EQ(bump.staggers, log().hits(Corvane::Tools::LevelEditor::RunLog::HitBy::Block));
     EXPECT_GT(bump.sparksAfterFirst, 0);
+    EXPECT_TRUE(bump.flashedAtFirst);
     // Boxes around turned parts are a little bigger than the parts.
     EXPECT_LT(bump.deepestFigure, 0.05f);
     EXPECT_LT(bump.deepestGun, 0.05f);
@@ -81,6 +86,22 @@ TEST_F(RunnerLooks, TheBodyTakesTheSamePathWithOrWithoutTheLooks) {
     const Bump bare = RunIntoABlock(*this, false);
     EXPECT_EQ(bare.staggers, 0);
     EXPECT_EQ(shown.bodyZ, bare.bodyZ);
+}
+
+// A speed pad plays the hit feedback too, but nothing hurt: the runner neither staggers nor flashes.
+TEST_F(RunnerLooks, ASpeedPadNeitherStaggersNorFlashes) {
+    Load();
+    Place(Corvane::Core::Templates::SpeedModifier, {0.0f, 0.0f, 4.0f});
+    Frames(30);
+    player().ChangeState("Move");
+    bool flashed = false;
+    for (int frame = 0; frame < 90; ++frame) {
+        Frames(1);
+        flashed = flashed || player().GetComponent<platform::RendererFlash>()->IsFlashing();
+    }
+    EXPECT_GT(z(), 8.0f);  // ran over the pad
+    EXPECT_FALSE(flashed);
+    EXPECT_EQ(player().GetComponent<RunnerAnimation>()->staggers(), 0);
 }
 
 }  // namespace
