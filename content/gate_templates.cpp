@@ -9,7 +9,6 @@
 #include "content/template_parts.h"
 #include "core/names.h"
 #include "gates/multiplier_gate.h"
-#include "gates/side_slide.h"
 #include "kit/label_fade.h"
 #include "level/level_template_catalog.h"
 #include "platform/core/game_object.h"
@@ -218,13 +217,7 @@ void AddGateTemplates(Corvane::Tools::LevelEditor::LevelTemplateCatalog& catalog
                                        "is run into.",
                                        kWidth),
                  .parameters = MultiplierGate::ParameterDescriptions(),
-                 .motion = {.slideBy = "isRightMove",
-                            .slideFrom = Corvane::Gameplay::Gate::SideSlide::kLeftTurn,
-                            .slideTo = Corvane::Gameplay::Gate::SideSlide::kRightTurn,
-                            .pathBy = "canMove",
-                            .pathPoints = "splinePoints",
-                            .pathType = "SplineType",
-                            .slideOverridesPath = true},
+                 .motion = GateMotion(),
                  .selectedValue = {.selector = "Type", .values = {"FireRate", "Range", "Damage", "Height"}}});
 }
 

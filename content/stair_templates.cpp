@@ -9,7 +9,6 @@
 #include "content/scenery_builder.h"
 #include "content/template_parts.h"
 #include "core/names.h"
-#include "gates/side_slide.h"
 #include "gates/stair_gate_body.h"
 #include "gates/stair_sequence.h"
 #include "gates/stair_sm.h"
@@ -272,13 +271,7 @@ void AddStairTemplates(Corvane::Tools::LevelEditor::LevelTemplateCatalog& catalo
                      "locked gate must be shot open first, and touching it pushes the runner back 2.5 "
                      "units.",
                  .parameters = Corvane::Stair::StairSM::ParameterDescriptions(),
-                 .motion = {.slideBy = "isRightMove",
-                            .slideFrom = Corvane::Gameplay::Gate::SideSlide::kLeftTurn,
-                            .slideTo = Corvane::Gameplay::Gate::SideSlide::kRightTurn,
-                            .pathBy = "canMove",
-                            .pathPoints = "splinePoints",
-                            .pathType = "SplineType",
-                            .slideOverridesPath = true},
+                 .motion = GateMotion(),
                  .link = {.parameter = "machineID", .target = Templates::StairSequence}});
     catalog.Add({.name = Templates::StairSequence,
                  .build = BuildStairSequence,

@@ -1,5 +1,6 @@
 #include "content/template_parts.h"
 
+#include "gates/side_slide.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
@@ -28,6 +29,16 @@ platform::GameObject& Part(platform::Transform& parent, const std::string& name,
     go.transform().SetLocalPosition(position);
     Renderer(go, std::move(mesh), color);
     return go;
+}
+
+Corvane::Tools::LevelEditor::LevelMotion GateMotion() {
+    return {.slideBy = "isRightMove",
+            .slideFrom = Corvane::Gameplay::Gate::SideSlide::kLeftTurn,
+            .slideTo = Corvane::Gameplay::Gate::SideSlide::kRightTurn,
+            .pathBy = "canMove",
+            .pathPoints = "splinePoints",
+            .pathType = "SplineType",
+            .slideOverridesPath = true};
 }
 
 }  // namespace content

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "level/level_template_record.h"
+
 namespace platform {
 class GameObject;
 class Mesh;
@@ -31,5 +33,9 @@ platform::GameObject& Child(platform::Transform& parent, const std::string& name
 platform::GameObject& Part(platform::Transform& parent, const std::string& name,
                            std::shared_ptr<platform::Mesh> mesh, const glm::vec3& position,
                            const glm::vec4& color);
+
+// How a gate of either kind moves, for the level checker: a side slide when "isRightMove" is on
+// (it overrides the path), else along its spline when "canMove" is on.
+Corvane::Tools::LevelEditor::LevelMotion GateMotion();
 
 }  // namespace content
