@@ -1,7 +1,8 @@
 // The windowed loop in the browser. A page may not block, so instead of looping, RunWindowed hands
 // one frame at a time to the browser's animation frames (emscripten_set_main_loop_arg) and never
 // returns: the caller's stack stays as it is, so what the options refer to lives on. The canvas
-// fills the page (its size comes from the page's CSS) and follows it on a resize or rotation.
+// fills the page (its size comes from the page's CSS) and follows it on a resize or rotation; how
+// many pixels it draws is the render scale's choice (render_scale.h), stretched to the page.
 // There is no overlay (no debug console), and screenshots are the page's business.
 #include <SDL2/SDL.h>
 #include <emscripten.h>
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "platform/backend/sdl/input.h"
+#include "platform/backend/sdl/render_scale.h"
 #include "platform/backend/sdl/window.h"
 #include "platform/backend/sdl/windowed_loop.h"
 #include "platform/core/game_object.h"
@@ -36,7 +38,29 @@ struct WebLoop {
     uint64_t last = 0;
     double frequency = 1.0;
     int frames = 0;
+    RenderScale renderScale;
 };
+
+// The canvas's pixels, and how many of them make one of the page's CSS pixels. SDL's own drawable
+// size is the page size times the device's pixel ratio, whatever the canvas holds.
+glm::ivec2 CanvasSize() {
+    int width = 0, height = 0;
+    emscripten_get_canvas_element_size("#canvas", &width, &height);
+    return {std::max(width, 1), std::max(height, 1)};
+}
+
+float CanvasScale(const WebLoop& loop) {
+    return static_cast<float>(CanvasSize().x) / static_cast<float>(loop.window->windowSize().x);
+}
+
+// Gives the canvas the pixels the render scale asks for; the page's CSS keeps it filling the
+// screen. SDL sets the full pixel count again on a resize, so this runs every frame.
+void ApplyRenderScale(WebLoop& loop) {
+    const glm::vec2 css = loop.window->windowSize();
+    const glm::ivec2 wanted =
+        loop.renderScale.PixelSize(css, static_cast<float>(emscripten_get_device_pixel_ratio()));
+    if (CanvasSize() != wanted) emscripten_set_canvas_element_size("#canvas", wanted.x, wanted.y);
+}
 
 // The page asks about the running game through the exported functions below.
 WebLoop* runningLoop = nullptr;
@@ -62,8 +86,9 @@ void RunFrame(void* arg) {
     Input& input = engine.input();
     const WindowOptions& options = loop.options;
 
-    glm::ivec2 size = loop.window->drawableSize();
-    float scale = loop.window->pixelScale();
+    ApplyRenderScale(loop);
+    glm::ivec2 size = CanvasSize();
+    float scale = CanvasScale(loop);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
@@ -73,8 +98,9 @@ void RunFrame(void* arg) {
             if (options.onFocus) options.onFocus(true);
         } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             // The touches after this one are in the new size.
-            size = loop.window->drawableSize();
-            scale = loop.window->pixelScale();
+            ApplyRenderScale(loop);
+            size = CanvasSize();
+            scale = CanvasScale(loop);
             engine.SetScreenSize(size, scale);
         }
         TranslateSdlEvent(e, input, size.y, scale);
@@ -84,11 +110,14 @@ void RunFrame(void* arg) {
     const uint64_t now = SDL_GetPerformanceCounter();
     float dt = static_cast<float>(static_cast<double>(now - loop.last) / loop.frequency);
     loop.last = now;
+    if (loop.renderScale.AddFrame(dt))
+        Log::Info("frames run late: drawing at {:.0f} % of the full picture",
+                  loop.renderScale.quality() * 100.0f);
     dt = options.fixedFrameSeconds > 0.0f ? options.fixedFrameSeconds
                                           : std::clamp(dt, 0.0f, options.maxFrameSeconds);
 
-    loop.size = loop.window->drawableSize();
-    engine.SetScreenSize(loop.size, loop.window->pixelScale());
+    loop.size = CanvasSize();
+    engine.SetScreenSize(loop.size, CanvasScale(loop));
     engine.Frame(dt, options.beforeFrame, loop.render);
     ++loop.frames;
 
@@ -129,6 +158,13 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
         delete loop;
         return -1;
     }
+    // The page may fix the quality (Module.renderQuality, 0.25 to 1); by default it adapts.
+    if (const double fixed = EM_ASM_DOUBLE({ return Module["renderQuality"] || 0; }); fixed > 0.0) {
+        RenderScale::Settings settings;
+        settings.quality = settings.minimumQuality = std::clamp(static_cast<float>(fixed), 0.25f, 1.0f);
+        loop->renderScale = RenderScale(settings);
+    }
+    ApplyRenderScale(*loop);
     loop->engine = &engine;
     loop->options = options;
     loop->render = [loop] { return Render(*loop); };
@@ -158,8 +194,8 @@ EMSCRIPTEN_KEEPALIVE const char* runshot_ui_rects(const char* name) {
     answer = "[";
     platform::WebLoop* loop = platform::runningLoop;
     if (loop && name) {
-        const glm::ivec2 size = loop->window->drawableSize();
-        const float scale = loop->window->pixelScale();
+        const glm::ivec2 size = platform::CanvasSize();
+        const float scale = platform::CanvasScale(*loop);
         for (auto* rect : loop->engine->scene().FindObjectsOfType<platform::RectTransform>()) {
             if (rect->gameObject().name() != name) continue;
             const platform::UiRect r = rect->screenRect();
