@@ -22,6 +22,7 @@
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 
 namespace platform {
 
@@ -205,6 +206,36 @@ EMSCRIPTEN_KEEPALIVE const char* runshot_ui_rects(const char* name) {
                           (static_cast<float>(size.y) - r.y - r.height) / scale, r.width / scale,
                           r.height / scale);
             answer += text;
+        }
+    }
+    answer += "]";
+    return answer.c_str();
+}
+
+// The texts shown by the UI elements named `name` that carry one, as a JSON list of strings
+// (["Level 2"]); empty when there is none. The string stays valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* runshot_ui_texts(const char* name) {
+    static std::string answer;
+    answer = "[";
+    platform::WebLoop* loop = platform::runningLoop;
+    if (loop && name) {
+        for (auto* text : loop->engine->scene().FindObjectsOfType<platform::Text>()) {
+            if (text->gameObject().name() != name) continue;
+            if (answer.size() > 1) answer += ',';
+            answer += '"';
+            for (const char c : text->text()) {
+                if (c == '"' || c == '\\') {
+                    answer += '\\';
+                    answer += c;
+                } else if (static_cast<unsigned char>(c) < 0x20) {
+                    char escaped[8];
+                    std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+                    answer += escaped;
+                } else {
+                    answer += c;
+                }
+            }
+            answer += '"';
         }
     }
     answer += "]";
