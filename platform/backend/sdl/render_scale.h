@@ -16,7 +16,8 @@ class RenderScale {
         glm::vec2 budget{540.0f, 960.0f};  // device-independent pixels at quality 1, either way up
         float quality = 1.0f;              // the start
         float minimumQuality = 0.6f;
-        float step = 0.85f;                // each drop multiplies the quality by this
+        float step = 0.85f;                // each drop multiplies the quality by this, or less when
+                                           // the frames are later than that would mend
         float lateSeconds = 1.0f / 45.0f;  // a median frame interval above this is late
         int frames = 90;                   // frames judged together
     };
@@ -24,8 +25,14 @@ class RenderScale {
     RenderScale() : RenderScale(Settings{}) {}
     explicit RenderScale(const Settings& settings);
 
-    // The canvas's size in pixels for a page of `cssSize` at `devicePixelRatio` pixels each.
-    glm::ivec2 PixelSize(glm::vec2 cssSize, float devicePixelRatio) const;
+    // The size in pixels to draw a page of `cssSize` at `devicePixelRatio` pixels each.
+    glm::ivec2 PixelSize(glm::vec2 cssSize, float devicePixelRatio) const {
+        return PixelSize(cssSize, devicePixelRatio, quality_);
+    }
+    // The same at the starting quality: the most this will ever draw (the canvas's size).
+    glm::ivec2 MostPixels(glm::vec2 cssSize, float devicePixelRatio) const {
+        return PixelSize(cssSize, devicePixelRatio, startQuality_);
+    }
 
     // Tells the time since the previous frame; true when the quality dropped because of it.
     bool AddFrame(float seconds);
@@ -33,7 +40,10 @@ class RenderScale {
     float quality() const { return quality_; }
 
   private:
+    glm::ivec2 PixelSize(glm::vec2 cssSize, float devicePixelRatio, float quality) const;
+
     Settings settings_;
+    float startQuality_;
     float quality_;
     std::vector<float> intervals_;
 };

@@ -2,7 +2,9 @@
 // one frame at a time to the browser's animation frames (emscripten_set_main_loop_arg) and never
 // returns: the caller's stack stays as it is, so what the options refer to lives on. The canvas
 // fills the page (its size comes from the page's CSS) and follows it on a resize or rotation; how
-// many pixels it draws is the render scale's choice (render_scale.h), stretched to the page.
+// many pixels the game draws is the render scale's choice (render_scale.h): the canvas holds the
+// most it will draw, and a lower quality draws fewer, stretched onto the canvas when presented (a
+// canvas resize stalls the page for a frame or more, a smaller frame does not).
 // There is no overlay (no debug console), and screenshots are the page's business.
 #include <SDL2/SDL.h>
 #include <emscripten.h>
@@ -33,7 +35,8 @@ struct WebLoop {
     WindowOptions options;
     std::unique_ptr<SdlWindow> window;
     std::unique_ptr<Renderer> renderer;
-    glm::ivec2 size{0, 0};  // of this frame's drawing
+    glm::ivec2 size{1, 1};  // of this frame's drawing, in pixels
+    float scale = 1.0f;     // of this frame's drawing, pixels per CSS pixel
     std::function<int()> render;
     double startTime = 0.0;
     uint64_t last = 0;
@@ -42,25 +45,24 @@ struct WebLoop {
     RenderScale renderScale;
 };
 
-// The canvas's pixels, and how many of them make one of the page's CSS pixels. SDL's own drawable
-// size is the page size times the device's pixel ratio, whatever the canvas holds.
+// The canvas's pixels. SDL's own drawable size is the page size times the device's pixel ratio,
+// whatever the canvas holds.
 glm::ivec2 CanvasSize() {
     int width = 0, height = 0;
     emscripten_get_canvas_element_size("#canvas", &width, &height);
     return {std::max(width, 1), std::max(height, 1)};
 }
 
-float CanvasScale(const WebLoop& loop) {
-    return static_cast<float>(CanvasSize().x) / static_cast<float>(loop.window->windowSize().x);
-}
-
-// Gives the canvas the pixels the render scale asks for; the page's CSS keeps it filling the
-// screen. SDL sets the full pixel count again on a resize, so this runs every frame.
+// Gives the canvas the most pixels the render scale draws (the page's CSS keeps it filling the
+// screen; SDL sets the full pixel count again on a resize, so this runs every frame), and sets
+// this frame's drawing size and its pixels per CSS pixel, which touches and the UI follow.
 void ApplyRenderScale(WebLoop& loop) {
     const glm::vec2 css = loop.window->windowSize();
-    const glm::ivec2 wanted =
-        loop.renderScale.PixelSize(css, static_cast<float>(emscripten_get_device_pixel_ratio()));
-    if (CanvasSize() != wanted) emscripten_set_canvas_element_size("#canvas", wanted.x, wanted.y);
+    const auto ratio = static_cast<float>(emscripten_get_device_pixel_ratio());
+    const glm::ivec2 canvas = loop.renderScale.MostPixels(css, ratio);
+    if (CanvasSize() != canvas) emscripten_set_canvas_element_size("#canvas", canvas.x, canvas.y);
+    loop.size = loop.renderScale.PixelSize(css, ratio);
+    loop.scale = static_cast<float>(loop.size.x) / css.x;
 }
 
 // The page asks about the running game through the exported functions below.
@@ -69,7 +71,8 @@ WebLoop* runningLoop = nullptr;
 int Render(WebLoop& loop) {
     loop.renderer->Render(loop.engine->scene(), loop.size.x, loop.size.y);
     const int drawCalls = loop.renderer->stats().drawCalls;
-    loop.renderer->Present(loop.size.x, loop.size.y);
+    const glm::ivec2 canvas = CanvasSize();
+    loop.renderer->Present(canvas.x, canvas.y);
     loop.window->Swap();
     // The page measures its load up to this moment.
     EM_ASM({
@@ -88,8 +91,6 @@ void RunFrame(void* arg) {
     const WindowOptions& options = loop.options;
 
     ApplyRenderScale(loop);
-    glm::ivec2 size = CanvasSize();
-    float scale = CanvasScale(loop);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
@@ -100,11 +101,9 @@ void RunFrame(void* arg) {
         } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             // The touches after this one are in the new size.
             ApplyRenderScale(loop);
-            size = CanvasSize();
-            scale = CanvasScale(loop);
-            engine.SetScreenSize(size, scale);
+            engine.SetScreenSize(loop.size, loop.scale);
         }
-        TranslateSdlEvent(e, input, size.y, scale);
+        TranslateSdlEvent(e, input, loop.size.y, loop.scale);
     }
 
     // A hidden tab gets no animation frames: the first one back is clamped like any hitch.
@@ -117,8 +116,8 @@ void RunFrame(void* arg) {
     dt = options.fixedFrameSeconds > 0.0f ? options.fixedFrameSeconds
                                           : std::clamp(dt, 0.0f, options.maxFrameSeconds);
 
-    loop.size = CanvasSize();
-    engine.SetScreenSize(loop.size, CanvasScale(loop));
+    ApplyRenderScale(loop);
+    engine.SetScreenSize(loop.size, loop.scale);
     engine.Frame(dt, options.beforeFrame, loop.render);
     ++loop.frames;
 
@@ -195,8 +194,8 @@ EMSCRIPTEN_KEEPALIVE const char* runshot_ui_rects(const char* name) {
     answer = "[";
     platform::WebLoop* loop = platform::runningLoop;
     if (loop && name) {
-        const glm::ivec2 size = platform::CanvasSize();
-        const float scale = platform::CanvasScale(*loop);
+        const glm::ivec2 size = loop->size;
+        const float scale = loop->scale;
         for (auto* rect : loop->engine->scene().FindObjectsOfType<platform::RectTransform>()) {
             if (rect->gameObject().name() != name) continue;
             const platform::UiRect r = rect->screenRect();

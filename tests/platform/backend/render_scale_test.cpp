@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 using platform::RenderScale;
@@ -33,7 +34,7 @@ TEST(RenderScale, DrawsAtMostTheBudgetOfPixelsEitherWayUp) {
     EXPECT_EQ(scale.PixelSize({0, 0}, 0.0f), glm::ivec2(1, 1)) << "a page not laid out yet";
 }
 
-TEST(RenderScale, LateFramesLowerTheQualityStepByStepDownToTheFloor) {
+TEST(RenderScale, LateFramesLowerTheQualityDownToTheFloor) {
     RenderScale::Settings settings;
     settings.frames = 10;
     RenderScale scale(settings);
@@ -44,19 +45,28 @@ TEST(RenderScale, LateFramesLowerTheQualityStepByStepDownToTheFloor) {
         EXPECT_FALSE(scale.AddFrame(i % 5 == 0 ? 0.5f : 1.0f / 60.0f));
     EXPECT_FLOAT_EQ(scale.quality(), 1.0f);
 
-    // Thirty frames a second: a step down after each judged batch.
+    // A little late (40 a second against 45): one step down after the judged batch.
     int drops = 0;
     for (int i = 0; i < 10; ++i)
-        drops += scale.AddFrame(1.0f / 30.0f);
+        drops += scale.AddFrame(1.0f / 40.0f);
     EXPECT_EQ(drops, 1);
     EXPECT_FLOAT_EQ(scale.quality(), settings.step);
     const glm::ivec2 lower = scale.PixelSize({390, 844}, 3.0f);
     EXPECT_LT(lower.x, full.x);
     EXPECT_LT(lower.y, full.y);
     EXPECT_NEAR(static_cast<float>(lower.y) / static_cast<float>(lower.x), 844.0f / 390.0f, 0.01f);
+    EXPECT_EQ(scale.MostPixels({390, 844}, 3.0f), full) << "the canvas keeps its size";
 
+    // Thirty a second: the pixels shrink as much as the frames are late (45 / 30), in one drop.
+    for (int i = 0; i < 10; ++i)
+        scale.AddFrame(1.0f / 30.0f);
+    EXPECT_NEAR(scale.quality(), settings.step * std::sqrt(30.0f / 45.0f), 1e-4f);
+
+    // Far too slow: straight to the floor, and no further.
+    drops = 0;
     for (int i = 0; i < 1000; ++i)
-        scale.AddFrame(0.1f);
+        drops += scale.AddFrame(0.2f);
+    EXPECT_EQ(drops, 1);
     EXPECT_FLOAT_EQ(scale.quality(), settings.minimumQuality);
 
     // Fast frames again: it stays where it fell.
