@@ -47,3 +47,9 @@ add_link_options(-mtail-call)
 # run main's destructors on its way out.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# Speed for a phone's CPU: the game's code at -O3 (scripts/build-web builds Release), optimised
+# across libraries at link time, so that the small glm and engine helpers inline into the loops
+# that call them, with WebAssembly SIMD for the vector maths the compiler finds (every browser with
+# tail calls has SIMD).
+add_compile_options(-flto -msimd128)
+add_link_options(-flto -msimd128 -sENVIRONMENT=web)

@@ -1,7 +1,10 @@
 // The windowed loop in the browser. A page may not block, so instead of looping, RunWindowed hands
 // one frame at a time to the browser's animation frames (emscripten_set_main_loop_arg) and never
 // returns: the caller's stack stays as it is, so what the options refer to lives on. The canvas
-// fills the page (its size comes from the page's CSS) and follows it on a resize or rotation.
+// fills the page (its size comes from the page's CSS) and follows it on a resize or rotation; how
+// many pixels the game draws is the render scale's choice (render_scale.h): the canvas holds the
+// most it will draw, and a lower quality draws fewer, stretched onto the canvas when presented (a
+// canvas resize stalls the page for a frame or more, a smaller frame does not).
 // There is no overlay (no debug console), and screenshots are the page's business.
 #include <SDL2/SDL.h>
 #include <emscripten.h>
@@ -13,6 +16,7 @@
 #include <string>
 
 #include "platform/backend/sdl/input.h"
+#include "platform/backend/sdl/render_scale.h"
 #include "platform/backend/sdl/window.h"
 #include "platform/backend/sdl/windowed_loop.h"
 #include "platform/core/game_object.h"
@@ -20,6 +24,7 @@
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 
 namespace platform {
 
@@ -30,13 +35,35 @@ struct WebLoop {
     WindowOptions options;
     std::unique_ptr<SdlWindow> window;
     std::unique_ptr<Renderer> renderer;
-    glm::ivec2 size{0, 0};  // of this frame's drawing
+    glm::ivec2 size{1, 1};  // of this frame's drawing, in pixels
+    float scale = 1.0f;     // of this frame's drawing, pixels per CSS pixel
     std::function<int()> render;
     double startTime = 0.0;
     uint64_t last = 0;
     double frequency = 1.0;
     int frames = 0;
+    RenderScale renderScale;
 };
+
+// The canvas's pixels. SDL's own drawable size is the page size times the device's pixel ratio,
+// whatever the canvas holds.
+glm::ivec2 CanvasSize() {
+    int width = 0, height = 0;
+    emscripten_get_canvas_element_size("#canvas", &width, &height);
+    return {std::max(width, 1), std::max(height, 1)};
+}
+
+// Gives the canvas the most pixels the render scale draws (the page's CSS keeps it filling the
+// screen; SDL sets the full pixel count again on a resize, so this runs every frame), and sets
+// this frame's drawing size and its pixels per CSS pixel, which touches and the UI follow.
+void ApplyRenderScale(WebLoop& loop) {
+    const glm::vec2 css = loop.window->windowSize();
+    const auto ratio = static_cast<float>(emscripten_get_device_pixel_ratio());
+    const glm::ivec2 canvas = loop.renderScale.MostPixels(css, ratio);
+    if (CanvasSize() != canvas) emscripten_set_canvas_element_size("#canvas", canvas.x, canvas.y);
+    loop.size = loop.renderScale.PixelSize(css, ratio);
+    loop.scale = static_cast<float>(loop.size.x) / css.x;
+}
 
 // The page asks about the running game through the exported functions below.
 WebLoop* runningLoop = nullptr;
@@ -44,7 +71,8 @@ WebLoop* runningLoop = nullptr;
 int Render(WebLoop& loop) {
     loop.renderer->Render(loop.engine->scene(), loop.size.x, loop.size.y);
     const int drawCalls = loop.renderer->stats().drawCalls;
-    loop.renderer->Present(loop.size.x, loop.size.y);
+    const glm::ivec2 canvas = CanvasSize();
+    loop.renderer->Present(canvas.x, canvas.y);
     loop.window->Swap();
     // The page measures its load up to this moment.
     EM_ASM({
@@ -62,8 +90,7 @@ void RunFrame(void* arg) {
     Input& input = engine.input();
     const WindowOptions& options = loop.options;
 
-    glm::ivec2 size = loop.window->drawableSize();
-    float scale = loop.window->pixelScale();
+    ApplyRenderScale(loop);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
@@ -73,22 +100,24 @@ void RunFrame(void* arg) {
             if (options.onFocus) options.onFocus(true);
         } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             // The touches after this one are in the new size.
-            size = loop.window->drawableSize();
-            scale = loop.window->pixelScale();
-            engine.SetScreenSize(size, scale);
+            ApplyRenderScale(loop);
+            engine.SetScreenSize(loop.size, loop.scale);
         }
-        TranslateSdlEvent(e, input, size.y, scale);
+        TranslateSdlEvent(e, input, loop.size.y, loop.scale);
     }
 
     // A hidden tab gets no animation frames: the first one back is clamped like any hitch.
     const uint64_t now = SDL_GetPerformanceCounter();
     float dt = static_cast<float>(static_cast<double>(now - loop.last) / loop.frequency);
     loop.last = now;
+    if (loop.renderScale.AddFrame(dt))
+        Log::Info("frames run late: drawing at {:.0f} % of the full picture",
+                  loop.renderScale.quality() * 100.0f);
     dt = options.fixedFrameSeconds > 0.0f ? options.fixedFrameSeconds
                                           : std::clamp(dt, 0.0f, options.maxFrameSeconds);
 
-    loop.size = loop.window->drawableSize();
-    engine.SetScreenSize(loop.size, loop.window->pixelScale());
+    ApplyRenderScale(loop);
+    engine.SetScreenSize(loop.size, loop.scale);
     engine.Frame(dt, options.beforeFrame, loop.render);
     ++loop.frames;
 
@@ -129,6 +158,13 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
         delete loop;
         return -1;
     }
+    // The page may fix the quality (Module.renderQuality, 0.25 to 1); by default it adapts.
+    if (const double fixed = EM_ASM_DOUBLE({ return Module["renderQuality"] || 0; }); fixed > 0.0) {
+        RenderScale::Settings settings;
+        settings.quality = settings.minimumQuality = std::clamp(static_cast<float>(fixed), 0.25f, 1.0f);
+        loop->renderScale = RenderScale(settings);
+    }
+    ApplyRenderScale(*loop);
     loop->engine = &engine;
     loop->options = options;
     loop->render = [loop] { return Render(*loop); };
@@ -158,8 +194,8 @@ EMSCRIPTEN_KEEPALIVE const char* runshot_ui_rects(const char* name) {
     answer = "[";
     platform::WebLoop* loop = platform::runningLoop;
     if (loop && name) {
-        const glm::ivec2 size = loop->window->drawableSize();
-        const float scale = loop->window->pixelScale();
+        const glm::ivec2 size = loop->size;
+        const float scale = loop->scale;
         for (auto* rect : loop->engine->scene().FindObjectsOfType<platform::RectTransform>()) {
             if (rect->gameObject().name() != name) continue;
             const platform::UiRect r = rect->screenRect();
@@ -169,6 +205,36 @@ EMSCRIPTEN_KEEPALIVE const char* runshot_ui_rects(const char* name) {
                           (static_cast<float>(size.y) - r.y - r.height) / scale, r.width / scale,
                           r.height / scale);
             answer += text;
+        }
+    }
+    answer += "]";
+    return answer.c_str();
+}
+
+// The texts shown by the UI elements named `name` that carry one, as a JSON list of strings
+// (["Level 2"]); empty when there is none. The string stays valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* runshot_ui_texts(const char* name) {
+    static std::string answer;
+    answer = "[";
+    platform::WebLoop* loop = platform::runningLoop;
+    if (loop && name) {
+        for (auto* text : loop->engine->scene().FindObjectsOfType<platform::Text>()) {
+            if (text->gameObject().name() != name) continue;
+            if (answer.size() > 1) answer += ',';
+            answer += '"';
+            for (const char c : text->text()) {
+                if (c == '"' || c == '\\') {
+                    answer += '\\';
+                    answer += c;
+                } else if (static_cast<unsigned char>(c) < 0x20) {
+                    char escaped[8];
+                    std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+                    answer += escaped;
+                } else {
+                    answer += c;
+                }
+            }
+            answer += '"';
         }
     }
     answer += "]";
