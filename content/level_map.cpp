@@ -53,6 +53,7 @@ constexpr float kEndPad = 0.0f;  // shown beyond each end of a column
 // Heights above the track of what the map lays over it, all under the cameras at 200.
 constexpr float kRoomHeight = 0.03f;  // under the grid
 constexpr float kGridHeight = 0.06f;  // above the track, under most things on it
+constexpr float kLinkHeight = 0.08f;  // on the grid: the objects a link passes stay in sight
 constexpr float kOverHeight = 20.0f;  // over every object: lanes, links, paths
 constexpr float kLeaderHeight = 49.0f;
 constexpr float kPaperHeight = 50.0f;  // the gutter's paper hides the scenery under it
@@ -257,23 +258,29 @@ void DrawLanes(platform::Transform& g, const Placed& o) {
     }
 }
 
-// A stair gate's line to the machine its stairs go to: the first with its number further along,
-// else any with it.
+// A stair gate's line to the machine its stairs go to (the first with its number further along,
+// else any with it), drawn on the track under the objects it passes.
 void DrawLinks(platform::Transform& g, const std::vector<Placed>& objects) {
     for (const Placed& gate : objects) {
         if (!gate.record || !gate.record->link.declared()) continue;
         const auto& link = gate.record->link;
         const double id = gate.Number(link.parameter, -1.0);
+        const float z = gate.position().z;
+        // Ahead of the gate before behind it, and the nearest of those.
+        auto better = [z](const Placed& m, const Placed& than) {
+            const bool ahead = m.position().z >= z, thanAhead = than.position().z >= z;
+            if (ahead != thanAhead) return ahead;
+            return std::abs(m.position().z - z) < std::abs(than.position().z - z);
+        };
         const Placed* target = nullptr;
         for (const Placed& m : objects)
             if (m.name() == link.target && m.Number(link.parameter, -2.0) == id &&
-                (!target ||
-                 (m.position().z >= gate.position().z && target->position().z < gate.position().z)))
+                (!target || better(m, *target)))
                 target = &m;
         if (!target) continue;
         const glm::vec3 a = gate.position(), b = target->position();
-        if (platform::GameObject* line = Segment(g, {a.x, a.z}, {b.x, b.z - 0.5f}, kOverHeight + 0.2f,
-                                                 Metres(3.0f), Palette::StairEdge))
+        if (platform::GameObject* line =
+                Segment(g, {a.x, a.z}, {b.x, b.z - 0.5f}, kLinkHeight, Metres(3.0f), Palette::StairEdge))
             line->SetName(fmt::format("MapLink {} {}", gate.index, target->index));
     }
 }
