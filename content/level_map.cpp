@@ -258,24 +258,18 @@ void DrawLanes(platform::Transform& g, const Placed& o) {
     }
 }
 
-// A stair gate's line to the machine its stairs go to (the first with its number further along,
-// else any with it), drawn on the track under the objects it passes.
+// A stair gate's line to the machine its stairs go to, drawn on the track under the objects it
+// passes. The gate takes the last machine of its number in the level, as the run finds them, even
+// one behind it (which the level checker warns about): the map shows where the stairs really go.
 void DrawLinks(platform::Transform& g, const std::vector<Placed>& objects) {
     for (const Placed& gate : objects) {
         if (!gate.record || !gate.record->link.declared()) continue;
         const auto& link = gate.record->link;
         const double id = gate.Number(link.parameter, -1.0);
-        const float z = gate.position().z;
-        // Ahead of the gate before behind it, and the nearest of those.
-        auto better = [z](const Placed& m, const Placed& than) {
-            const bool ahead = m.position().z >= z, thanAhead = than.position().z >= z;
-            if (ahead != thanAhead) return ahead;
-            return std::abs(m.position().z - z) < std::abs(than.position().z - z);
-        };
         const Placed* target = nullptr;
         for (const Placed& m : objects)
-            if (m.name() == link.target && m.Number(link.parameter, -2.0) == id &&
-                (!target || better(m, *target)))
+            if (m.name() == link.target && m.transform->gameObject().activeInHierarchy() &&
+                m.Number(link.parameter, -2.0) == id)
                 target = &m;
         if (!target) continue;
         const glm::vec3 a = gate.position(), b = target->position();

@@ -48,7 +48,7 @@ struct LevelMapFixture : ::testing::Test {
     void SetUp() override {
         fs::create_directories(dir);
         const std::string objects[] = {
-            Placed("StairSequence", 0.0f, 120.0f, R"({"machineID": 2})"),  // ahead, past the nearest
+            Placed("StairSequence", 0.0f, 120.0f, R"({"machineID": 2})"),  // the first of number 2
             Placed("StairGate", -1.65f, 20.0f, R"({"machineID": 2})"),
             Placed("StairGate", 1.65f, 40.0f, R"({"machineID": 2, "isRightMove": true})"),
             Placed(
@@ -60,7 +60,7 @@ struct LevelMapFixture : ::testing::Test {
                 R"({"HP": 3, "isMove": true, "isBezierMove": true, "splinePoints": [{"position": {"x": 0, "y": 0, "z": 0}},
                        {"position": {"x": 2, "y": 0, "z": 5}}]})"),
             Placed("Finish", 0.0f, 150.0f),
-            Placed("StairSequence", 0.0f, 10.0f, R"({"machineID": 2})"),  // behind the gates
+            Placed("StairSequence", 0.0f, 10.0f, R"({"machineID": 2})"),  // the last, behind the gates
         };
         std::string text = "{\"levelObjects\": [";
         for (const std::string& o : objects)
@@ -174,15 +174,15 @@ TEST_F(LevelMapFixture, DrawsLanesLinksAndMotion) {
     EXPECT_EQ(Find("MapLane 0 1"), nullptr);
     EXPECT_LT(BoundsOf("MapLane 3 0").max().x, BoundsOf("MapLane 3 1").min().x);
 
-    // Each stair gate is joined to the nearest machine with its number further along, not the one
-    // behind nor the one beyond.
+    // Each stair gate is joined to the machine its stairs go to: the last of its number in the
+    // level, as the run finds it, neither the first nor the nearest ahead.
     for (int gate : {1, 2}) {
         SCOPED_TRACE(gate);
         EXPECT_EQ(Find("MapLink " + std::to_string(gate) + " 0"), nullptr);
-        EXPECT_EQ(Find("MapLink " + std::to_string(gate) + " 7"), nullptr);
-        const Box link = BoundsOf("MapLink " + std::to_string(gate) + " 3");
-        EXPECT_NEAR(link.min().z, gate == 1 ? 20.0f : 40.0f, 0.1f);
-        EXPECT_NEAR(link.max().z, 69.5f, 0.1f);
+        EXPECT_EQ(Find("MapLink " + std::to_string(gate) + " 3"), nullptr);
+        const Box link = BoundsOf("MapLink " + std::to_string(gate) + " 7");
+        EXPECT_NEAR(link.min().z, 9.5f, 0.1f);
+        EXPECT_NEAR(link.max().z, gate == 1 ? 20.0f : 40.0f, 0.1f);
     }
 
     // The sliding gate's slide across the track; the enemy's path to its last point.
