@@ -49,12 +49,14 @@ constexpr float kColumnLength = 60.0f;  // about this much track per column
 constexpr float kLeft = -5.0f;
 constexpr float kGutterLeft = 3.8f;
 constexpr float kMinGutter = 6.0f, kMaxGutter = 15.0f;
-constexpr float kEndPad = 0.0f;  // shown beyond each end of a column
+// A level that reaches absurdly far (a slip of the keyboard) is cut here, not drawn on a page no
+// renderer can hold.
+constexpr int kMostColumns = 32;
 // Heights above the track of what the map lays over it, all under the cameras at 200.
 constexpr float kRoomHeight = 0.03f;  // under the grid
 constexpr float kGridHeight = 0.06f;  // above the track, under most things on it
 constexpr float kLinkHeight = 0.08f;  // on the grid: the objects a link passes stay in sight
-constexpr float kOverHeight = 20.0f;  // over every object: lanes, links, paths
+constexpr float kOverHeight = 20.0f;  // over every object: lanes, slides and paths
 constexpr float kLeaderHeight = 49.0f;
 constexpr float kPaperHeight = 50.0f;  // the gutter's paper hides the scenery under it
 constexpr float kTextHeight = 51.0f;
@@ -337,6 +339,8 @@ LevelMapView PrepareLevelMap(platform::Scene& scene) {
     }
     zMin = std::floor(zMin - 2.0f);
     zMax = std::ceil(zMax + 1.0f);
+    zMin = std::max(zMin, -kColumnLength * kMostColumns * 0.5f);
+    zMax = std::clamp(zMax, zMin + 10.0f, zMin + kColumnLength * kMostColumns);
 
     // Label texts, and the gutter as wide as the widest.
     platform::Font& font = platform::Font::Default();
@@ -355,8 +359,7 @@ LevelMapView PrepareLevelMap(platform::Scene& scene) {
     const int columns = std::max(1, static_cast<int>(std::lround(length / kColumnLength)));
     const float columnLength = length / static_cast<float>(columns);
     const int columnPixels = static_cast<int>(std::lround((right - kLeft) * kPixelsPerMetre));
-    view.size = {columns * columnPixels,
-                 static_cast<int>(std::lround((columnLength + 2.0f * kEndPad) * kPixelsPerMetre))};
+    view.size = {columns * columnPixels, static_cast<int>(std::lround(columnLength * kPixelsPerMetre))};
     view.zMin = zMin;
     view.zMax = zMax;
     view.columns = columns;
@@ -383,7 +386,7 @@ LevelMapView PrepareLevelMap(platform::Scene& scene) {
         camera->clearFlags = platform::CameraClearFlags::SolidColor;
         camera->backgroundColor = Palette::Land;
         camera->orthographic = true;
-        camera->orthographicSize = columnLength * 0.5f + kEndPad;
+        camera->orthographicSize = columnLength * 0.5f;
         camera->nearClipPlane = 1.0f;
         camera->farClipPlane = 400.0f;
         camera->rect = {static_cast<float>(k) / columns, 0.0f, 1.0f / columns, 1.0f};
@@ -412,12 +415,12 @@ LevelMapView PrepareLevelMap(platform::Scene& scene) {
         Line(g, {static_cast<float>(x), kGridHeight, (zMin + zMax) * 0.5f}, {thin, 0.01f, length}, faint);
 
     // The gutter's paper and its edge, the same in every column.
-    Line(g, {(kGutterLeft + right) * 0.5f, kPaperHeight, (zMin + zMax) * 0.5f},
-         {gutter, 0.01f, length + 4.0f * kEndPad}, kPaper);
-    Line(g, {kGutterLeft, kPaperHeight + 0.1f, (zMin + zMax) * 0.5f},
-         {Metres(2.0f), 0.01f, length + 4.0f * kEndPad}, Palette::TextOutline);
-    Line(g, {right - Metres(1.0f), kPaperHeight + 0.1f, (zMin + zMax) * 0.5f},
-         {Metres(2.0f), 0.01f, length + 4.0f * kEndPad}, Palette::TextOutline);
+    Line(g, {(kGutterLeft + right) * 0.5f, kPaperHeight, (zMin + zMax) * 0.5f}, {gutter, 0.01f, length},
+         kPaper);
+    Line(g, {kGutterLeft, kPaperHeight + 0.1f, (zMin + zMax) * 0.5f}, {Metres(2.0f), 0.01f, length},
+         Palette::TextOutline);
+    Line(g, {right - Metres(1.0f), kPaperHeight + 0.1f, (zMin + zMax) * 0.5f}, {Metres(2.0f), 0.01f, length},
+         Palette::TextOutline);
 
     for (const Placed& o : objects) {
         if (o.record && o.record->footprint.declared() &&
