@@ -46,8 +46,7 @@ struct LevelMapFixture : ::testing::Test {
     content::LevelMapView view;
 
     void SetUp() override {
-        fs::create_directories(dir);
-        const std::string objects[] = {
+        Build({
             Placed("StairSequence", 0.0f, 120.0f, R"({"machineID": 2})"),  // the first of number 2
             Placed("StairGate", -1.65f, 20.0f, R"({"machineID": 2})"),
             Placed("StairGate", 1.65f, 40.0f, R"({"machineID": 2, "isRightMove": true})"),
@@ -61,10 +60,14 @@ struct LevelMapFixture : ::testing::Test {
                        {"position": {"x": 2, "y": 0, "z": 5}}]})"),
             Placed("Finish", 0.0f, 150.0f),
             Placed("StairSequence", 0.0f, 10.0f, R"({"machineID": 2})"),  // the last, behind the gates
-        };
+        });
+    }
+
+    void Build(const std::vector<std::string>& objects) {
+        fs::create_directories(dir);
         std::string text = "{\"levelObjects\": [";
         for (const std::string& o : objects)
-            text += (&o == objects ? "" : ", ") + o;
+            text += (&o == &objects.front() ? "" : ", ") + o;
         std::ofstream(dir / "Level 0.json") << text << "]}";
         content::GameOptions options;
         options.levelsDir = dir;
@@ -195,6 +198,17 @@ TEST_F(LevelMapFixture, DrawsLanesLinksAndMotion) {
     EXPECT_NEAR(path.max().x, 2.0f, 0.3f);
     for (int still : {0, 1, 3, 4})
         EXPECT_EQ(Find("MapMotion " + std::to_string(still)), nullptr) << still;
+}
+
+// A level that reaches absurdly far is cut to a page a renderer can hold.
+struct FarLevelMap : LevelMapFixture {
+    void SetUp() override { Build({Placed("Finish", 0.0f, 20.0f), Placed("Money", 0.0f, 1e7f)}); }
+};
+
+TEST_F(FarLevelMap, StopsAtAPageARendererHolds) {
+    EXPECT_EQ(view.columns, 32);
+    EXPECT_LE(view.size.x, 16384);
+    EXPECT_NE(Find("MapLabel 1"), nullptr);
 }
 
 }  // namespace
