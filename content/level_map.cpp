@@ -291,6 +291,46 @@ void DrawFinish(platform::Transform& g, float z) {
                  (i + row) % 2 == 0 ? Palette::TextOutline : Palette::TextLight);
 }
 
+// Centres for labels of `heights` stacked beside `anchors` (both in order along the run) within
+// start … end: labels that would overlap move apart as a group round the middle of their anchors,
+// so that each stays as near its object as its neighbours let it, in the same order.
+std::vector<float> StackLabels(const std::vector<float>& anchors, const std::vector<float>& heights,
+                               float start, float end) {
+    struct Group {
+        size_t first, count;
+        float height;
+        double wantedBottom;  // the sum, over its labels, of where each would put the group's bottom
+        float bottom = 0.0f;
+        void Place(float from, float to) {
+            bottom = std::max(from, std::min(static_cast<float>(wantedBottom / count), to - height));
+        }
+    };
+    std::vector<Group> groups;
+    for (size_t j = 0; j < anchors.size(); ++j) {
+        Group group{j, 1, heights[j], anchors[j] - heights[j] * 0.5};
+        group.Place(start, end);
+        while (!groups.empty() && groups.back().bottom + groups.back().height > group.bottom + 1e-4f) {
+            const Group& below = groups.back();
+            Group merged{
+                below.first, below.count + group.count, below.height + group.height,
+                below.wantedBottom + group.wantedBottom - group.count * static_cast<double>(below.height)};
+            merged.Place(start, end);
+            groups.pop_back();
+            group = merged;
+        }
+        groups.push_back(group);
+    }
+    std::vector<float> centres(anchors.size());
+    for (const Group& group : groups) {
+        float z = group.bottom;
+        for (size_t j = group.first; j < group.first + group.count; ++j) {
+            centres[j] = z + heights[j] * 0.5f;
+            z += heights[j];
+        }
+    }
+    return centres;
+}
+
 }  // namespace
 
 LevelMapView PrepareLevelMap(platform::Scene& scene) {
@@ -432,8 +472,8 @@ LevelMapView PrepareLevelMap(platform::Scene& scene) {
     }
     DrawLinks(g, objects);
 
-    // Labels in the gutter of the object's column, in order along the run, each pushed up past the
-    // one before it and kept inside the column, joined to its object by a leader.
+    // Labels in the gutter of the object's column, in order along the run and kept inside the
+    // column, each joined to its object by a leader.
     const float lineHeight = Metres(font.LineHeight(kLabelPixels));
     std::vector<std::vector<size_t>> byColumn(columns);
     for (size_t i = 0; i < objects.size(); ++i) {
@@ -446,19 +486,14 @@ LevelMapView PrepareLevelMap(platform::Scene& scene) {
         std::stable_sort(list.begin(), list.end(), [&](size_t a, size_t b) {
             return objects[a].position().z < objects[b].position().z;
         });
-        const float start = zMin + k * columnLength, end = start + columnLength;
-        std::vector<float> at(list.size()), half(list.size());
-        for (size_t j = 0; j < list.size(); ++j) {
-            const int lines =
-                static_cast<int>(std::count(texts[list[j]].begin(), texts[list[j]].end(), '\n')) + 1;
-            half[j] = (lines * lineHeight + 0.2f) * 0.5f;
-            at[j] = std::max(objects[list[j]].position().z, start + half[j]);
-            if (j > 0) at[j] = std::max(at[j], at[j - 1] + half[j - 1] + half[j]);
+        const float start = zMin + k * columnLength;
+        std::vector<float> anchors, heights;
+        for (size_t j : list) {
+            const int lines = static_cast<int>(std::count(texts[j].begin(), texts[j].end(), '\n')) + 1;
+            anchors.push_back(objects[j].position().z);
+            heights.push_back(lines * lineHeight + 0.2f);
         }
-        for (size_t j = list.size(); j-- > 0;) {
-            at[j] = std::min(at[j], end - half[j]);
-            if (j + 1 < list.size()) at[j] = std::min(at[j], at[j + 1] - half[j + 1] - half[j]);
-        }
+        const std::vector<float> at = StackLabels(anchors, heights, start, start + columnLength);
         for (size_t j = 0; j < list.size(); ++j) {
             const Placed& o = objects[list[j]];
             const glm::vec3 p = o.position();

@@ -60,6 +60,13 @@ struct LevelMapFixture : ::testing::Test {
                        {"position": {"x": 2, "y": 0, "z": 5}}]})"),
             Placed("Finish", 0.0f, 150.0f),
             Placed("StairSequence", 0.0f, 10.0f, R"({"machineID": 2})"),  // the last, behind the gates
+            // A row of coins closer together than their labels.
+            Placed("Money", 0.0f, 30.0f),
+            Placed("Money", 1.0f, 30.5f),
+            Placed("Money", -1.0f, 31.0f),
+            Placed("Money", 0.0f, 31.5f),
+            Placed("Money", 1.0f, 32.0f),
+            Placed("Money", -1.0f, 32.5f),
         });
     }
 
@@ -161,6 +168,18 @@ TEST_F(LevelMapFixture, LabelsEveryObjectReadablyWithItsKeyValue) {
         const auto& digit = mesh->glyphs().front();
         EXPECT_GE((digit.max.y - digit.min.y) * view.pixelsPerMetre, 12.0f);
     }
+    // The coins' labels stand apart, in the coins' order, round the middle of the row.
+    float below = -1e9f, sum = 0.0f;
+    for (int index = 8; index <= 13; ++index) {
+        SCOPED_TRACE(index);
+        const auto* mesh = Find("MapLabel " + std::to_string(index))->GetComponent<platform::TextMesh>();
+        const float z = mesh->transform().position().z, half = mesh->size().y * 0.5f;
+        EXPECT_GE(z - half, below - 1e-3f) << "overlaps the label before";
+        below = z + half;
+        sum += z;
+    }
+    EXPECT_NEAR(sum / 6, 31.25f, 0.3f);
+
     // The z labels every 5 m are as readable.
     const auto* z = Find("MapZ 50")->GetComponent<platform::TextMesh>();
     EXPECT_GE((z->glyphs().front().max.y - z->glyphs().front().min.y) * view.pixelsPerMetre, 12.0f);
