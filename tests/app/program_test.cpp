@@ -482,7 +482,28 @@ TEST(Program, PicturesOfALevel) {
                (static_cast<unsigned char>(header[at + 1]) << 16) |
                (static_cast<unsigned char>(header[at + 2]) << 8) | static_cast<unsigned char>(header[at + 3]);
     };
-    EXPECT_GT(be32(20), 4 * be32(16)) << "a map is a tall picture of the track";
+    EXPECT_GT(be32(20), 3 * be32(16)) << "a short level's map is one column of track";
+    const int column = be32(16);
+
+    // A long level is laid out in columns side by side on one page, the same page each time.
+    const fs::path longLevel = folder.dir / "long";
+    fs::create_directories(longLevel);
+    std::ofstream(longLevel / "Level 0.json") << "{\"levelObjects\": [" << Placed("LevelBlock", -1.65f, 20.0f)
+                                              << ", " << Placed("Finish", 0.0f, 250.0f) << "]}";
+    auto pageOf = [&](const fs::path& path) {
+        const ProgramRun run =
+            RunProgram("--fresh --levels '" + longLevel.string() + "' --map '" + path.string() + "'");
+        EXPECT_EQ(run.exitCode, 0) << run.stderrText;
+        std::ifstream file(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    const std::string page = pageOf(folder.dir / "long.png"), again = pageOf(folder.dir / "again.png");
+    ASSERT_GT(page.size(), 24u);
+    std::copy_n(page.data(), sizeof header, header);
+    EXPECT_GE(be32(16), 3 * column) << "columns side by side";
+    EXPECT_LE(be32(16), 2000);
+    EXPECT_LE(be32(20), 2000);
+    EXPECT_TRUE(page == again) << "the same level gives the same page";
 
     const fs::path shot = folder.dir / "shot.png";
     const ProgramRun every = RunProgram("--fresh --autoplay --max-seconds 1.01 --levels " + levels +
