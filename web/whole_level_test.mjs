@@ -90,6 +90,38 @@ async function firstFrame(page) {
 const levelShown = async (page, number) =>
   (await textsOf(page, 'LevelText')).some((t) => new RegExp(`level ${number}$`, 'i').test(t.trim()));
 
+// A phone with a notch and a home bar: the page's safe-area insets (here written into the element
+// the game reads them from) keep the controls clear of them.
+async function keepsClearOfTheNotch(browser, url, { name, viewport }) {
+  const upright = viewport.height > viewport.width;
+  const insets = upright ? { top: 47, right: 0, bottom: 34, left: 0 } : { top: 0, right: 47, bottom: 21, left: 47 };
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport(viewport);
+  await page.evaluateOnNewDocument((i) => {
+    document.addEventListener('DOMContentLoaded', () => {
+      const style = document.createElement('style');
+      style.textContent = `#safe-area { padding: ${i.top}px ${i.right}px ${i.bottom}px ${i.left}px !important; }`;
+      document.head.appendChild(style);
+    });
+  }, insets);
+  try {
+    await page.goto(`${url}?seed=7`, { waitUntil: 'load' });
+    if (!check(await firstFrame(page), `${name} with a notch: the game draws its first frame`)) return;
+    for (const control of ['SettingsButton', 'PlayButton', 'MoneyPill', 'LevelPill']) {
+      const rect = await settledRect(page, control, 15);
+      if (!check(rect !== null, `${name} with a notch: ${control} is shown`)) continue;
+      const clear = rect.x >= insets.left - 0.5 && rect.y >= insets.top - 0.5 &&
+                    rect.x + rect.width <= viewport.width - insets.right + 0.5 &&
+                    rect.y + rect.height <= viewport.height - insets.bottom + 0.5;
+      check(clear, `${name} with a notch: ${control} keeps clear of the insets ` +
+                   `(at ${Math.round(rect.x)},${Math.round(rect.y)} ${Math.round(rect.width)}x${Math.round(rect.height)})`);
+    }
+  } finally {
+    await context.close();
+  }
+}
+
 async function playOrientation(browser, url, { name, viewport }) {
   console.log(`-- ${name} ${viewport.width}x${viewport.height}`);
   const context = await browser.createBrowserContext();
@@ -195,7 +227,10 @@ const browser = await puppeteer.launch({
          '--mute-audio', '--autoplay-policy=no-user-gesture-required'],
 });
 try {
-  for (const orientation of orientations) await playOrientation(browser, url, orientation);
+  for (const orientation of orientations) {
+    await keepsClearOfTheNotch(browser, url, orientation);
+    await playOrientation(browser, url, orientation);
+  }
 } finally {
   await browser.close();
   server.close();

@@ -24,6 +24,7 @@
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/system.h"
 #include "platform/ui/text.h"
 
 namespace platform {
@@ -43,6 +44,8 @@ struct WebLoop {
     double frequency = 1.0;
     int frames = 0;
     RenderScale renderScale;
+    glm::vec4 insets{0.0f};       // the screen's safe-area insets in drawing pixels
+    glm::ivec2 insetsSize{0, 0};  // the drawing size they were last read for
 };
 
 // The canvas's pixels. SDL's own drawable size is the page size times the device's pixel ratio,
@@ -63,6 +66,24 @@ void ApplyRenderScale(WebLoop& loop) {
     if (CanvasSize() != canvas) emscripten_set_canvas_element_size("#canvas", canvas.x, canvas.y);
     loop.size = loop.renderScale.PixelSize(css, ratio);
     loop.scale = static_cast<float>(loop.size.x) / css.x;
+}
+
+// What covers the screen's edges, from the page's #safe-area element (its padding is the CSS
+// env(safe-area-inset-*) values), in this frame's drawing pixels: left, bottom, right, top.
+glm::vec4 SafeAreaInsets(const WebLoop& loop) {
+    const auto inset = [](int side) {
+        return EM_ASM_DOUBLE(
+            {
+                const element = document.getElementById("safe-area");
+                if (!element) return 0;
+                const style = getComputedStyle(element);
+                // (no commas here: they would split the macro's argument)
+                const name = $0 == 0 ? "paddingLeft" : $0 == 1 ? "paddingBottom" : $0 == 2 ? "paddingRight" : "paddingTop";
+                return parseFloat(style[name]) || 0;
+            },
+            side);
+    };
+    return glm::vec4(inset(0), inset(1), inset(2), inset(3)) * loop.scale;
 }
 
 // The page asks about the running game through the exported functions below.
@@ -118,6 +139,13 @@ void RunFrame(void* arg) {
 
     ApplyRenderScale(loop);
     engine.SetScreenSize(loop.size, loop.scale);
+    // A phone turned round moves its notch: the insets are read again when the size changes, and
+    // given to every frame's scene (a scene load starts a UI of its own).
+    if (loop.size != loop.insetsSize) {
+        loop.insets = SafeAreaInsets(loop);
+        loop.insetsSize = loop.size;
+    }
+    UiSystem::Of(engine.scene()).SetSafeAreaInsets(loop.insets);
     engine.Frame(dt, options.beforeFrame, loop.render);
     ++loop.frames;
 
