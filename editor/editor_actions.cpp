@@ -42,12 +42,20 @@ EditResult EditorActions::PlaceAt(const std::string& templateName, float z, floa
     return After(session_.Place(templateName, Snap(z), Snap(x)), session_.size());
 }
 
-EditResult EditorActions::DropSelectedAt(float z, float x) {
+std::pair<float, float> EditorActions::Dragged(float z, float x, float dz, float dx) {
+    const auto axis = [](float at, float travel) {
+        return std::abs(travel) < kSnap * 0.5f ? at : Snap(at + travel);
+    };
+    return {axis(z, dz), axis(x, dx)};
+}
+
+EditResult EditorActions::DragSelectedBy(float dz, float dx) {
     if (!selected_) return {"nothing selected"};
     const PlacedObject o = Object(*selected_);
+    const auto [z, x] = Dragged(o.z, o.x, dz, dx);
     // A click that did not move it is no change.
-    if (Snap(z) == o.z && Snap(x) == o.x) return {};
-    return After(session_.Move(*selected_, Snap(z), Snap(x)), selected_);
+    if (z == o.z && x == o.x) return {};
+    return After(session_.Move(*selected_, z, x), selected_);
 }
 
 EditResult EditorActions::DuplicateSelected() {

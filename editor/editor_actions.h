@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editor/level_edit_session.h"
@@ -31,8 +32,12 @@ class EditorActions {
     static float Snap(float metres);
 
     EditResult PlaceAt(const std::string& templateName, float z, float x);
-    // The end of a drag of the selected object: one move, to the snapped place.
-    EditResult DropSelectedAt(float z, float x);
+    // Where a drag by the pointer's travel (metres along and across the track) puts an object at
+    // z and x: on the grid along each axis it travelled, and where it was along an axis it did not
+    // (under half a step), so that a drag along the track keeps the object's lane.
+    static std::pair<float, float> Dragged(float z, float x, float dz, float dx);
+    // The end of a drag of the selected object: one move, or no change when it did not travel.
+    EditResult DragSelectedBy(float dz, float dx);
     EditResult DuplicateSelected();
     EditResult DeleteSelected();
     EditResult ScaleSelected(float scale);

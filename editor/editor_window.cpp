@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 #include "core/names.h"
 #include "level/run_log.h"
@@ -253,7 +254,13 @@ void EditorWindow::DrawMap(platform::ToolGui& gui, float height) {
         gui.FillRect(x0, y0, x1, y1, ColourOf(o.templateName));
         gui.OutlineRect(x0, y0, x1, y1, selected ? 0xFFFFFFFF : 0x1E272EFF, selected ? 3.0f : 1.0f);
         gui.Line(sx(o.x) - 3, sy(o.z), sx(o.x) + 3, sy(o.z), 0xFFFFFFFF, 1.0f);
-        gui.Label(x0 + 2, y0 - 16, 0xFFFFFFFF, fmt::format("{} {}", i, o.templateName));
+        // The template's name where it fits over the footprint (about 8 px a letter), else the
+        // index alone; the pointer's object always shows its name.
+        const std::string full = fmt::format("{} {}", i, o.templateName);
+        const bool hovered =
+            c.hovered && c.pointerX >= x0 && c.pointerX <= x1 && c.pointerY >= y0 - 16 && c.pointerY <= y1;
+        const bool fits = static_cast<float>(full.size()) * 8.0f <= x1 - x0 + 24.0f;
+        gui.Label(x0 + 2, y0 - 16, 0xFFFFFFFF, fits || hovered || selected ? full : std::to_string(i));
         // What the checker says of it, beside it.
         float line = y1 + 1;
         for (const LevelDiagnostic* d : actions_.DiagnosticsOf(i)) {
@@ -284,24 +291,26 @@ void EditorWindow::DrawMap(platform::ToolGui& gui, float height) {
             if (under) {
                 const PlacedObject o = actions_.Object(*under);
                 dragging_ = true;
-                grabZ_ = pz - o.z;
-                grabX_ = px - o.x;
+                grabZ_ = pz;
+                grabX_ = px;
                 dragZ_ = o.z;
                 dragX_ = o.x;
             }
         }
     }
-    if (dragging_ && c.held) {
-        dragZ_ = EditorActions::Snap(pz - grabZ_);
-        dragX_ = EditorActions::Snap(px - grabX_);
+    if (dragging_ && c.held && actions_.selected()) {
+        const PlacedObject o = actions_.Object(*actions_.selected());
+        std::tie(dragZ_, dragX_) = EditorActions::Dragged(o.z, o.x, pz - grabZ_, px - grabX_);
         gui.Label(sx(dragX_) + 6, sy(dragZ_) - 7, 0xFFFFFFFF, fmt::format("z {:g}  x {:g}", dragZ_, dragX_));
     }
     if (dragging_ && (c.released || !c.held)) {
         dragging_ = false;
-        const PlacedObject before = actions_.Object(*actions_.selected());
-        const EditResult r = actions_.DropSelectedAt(dragZ_, dragX_);
-        if (before.z != dragZ_ || before.x != dragX_)
-            Report(r, fmt::format("moved {} to z {:g}, x {:g}", *actions_.selected(), dragZ_, dragX_));
+        const size_t index = *actions_.selected();
+        const PlacedObject before = actions_.Object(index);
+        const EditResult r = actions_.DragSelectedBy(pz - grabZ_, px - grabX_);
+        const PlacedObject after = actions_.Object(index);
+        if (!r.ok() || before.z != after.z || before.x != after.x)
+            Report(r, fmt::format("moved {} to z {:g}, x {:g}", index, after.z, after.x));
     }
     gui.EndCanvas();
     // The map opens at the start of the track, which is at its bottom.

@@ -67,7 +67,7 @@ class EditorWindow {
     std::string chosenTemplate_;  // the palette's choice, placed by the next click on the map
     bool dragging_ = false;
     float dragZ_ = 0.0f, dragX_ = 0.0f;  // where the dragged object would go, snapped
-    float grabZ_ = 0.0f, grabX_ = 0.0f;  // the pointer's offset from the object's origin
+    float grabZ_ = 0.0f, grabX_ = 0.0f;  // where the pointer took hold of the object, in metres
     int shownRevision_ = -1;
     int savedRevision_ = -1;
     bool playing_ = false;

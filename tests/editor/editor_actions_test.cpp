@@ -40,13 +40,23 @@ TEST_F(ActionsFixture, AClickPlacesOnTheGridAndADragIsOneMove) {
     const std::string placed = session->Text();
 
     // A press and release without moving is no change: undo then takes the placing back.
-    ASSERT_TRUE(actions->DropSelectedAt(10.4f, -1.6f).ok());
+    ASSERT_TRUE(actions->DragSelectedBy(0.2f, -0.1f).ok());
     EXPECT_EQ(session->Text(), placed);
-    ASSERT_TRUE(actions->DropSelectedAt(14.8f, 0.3f).ok());
+    ASSERT_TRUE(actions->DragSelectedBy(4.3f, 1.9f).ok());
     o = actions->Object(1);
     EXPECT_EQ(o.z, 15.0f);
     EXPECT_EQ(o.x, 0.5f);
     EXPECT_EQ(actions->selected(), 1u);
+    ASSERT_TRUE(actions->Undo().ok());
+    EXPECT_EQ(session->Text(), placed);
+
+    // An object off the grid (a row's lane at x 1.65) dragged along the track keeps its lane.
+    ASSERT_TRUE(session->Move(1, 20.0f, 1.65f).ok());
+    ASSERT_TRUE(actions->DragSelectedBy(3.1f, 0.2f).ok());
+    o = actions->Object(1);
+    EXPECT_EQ(o.z, 23.0f);
+    EXPECT_EQ(o.x, 1.65f);
+    ASSERT_TRUE(actions->Undo().ok());
     ASSERT_TRUE(actions->Undo().ok());
     EXPECT_EQ(session->Text(), placed);
     ASSERT_TRUE(actions->Undo().ok());
@@ -80,7 +90,7 @@ TEST_F(ActionsFixture, DuplicateScaleSetAndDeleteActOnTheSelectedObject) {
     const std::string empty = session->Text();
     for (const editor::EditResult& r :
          {actions->DuplicateSelected(), actions->DeleteSelected(), actions->ScaleSelected(2.0f),
-          actions->SetSelected("health", "3"), actions->DropSelectedAt(3.0f, 0.0f)})
+          actions->SetSelected("health", "3"), actions->DragSelectedBy(3.0f, 0.0f)})
         EXPECT_EQ(r.error, "nothing selected");
     EXPECT_EQ(session->Text(), empty);
     // A refused value says why, as the script's command does.
@@ -95,7 +105,7 @@ TEST_F(ActionsFixture, TheCheckersMessagesFollowEachChangeToTheObjectTheyName) {
     ASSERT_TRUE(actions->PlaceAt("LevelBlock", 100.0f, 0.0f).ok());  // past the finish
     EXPECT_FALSE(actions->DiagnosticsOf(1).empty());
     EXPECT_TRUE(actions->DiagnosticsOf(0).empty());
-    ASSERT_TRUE(actions->DropSelectedAt(40.0f, 0.0f).ok());
+    ASSERT_TRUE(actions->DragSelectedBy(-60.0f, 0.0f).ok());
     EXPECT_TRUE(actions->diagnostics().empty());
     ASSERT_TRUE(actions->Undo().ok());
     EXPECT_FALSE(actions->DiagnosticsOf(1).empty());
