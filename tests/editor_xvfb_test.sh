@@ -46,6 +46,9 @@ for o in json.load(open(sys.argv[1]))["levelObjects"]:
     print(o["Object"], p["z"], p["x"])
 PY
 }
+# Two new frames drawn after an input: the editor has seen it (a busy machine may draw slowly, and
+# two clicks within one frame would count as one).
+settle() { python3 "$frame" next "$fb" "$wx" "$wy" 1280 800 "$out/settle.ppm" || fail "the window stopped drawing"; }
 saved_is() { [ "$(objects 2>/dev/null)" = "$1" ]; }
 save() {  # save EXPECTED: Ctrl+S, then the file must say EXPECTED
   xdotool key --window "$window" ctrl+s
@@ -75,10 +78,14 @@ xdotool windowmove "$window" "$wx" "$wy"
 python3 "$frame" next "$fb" "$wx" "$wy" 1280 800 "$out/start.ppm" || fail "the window draws nothing"
 
 # The palette's third row is MultiplierGate; then a click on the map places one there.
-xdotool mousemove --window "$window" 1040 131 click 1
-sleep 0.3
-xdotool mousemove --window "$window" 150 300 click 1
-sleep 0.3
+xdotool mousemove --window "$window" 1040 131
+settle
+xdotool click 1
+settle
+xdotool mousemove --window "$window" 150 300
+settle
+xdotool click 1
+settle
 xdotool key --window "$window" ctrl+s
 wait_for "the first save" test -s "$level"
 placed=$(objects)
@@ -86,13 +93,17 @@ read -r name z0 x0 <<<"$placed"
 [ "$name" = MultiplierGate ] || fail "placed '$placed', not a MultiplierGate"
 
 # A drag up the track and to the right, in small steps as a hand would.
-xdotool mousemove --window "$window" 150 300 mousedown 1
+xdotool mousemove --window "$window" 150 300
+settle
+xdotool mousedown 1
+settle
 for step in $(seq 1 20); do
   xdotool mousemove --window "$window" $((150 + step * 5 / 2)) $((300 - step * 5))
   sleep 0.03
 done
+settle
 xdotool mouseup 1
-sleep 0.3
+settle
 xdotool key --window "$window" ctrl+s
 wait_for "the moved object saved" bash -c "! [ \"\$(python3 -c 'import json,sys; o=json.load(open(sys.argv[1]))[\"levelObjects\"][0][\"RootTransfrom\"][\"LocalPosition\"]; print(o[\"z\"], o[\"x\"])' '$level')\" = '$z0 $x0' ]"
 moved=$(objects)
