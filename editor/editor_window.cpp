@@ -49,14 +49,23 @@ const TemplateReference* Find(const std::vector<TemplateReference>& reference, c
     return nullptr;
 }
 
-// Half the room an object of this template takes across (x) and along (z) the track, at scale 1.
-std::pair<float, float> HalfFootprint(const TemplateReference* t) {
-    if (!t) return {0.5f, 0.5f};
-    if (t->record.footprint.declared())
-        return {t->record.footprint.reach(), std::max(0.3f, t->record.footprint.halfDepth)};
-    const glm::vec3 e = t->measured.extents;
-    if (e.x > 0.0f || e.z > 0.0f) return {std::max(0.3f, e.x), std::max(0.3f, e.z)};
-    return {0.5f, 0.5f};
+// The room an object of this template takes around its origin at scale 1, in metres: across the
+// track (x) and along it (z). Measured rooms need not be centred on the origin (the finish row runs
+// ahead of its line).
+struct Footprint {
+    float left = -0.5f, right = 0.5f, back = -0.5f, front = 0.5f;
+};
+
+Footprint FootprintOf(const TemplateReference* t) {
+    if (!t) return {};
+    if (t->record.footprint.declared()) {
+        const float w = t->record.footprint.reach(), d = std::max(0.3f, t->record.footprint.halfDepth);
+        return {-w, w, -d, d};
+    }
+    const glm::vec3 c = t->measured.center, e = t->measured.extents;
+    if (e.x <= 0.0f && e.z <= 0.0f) return {};
+    const float w = std::max(0.3f, e.x), d = std::max(0.3f, e.z);
+    return {c.x - w, c.x + w, c.z - d, c.z + d};
 }
 
 std::string Shortened(const std::string& text, size_t most) {
@@ -239,17 +248,21 @@ void EditorWindow::DrawMap(platform::ToolGui& gui, float height) {
     gui.Line(sx(-kTrackHalfWidth), sy(0), sx(kTrackHalfWidth), sy(0), 0xFFFFFFFF, 2.0f);
     gui.Label(sx(-kTrackHalfWidth) + 2, sy(0) + 2, 0xFFFFFFFF, "start");
 
-    // Which object is under the pointer: the last drawn, as it lies on top.
+    // Which object is under the pointer: the smallest there, so that one standing in a large room
+    // (the finish area) can still be picked.
     std::optional<size_t> under;
+    float underArea = 0.0f;
     for (size_t i = 0; i < actions_.size(); ++i) {
         PlacedObject o = actions_.Object(i);
         if (dragging_ && actions_.selected() == i) {
             o.z = dragZ_;
             o.x = dragX_;
         }
-        const auto [hw, hd] = HalfFootprint(Find(reference, o.templateName));
-        const float x0 = sx(o.x - hw * o.scale), x1 = sx(o.x + hw * o.scale);
-        const float y0 = sy(o.z + hd * o.scale), y1 = sy(o.z - hd * o.scale);
+        const Footprint f = FootprintOf(Find(reference, o.templateName));
+        const float x0 = sx(o.x + f.left * o.scale), x1 = sx(o.x + f.right * o.scale);
+        const float y0 = sy(o.z + f.front * o.scale), y1 = sy(o.z + f.back * o.scale);
+        // Above the footprint, or just above the origin of a long one.
+        const float labelY = std::max(y0, sy(o.z) - 24.0f) - 16.0f;
         const bool selected = actions_.selected() == i;
         gui.FillRect(x0, y0, x1, y1, ColourOf(o.templateName));
         gui.OutlineRect(x0, y0, x1, y1, selected ? 0xFFFFFFFF : 0x1E272EFF, selected ? 3.0f : 1.0f);
@@ -258,9 +271,9 @@ void EditorWindow::DrawMap(platform::ToolGui& gui, float height) {
         // index alone; the pointer's object always shows its name.
         const std::string full = fmt::format("{} {}", i, o.templateName);
         const bool hovered =
-            c.hovered && c.pointerX >= x0 && c.pointerX <= x1 && c.pointerY >= y0 - 16 && c.pointerY <= y1;
+            c.hovered && c.pointerX >= x0 && c.pointerX <= x1 && c.pointerY >= labelY && c.pointerY <= y1;
         const bool fits = static_cast<float>(full.size()) * 8.0f <= x1 - x0 + 24.0f;
-        gui.Label(x0 + 2, y0 - 16, 0xFFFFFFFF, fits || hovered || selected ? full : std::to_string(i));
+        gui.Label(x0 + 2, labelY, 0xFFFFFFFF, fits || hovered || selected ? full : std::to_string(i));
         // What the checker says of it, beside it.
         float line = y1 + 1;
         for (const LevelDiagnostic* d : actions_.DiagnosticsOf(i)) {
@@ -268,17 +281,20 @@ void EditorWindow::DrawMap(platform::ToolGui& gui, float height) {
                       fmt::format("! {}: {}", i, Shortened(d->message, 38)));
             line += 15;
         }
-        if (c.pointerX >= std::min(x0, x1) && c.pointerX <= std::max(x0, x1) && c.pointerY >= y0 - 16 &&
-            c.pointerY <= y1)
+        const float area = (x1 - x0) * (y1 - y0);
+        if (c.pointerX >= x0 && c.pointerX <= x1 && c.pointerY >= labelY && c.pointerY <= y1 &&
+            (!under || area < underArea)) {
             under = i;
+            underArea = area;
+        }
     }
     const float pz = worldZ(c.pointerY), px = worldX(c.pointerX);
     if (c.hovered && !chosenTemplate_.empty()) {
         // Where the click would place the palette's choice.
-        const auto [hw, hd] = HalfFootprint(Find(reference, chosenTemplate_));
+        const Footprint f = FootprintOf(Find(reference, chosenTemplate_));
         const float z = EditorActions::Snap(pz), x = EditorActions::Snap(px);
-        gui.OutlineRect(sx(x - hw), sy(z + hd), sx(x + hw), sy(z - hd), 0xFFFFFFA0, 2.0f);
-        gui.Label(sx(x - hw), sy(z - hd) + 2, 0xFFFFFFFF, fmt::format("z {:g}  x {:g}", z, x));
+        gui.OutlineRect(sx(x + f.left), sy(z + f.front), sx(x + f.right), sy(z + f.back), 0xFFFFFFA0, 2.0f);
+        gui.Label(sx(x + f.left), sy(z + f.back) + 2, 0xFFFFFFFF, fmt::format("z {:g}  x {:g}", z, x));
     }
     if (c.pressed) {
         if (!chosenTemplate_.empty()) {
