@@ -28,6 +28,11 @@
 #include "editor/game_template_reference.h"
 #include "level/level_folder.h"
 #include "platform/backend/sdl/windowed_loop.h"
+#ifndef __EMSCRIPTEN__
+#include "editor/editor_window.h"
+#include "platform/backend/imgui/tool_overlay.h"
+#include "platform/backend/sdl/window.h"
+#endif
 #include "platform/core/log.h"
 #include "platform/debug/console.h"
 #include "platform/engine/engine.h"
@@ -109,6 +114,98 @@ int RunEditorScript(const app::Options& options) {
     return script.Run(*text, file, std::cout, std::cerr);
 }
 
+// --editor: the level in the desktop window with the editor's panels over the game's own view of
+// it. The game runs on a throwaway store, so editing never touches a player's progress.
+int RunEditor(const app::Options& options) {
+#ifdef __EMSCRIPTEN__
+    (void)options;
+    std::fprintf(stderr, "runshot: --editor is for the desktop program\n");
+    return 2;
+#else
+    if (app::NoDisplay()) {
+        std::fprintf(stderr,
+                     "runshot: --editor: no display (no X or Wayland session); for levels without a "
+                     "window use --editor-script FILE\n");
+        return kExitNoDisplay;
+    }
+    namespace fs = std::filesystem;
+    using Corvane::Tools::LevelEditor::LevelFolder;
+    const ThrowawayFolder data, preview;
+    if (data.path().empty() || preview.path().empty()) {
+        std::fprintf(stderr, "runshot: --editor: no scratch folder could be made in %s\n",
+                     fs::temp_directory_path().c_str());
+        return 1;
+    }
+    const fs::path packaged = fs::path(options.assetsDir) / "Levels";
+    std::optional<fs::path> levels;
+    if (options.levelsDir) levels = *options.levelsDir;
+    // The level asked for, or a new one after the last in the folder saved into.
+    const LevelFolder from(levels ? *levels : packaged);
+    int number = 0;
+    if (options.level)
+        number = *options.level;
+    else if (levels && !from.numbers().empty())
+        number = from.numbers().back() + 1;
+    const bool open = options.level && from.fault().empty() && from.Has(number);
+
+    platform::EngineConfig config;
+    config.assetsDir = options.assetsDir;
+    config.dataDir = fs::path(data.path());
+    config.backends = app::ProgramBackends(true);
+    platform::Engine engine(config);
+    platform::DebugConsole::Get().enabled = false;
+    content::GameOptions game;
+    game.level = number;
+    game.levelsDir = fs::path(preview.path());
+    game.tutorialFinished = true;
+    // The store of a player who reached this level: it plays by that level's rules.
+    Corvane::Core::WriteSetting(engine.settings(), Corvane::Core::SettingKeys::LastLevel, number);
+    const content::RegisteredContent registered = content::RegisterGameContent(engine, game);
+    if (!registered.records->fault.empty()) {
+        std::fprintf(stderr, "runshot: %s\n", registered.records->fault.c_str());
+        return kExitDataFile;
+    }
+    editor::LevelEditSession session(editor::DescribeGameTemplates(engine, registered), &engine.templates());
+    editor::EditorScript files(session, packaged, levels);
+    if (open) {
+        if (editor::EditResult r = files.Open(number); !r.ok()) {
+            std::fprintf(stderr, "runshot: --editor: %s\n", r.error.c_str());
+            return kExitDataFile;
+        }
+    }
+    editor::EditorWindowSetup setup;
+    setup.number = number;
+    setup.levels = levels;
+    setup.preview = fs::path(preview.path());
+    std::error_code ec;
+    setup.program = fs::read_symlink("/proc/self/exe", ec);
+    setup.assets = options.assetsDir;
+    setup.gameScene = kGameScene;
+    editor::EditorWindow editorWindow(engine, session, files, setup);
+    editorWindow.ShowLevel();
+    engine.scenes().LoadSceneNow(kGameScene);
+
+    platform::WindowOptions window;
+    window.title = fmt::format("Runshot level editor: Level {}", number);
+    window.width = options.sizeGiven ? options.width : 1280;
+    window.height = options.sizeGiven ? options.height : 800;
+    window.iconFile = (fs::path(options.assetsDir) / "Icon.png").string();
+    window.screenshotPath = options.screenshot;
+    window.maxSeconds = options.maxSeconds;
+    window.stop = [&] { return content::QuitRequested(engine); };
+    window.newRenderer = app::NewRenderer;
+    window.newOverlay = [&](platform::SdlWindow& w) -> std::unique_ptr<platform::WindowOverlay> {
+        return std::make_unique<platform::ImGuiToolOverlay>(
+            w.window(), w.glContext(), w.gles(), [&](platform::ToolGui& gui) { editorWindow.Draw(gui); });
+    };
+    if (platform::RunWindowed(engine, window) < 0) {
+        std::fprintf(stderr, "runshot: no window could be opened\n");
+        return 1;
+    }
+    return kExitOk;
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -120,6 +217,7 @@ int main(int argc, char** argv) {
     }
     app::Options& options = *parsed.options;
     if (options.editorScript) return RunEditorScript(options);
+    if (options.editor) return RunEditor(options);
     if (std::string error = app::LevelChoiceError(options); !error.empty()) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;

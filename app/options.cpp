@@ -210,6 +210,10 @@ ParseResult ParseOptions(int argc, const char* const* argv, const std::string& d
            "[N]); levels are opened from --levels DIR (else the packaged ones) and saved only into "
            "--levels DIR. Exits 1 at the first command that fails, naming its line")
         ->check(CLI::ExistingFile);
+    auto* editor = cli.add_flag(
+        "--editor", o.editor,
+        "Open the level editor in the desktop window: level N (--level N; a new one when there is no "
+        "such file), saved with Ctrl+S into --levels DIR as 'Level N.json'");
     cli.add_flag("--verbose", o.verbose, "Print developer messages too (always written to runshot.log)");
     auto* width = cli.add_option("--width", o.width, "Window width in pixels")->check(Integer(64, 8192));
     auto* height = cli.add_option("--height", o.height, "Window height in pixels")->check(Integer(64, 8192));
@@ -226,6 +230,9 @@ ParseResult ParseOptions(int argc, const char* const* argv, const std::string& d
         if (o.fresh && o.dataDir) throw CLI::ValidationError("--fresh", "and --data-dir exclude each other");
         // Only a throwaway store is written to: a player's own progress is never changed.
         if (*asLevel && !o.fresh) throw CLI::ValidationError("--as-level", "goes with --fresh");
+        if (*editor && o.headless) throw CLI::ValidationError("--editor", "needs a window, not --headless");
+        if (*editor && o.editorScript)
+            throw CLI::ValidationError("--editor", "and --editor-script exclude each other");
     } catch (const CLI::CallForHelp&) {
         result.exitCode = 0;
         result.message = cli.help();

@@ -40,6 +40,8 @@ struct Options {
     std::optional<int> asLevel;
     // A script of level editor commands, run without a window instead of playing.
     std::optional<std::string> editorScript;
+    // The level editor in the desktop window (--levels DIR, to save; --level N, the level).
+    bool editor = false;
 };
 
 struct ParseResult {

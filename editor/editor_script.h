@@ -33,9 +33,12 @@ class EditorScript {
     // One line, as Run runs it.
     EditResult Execute(std::string_view line, std::ostream& out);
 
-  private:
+    // `open N` and `save [N]`: from and into the folders the script was given.
     EditResult Open(int number);
     EditResult Save(std::optional<int> number, std::ostream& out);
+    std::optional<int> number() const { return number_; }
+
+  private:
     std::string LevelName() const;
 
     LevelEditSession& session_;

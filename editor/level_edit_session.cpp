@@ -184,6 +184,20 @@ EditResult LevelEditSession::Delete(std::size_t index) {
     return {};
 }
 
+EditResult LevelEditSession::Duplicate(std::size_t index, float z, float x) {
+    platform::Json* object = nullptr;
+    if (EditResult r = Checked(index, object); !r.ok()) return r;
+    if (!std::isfinite(z) || !std::isfinite(x)) return {"the place must be finite numbers"};
+    platform::Json before = level_;
+    platform::Json copy = *object;
+    platform::Json& position = RootOf(copy)["LocalPosition"];
+    position["x"] = platform::FloatToJson(x);
+    position["z"] = platform::FloatToJson(z);
+    level_["levelObjects"].push_back(std::move(copy));
+    Changed(std::move(before));
+    return {};
+}
+
 EditResult LevelEditSession::Set(std::size_t index, const std::string& member, std::string_view valueJson) {
     platform::Json* object = nullptr;
     if (EditResult r = Checked(index, object); !r.ok()) return r;

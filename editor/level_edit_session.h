@@ -45,6 +45,9 @@ class LevelEditSession {
     EditResult Set(std::size_t index, const std::string& member, std::string_view valueJson);
     EditResult Scale(std::size_t index, float scale);
     EditResult Delete(std::size_t index);
+    // A copy of object `index` (its template, parameters, scale and flag) at track z and x,
+    // appended as the last object.
+    EditResult Duplicate(std::size_t index, float z, float x);
     EditResult Undo();
     EditResult Redo();
 
@@ -52,6 +55,8 @@ class LevelEditSession {
     // The level file's text, as saved.
     std::string Text() const;
     std::size_t size() const;
+    // The level as it stands: the file's JSON object, with its "levelObjects" list.
+    const platform::Json& level() const { return level_; }
     const std::vector<Corvane::Tools::LevelEditor::TemplateReference>& reference() const {
         return reference_;
     }

@@ -61,6 +61,7 @@ TEST_F(SessionFixture, UndoAndRedoWalkThroughEveryKindOfCommand) {
         {"set", [](auto& s) { return s.Set(0, "health", "25"); }, R"(\"health\": 25.0)"},
         {"set an enum by name", [](auto& s) { return s.Set(0, "myColor", "PURPLE"); }, R"(\"myColor\": 2)"},
         {"scale", [](auto& s) { return s.Scale(0, 1.5f); }, "\"x\": 1.5"},
+        {"duplicate", [](auto& s) { return s.Duplicate(0, 20.0f, -1.5f); }, "\"z\": 20.0"},
         {"delete", [](auto& s) { return s.Delete(0); },
          "\"levelObjects\": [\n        {\n            \"Object\": \"Finish\""},
     };

@@ -2,6 +2,7 @@
 // Something drawn over the window's frames that sees the window's events before the game does:
 // the debug console (Dear ImGui, in backend/imgui). The program chooses it (app/backends.h); the
 // windowed loop knows only this.
+#include <functional>
 #include <memory>
 
 union SDL_Event;
@@ -23,7 +24,15 @@ class WindowOverlay {
     virtual void Draw() = 0;
 };
 
+// What an overlay may read of an event without SDL's headers. The pointer's place, in window
+// points, of a motion or button event: false for other events.
+bool PointerPlace(const SDL_Event& event, float& x, float& y);
+// The letter ('a' … 'z') of a key pressed with Ctrl held; 0 for any other event. Read from the
+// event itself, so that a shortcut pressed and released within one frame still counts.
+char CtrlLetter(const SDL_Event& event);
+
 // Makes an overlay on the window, whose GL context is current; null for none.
-using WindowOverlayFactory = std::unique_ptr<WindowOverlay> (*)(SdlWindow& window);
+// A function object, so that a tool window can hand the overlay what it draws.
+using WindowOverlayFactory = std::function<std::unique_ptr<WindowOverlay>(SdlWindow& window)>;
 
 }  // namespace platform

@@ -71,6 +71,28 @@ std::unique_ptr<Renderer> MakeRenderer(RendererFactory newRenderer, int msaaSamp
 
 }  // namespace
 
+bool PointerPlace(const SDL_Event& event, float& x, float& y) {
+    switch (event.type) {
+        case SDL_MOUSEMOTION:
+            x = static_cast<float>(event.motion.x);
+            y = static_cast<float>(event.motion.y);
+            return true;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            x = static_cast<float>(event.button.x);
+            y = static_cast<float>(event.button.y);
+            return true;
+        default:
+            return false;
+    }
+}
+
+char CtrlLetter(const SDL_Event& event) {
+    if (event.type != SDL_KEYDOWN || event.key.repeat || !(event.key.keysym.mod & KMOD_CTRL)) return 0;
+    const SDL_Keycode key = event.key.keysym.sym;
+    return key >= SDLK_a && key <= SDLK_z ? static_cast<char>('a' + (key - SDLK_a)) : 0;
+}
+
 int RunWindowed(Engine& engine, const WindowOptions& options) {
     SdlWindowConfig config;
     config.width = options.width;
