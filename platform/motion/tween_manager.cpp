@@ -33,6 +33,8 @@ struct TweenState {
     bool unscaled = false;
     bool relative = false;
     bool paused = false;
+    bool looksOnly = false;
+    const Transform* target = nullptr;  // the owner, when it is a transform
 
     bool started = false;
     Phase phase = Phase::Active;
@@ -100,6 +102,11 @@ Tween& Tween::SetUpdate(bool independentUpdate) {
 
 Tween& Tween::SetRelative(bool relative) {
     if (TweenState* s = Live(); s && !s->started) s->relative = relative;
+    return *this;
+}
+
+Tween& Tween::SetLooksOnly(bool looksOnly) {
+    if (TweenState* s = Live()) s->looksOnly = looksOnly;
     return *this;
 }
 
@@ -172,6 +179,7 @@ Tween TweenManager::Add(Object& owner, std::unique_ptr<TweenDriver> driver, floa
     s->manager = this;
     s->owner = Ref<Object>(owner);
     s->ownerId = &owner;
+    s->target = dynamic_cast<const Transform*>(&owner);
     s->key = key;
     s->driver = std::move(driver);
     s->duration = std::max(0.0f, duration);
@@ -182,8 +190,22 @@ Tween TweenManager::Add(Object& owner, std::unique_ptr<TweenDriver> driver, floa
     return Tween(s);
 }
 
+void TweenManager::SetLooksFocus(Transform* focus, float radius) {
+    looksFocus_ = focus ? Ref<Transform>(focus) : Ref<Transform>();
+    looksRadius_ = std::max(0.0f, radius);
+}
+
+bool TweenManager::Resting(const TweenState& t, const glm::vec3& focus) const {
+    // Only a tween that can never end or call back by itself: its clock is all there is to keep.
+    if (!t.looksOnly || !t.started || t.loops >= 0 || !t.target) return false;
+    const glm::vec3 d = t.target->position() - focus;
+    return glm::dot(d, d) > looksRadius_ * looksRadius_;
+}
+
 void TweenManager::Update() {
     ++depth_;
+    const bool focused = static_cast<bool>(looksFocus_);
+    const glm::vec3 focus = focused ? looksFocus_->position() : glm::vec3(0.0f);
     // Tweens added by callbacks from here on wait for the next frame.
     const size_t count = tweens_.size();
     for (size_t i = 0; i < count; ++i) {
@@ -195,7 +217,12 @@ void TweenManager::Update() {
             endedSinceUpdate_ = true;
             continue;
         }
-        Step(*t, t->unscaled ? time_.unscaledDeltaTime : time_.deltaTime);
+        const float dt = t->unscaled ? time_.unscaledDeltaTime : time_.deltaTime;
+        // The same sum Step keeps, so a tween that wakes stands where it would have.
+        if (focused && Resting(*t, focus))
+            t->elapsed += dt;
+        else
+            Step(*t, dt);
     }
     --depth_;
     if (endedSinceUpdate_) Compact();

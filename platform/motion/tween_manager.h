@@ -13,8 +13,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
+#include "platform/core/transform.h"
 #include "platform/motion/ease.h"
 
 namespace platform {
@@ -62,6 +65,11 @@ class Tween {
     Tween& SetSpeedBased(bool speedBased = true);
     // true: advanced by real time, ignoring the time scale.
     Tween& SetUpdate(bool independentUpdate);
+    // The tween only changes how its target looks (a coin's spin): while its target transform is
+    // farther than the manager's look radius from its focus, a started tween that loops forever
+    // rests: its clock runs on, but its value is not written and OnUpdate is not called. When
+    // the target nears it goes on from exactly where it would be.
+    Tween& SetLooksOnly(bool looksOnly = true);
     // The end value given is an offset from the start value.
     Tween& SetRelative(bool relative = true);
     // Once, when the tween starts (after its delay).
@@ -107,6 +115,10 @@ class TweenManager : public SceneModule {
     // kill by (the material of a colour tween); null when the owner is enough.
     Tween Add(Object& owner, std::unique_ptr<TweenDriver> driver, float duration, const void* key = nullptr);
 
+    // Where the looks-only tweens are seen from (the runner), and how far around it they play;
+    // with no focus, or once it is destroyed, every tween plays.
+    void SetLooksFocus(Transform* focus, float radius);
+
     // The tween phase of a frame. Tweens added during it start at the next one.
     void Update();
     void Animate(Scene&) override { Update(); }
@@ -136,7 +148,12 @@ class TweenManager : public SceneModule {
     void NoteEnded(size_t count);
     void Compact();
 
+    // True when `t` rests this frame (see Tween::SetLooksOnly).
+    bool Resting(const TweenState& t, const glm::vec3& focus) const;
+
     const Time& time_;
+    Ref<Transform> looksFocus_;
+    float looksRadius_ = 0.0f;
     std::vector<std::shared_ptr<TweenState>> tweens_;
     Index byOwner_;  // the tweens of each owner object
     Index byKey_;    // the tweens of each kill key
