@@ -111,7 +111,7 @@ void BuildGameScene(platform::Scene& scene, const GameOptions& options,
     // Coins spin and bob only within sight of the runner. Farther than any packaged level runs, a
     // coin is a pixel or two on a phone; on the longest levels most rest until the runner nears.
     constexpr float kLooksRadius = 400.0f;
-    if (auto* player = Corvane::Tools::States::PlayerControllerSM::instance.get())
+    if (platform::GameObject* player = scene.Find(Corvane::Core::Templates::Player))
         platform::TweenManager::Of(scene).SetLooksFocus(&player->transform(), kLooksRadius);
     ConnectWeaponBar(scene, hud, gameData);
     BuildEndScreens(scene, &hud.ui->panelGame->gameObject());

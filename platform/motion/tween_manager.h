@@ -95,6 +95,8 @@ class Tween {
     friend class TweenManager;
     explicit Tween(std::weak_ptr<TweenState> state) : state_(std::move(state)) {}
     TweenState* Live() const;
+    // A change to how the tween runs reaches a resting one after it has caught up.
+    void WakeFirst() const;
     std::weak_ptr<TweenState> state_;
 };
 
@@ -148,13 +150,35 @@ class TweenManager : public SceneModule {
     void NoteEnded(size_t count);
     void Compact();
 
-    // True when `t` rests this frame (see Tween::SetLooksOnly).
-    bool Resting(const TweenState& t, const glm::vec3& focus) const;
+    // How far `t`'s target stands beyond the look radius, when `t` may rest (see
+    // Tween::SetLooksOnly); 0 or less when it plays.
+    float RestMargin(const TweenState& t, const glm::vec3& focus) const;
+    // Wakes the resting tweens the focus may have come near since they went to rest.
+    void WakeNear(const glm::vec3& focus);
+    // Back into the frame's list: the frames it rested are added to its clock one by one, as it
+    // would have added them itself.
+    void Wake(const std::shared_ptr<TweenState>& t);
+    void CatchUp(TweenState& t) const;
+    void WakeAll();
+
+    // A resting tween is out of tweens_ and costs nothing a frame: it comes back once the focus
+    // has travelled `wakeTravel` (its distance beyond the radius when it went to rest, plus the
+    // focus's travel then), when the distance is checked again.
+    struct Rest {
+        float wakeTravel;
+        std::shared_ptr<TweenState> state;
+        bool operator>(const Rest& other) const { return wakeTravel > other.wakeTravel; }
+    };
 
     const Time& time_;
     Ref<Transform> looksFocus_;
     float looksRadius_ = 0.0f;
-    std::vector<std::shared_ptr<TweenState>> tweens_;
+    glm::vec3 lastFocus_{0.0f};
+    float focusTravel_ = 0.0f;     // the path the focus has run since it was set
+    std::vector<Rest> resting_;    // a heap, nearest wake first
+    // The frame times of every frame since the oldest resting tween went to rest (scaled, real).
+    std::vector<std::pair<float, float>> restedFrames_;
+    std::vector<std::shared_ptr<TweenState>> tweens_;  // null where a tween went to rest this frame
     Index byOwner_;  // the tweens of each owner object
     Index byKey_;    // the tweens of each kill key
     size_t endedSinceCompact_ = 0;

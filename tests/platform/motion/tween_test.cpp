@@ -704,6 +704,8 @@ TEST_F(TweenTest, LooksOnlyTweensRestFarFromTheFocusAndWakeWhereTheyWouldBe) {
     EXPECT_NE(witness.localPosition().y, restingY);
     EXPECT_TRUE(finished);
     EXPECT_FALSE(once.IsActive());
+    EXPECT_EQ(tweens.activeCount(), 2) << "a resting tween is still active";
+    EXPECT_TRUE(tweens.IsTweening(far));
 
     runner.SetPosition({0.0f, 0.0f, 95.0f});
     Frames(1);
