@@ -68,7 +68,8 @@ class Tween {
     // The tween only changes how its target looks (a coin's spin): while its target transform is
     // farther than the manager's look radius from its focus, a started tween that loops forever
     // rests: its clock runs on, but its value is not written and OnUpdate is not called. When
-    // the target nears it goes on from exactly where it would be.
+    // the target nears it goes on from exactly where it would be (stepped after the tweens that
+    // never rested).
     Tween& SetLooksOnly(bool looksOnly = true);
     // The end value given is an offset from the start value.
     Tween& SetRelative(bool relative = true);
@@ -174,13 +175,13 @@ class TweenManager : public SceneModule {
     Ref<Transform> looksFocus_;
     float looksRadius_ = 0.0f;
     glm::vec3 lastFocus_{0.0f};
-    float focusTravel_ = 0.0f;     // the path the focus has run since it was set
-    std::vector<Rest> resting_;    // a heap, nearest wake first
+    float focusTravel_ = 0.0f;   // the path the focus has run since it was set
+    std::vector<Rest> resting_;  // a heap, nearest wake first
     // The frame times of every frame since the oldest resting tween went to rest (scaled, real).
     std::vector<std::pair<float, float>> restedFrames_;
     std::vector<std::shared_ptr<TweenState>> tweens_;  // null where a tween went to rest this frame
-    Index byOwner_;  // the tweens of each owner object
-    Index byKey_;    // the tweens of each kill key
+    Index byOwner_;                                    // the tweens of each owner object
+    Index byKey_;                                      // the tweens of each kill key
     size_t endedSinceCompact_ = 0;
     bool endedSinceUpdate_ = false;  // a tween ended since the last Compact: Update compacts
     int depth_ = 0;                  // nesting of loops over tweens_; the list is compacted only at 0
