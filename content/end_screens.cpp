@@ -50,9 +50,8 @@ constexpr float kWheelSize = 760.0f;
 constexpr float kPointerRadius = 300.0f;  // where the pointer reads the sectors, from the hub
 
 // The wheel face: coloured sectors with white seams, a white rim and a dark outer ring.
-std::shared_ptr<platform::Texture> WheelFace() {
-    constexpr int kSize = 512;
-    auto tex = std::make_shared<platform::Texture>(kSize, kSize, glm::vec4(0.0f));
+void PaintWheelFace(platform::Texture& tex) {
+    const int kSize = tex.width();
     const float c = (kSize - 1) * 0.5f;
     const float r = kSize * 0.5f - 2.0f;
     const float step = 360.0f / static_cast<float>(kSectors.size());
@@ -73,15 +72,13 @@ std::shared_ptr<platform::Texture> WheelFace() {
             if (d > r - 26.0f) color = Palette::TextLight;                         // rim
             if (d > r - 10.0f) color = Palette::TextOutline;                       // outer ring
             color.a = std::clamp(r + 1.0f - d, 0.0f, 1.0f);
-            tex->SetPixel(x, y, color);
+            tex.SetPixel(x, y, color);
         }
-    return tex;
 }
 
 // The pointer above the wheel: a downward triangle with an outline.
-std::shared_ptr<platform::Texture> PointerShape() {
+void PaintPointer(platform::Texture& tex) {
     constexpr int kSize = 128;
-    auto tex = std::make_shared<platform::Texture>(kSize, kSize, glm::vec4(0.0f));
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
             // Distance inside a triangle with its tip at the bottom centre.
@@ -90,9 +87,22 @@ std::shared_ptr<platform::Texture> PointerShape() {
             const float inside = v - std::abs(u);
             if (inside < 0.0f) continue;
             const glm::vec4 color = inside < 0.12f ? Palette::TextOutline : Palette::TextLight;
-            tex->SetPixel(x, y, {color.r, color.g, color.b, std::clamp(inside * 60.0f, 0.0f, 1.0f)});
+            tex.SetPixel(x, y, {color.r, color.g, color.b, std::clamp(inside * 60.0f, 0.0f, 1.0f)});
         }
-    return tex;
+}
+
+// Both are made once for every build of the game scene, and painted when first drawn: a headless
+// run never shows them.
+std::shared_ptr<platform::Texture> WheelFace() {
+    static const std::shared_ptr<platform::Texture> face =
+        platform::Texture::Deferred(512, 512, glm::vec4(0.0f), PaintWheelFace);
+    return face;
+}
+
+std::shared_ptr<platform::Texture> PointerShape() {
+    static const std::shared_ptr<platform::Texture> pointer =
+        platform::Texture::Deferred(128, 128, glm::vec4(0.0f), PaintPointer);
+    return pointer;
 }
 
 platform::GameObject& Confetti(platform::Scene& scene, PlayerControllerSM& player) {

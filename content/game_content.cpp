@@ -31,6 +31,7 @@
 #include "level/run_log.h"
 #include "platform/engine/engine.h"
 #include "platform/input/finger_gestures.h"
+#include "platform/motion/tween_manager.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/texture.h"
@@ -107,6 +108,11 @@ void BuildGameScene(platform::Scene& scene, const GameOptions& options,
     }
 
     BuildPlayer(scene);
+    // Coins spin and bob only within sight of the runner. Farther than any packaged level runs, a
+    // coin is a pixel or two on a phone; on the longest levels most rest until the runner nears.
+    constexpr float kLooksRadius = 400.0f;
+    if (platform::GameObject* player = scene.Find(Corvane::Core::Templates::Player))
+        platform::TweenManager::Of(scene).SetLooksFocus(&player->transform(), kLooksRadius);
     ConnectWeaponBar(scene, hud, gameData);
     BuildEndScreens(scene, &hud.ui->panelGame->gameObject());
 

@@ -61,10 +61,12 @@ void BuildMoney(platform::GameObject& root) {
     platform::Tweens::LocalRotate(spin.transform(), {0.0f, 360.0f, 0.0f}, 1.2f,
                                   platform::RotateMode::FastBeyond360)
         .SetEase(platform::Ease::Linear)
-        .SetLoops(-1);
+        .SetLoops(-1)
+        .SetLooksOnly();
     platform::Tweens::LocalMoveY(spin.transform(), 1.0f, 0.6f)
         .SetEase(platform::Ease::InOutSine)
-        .SetLoops(-1, platform::LoopType::Yoyo);
+        .SetLoops(-1, platform::LoopType::Yoyo)
+        .SetLooksOnly();
 }
 
 // The floating "+N$" of a pick-up, with a coin (child 0) beside it.

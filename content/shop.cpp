@@ -65,9 +65,8 @@ void Paint(platform::Texture& tex, const Shape& shape, const glm::vec4& color, f
         }
 }
 
-std::shared_ptr<platform::Texture> UpgradeIcon(const std::string& name) {
-    constexpr int kSize = 128;
-    auto tex = std::make_shared<platform::Texture>(kSize, kSize, glm::vec4(0.0f));
+void PaintUpgradeIcon(platform::Texture& canvas, const std::string& name) {
+    platform::Texture* tex = &canvas;
     if (name == "Height") {
         // Stairs rising to the right under an up arrow.
         for (int i = 0; i < 4; ++i) {
@@ -146,7 +145,12 @@ std::shared_ptr<platform::Texture> UpgradeIcon(const std::string& name) {
                 Palette::MoneyOutline, 0.0f);
         }
     }
-    return tex;
+}
+
+// Painted when first drawn: a headless run never shows the shop.
+std::shared_ptr<platform::Texture> UpgradeIcon(const std::string& name) {
+    return platform::Texture::Deferred(128, 128, glm::vec4(0.0f),
+                                       [name](platform::Texture& tex) { PaintUpgradeIcon(tex, name); });
 }
 
 // Re-reads the bought value on the runner: a purchase shows at once, a height by a rise, and the

@@ -33,6 +33,10 @@ struct TweenState {
     bool unscaled = false;
     bool relative = false;
     bool paused = false;
+    bool looksOnly = false;
+    const Transform* target = nullptr;  // the owner, when it is a transform
+    bool resting = false;
+    size_t restedFrom = 0;  // its first frame in the manager's list of rested frames
 
     bool started = false;
     Phase phase = Phase::Active;
@@ -65,6 +69,11 @@ void Call(const std::function<void()>& callback) {
 
 // --- Tween (handle) ---
 
+void Tween::WakeFirst() const {
+    auto s = state_.lock();
+    if (s && s->resting && s->phase == TweenState::Phase::Active) s->manager->Wake(s);
+}
+
 TweenState* Tween::Live() const {
     auto s = state_.lock();
     return s && s->phase == TweenState::Phase::Active ? s.get() : nullptr;
@@ -81,6 +90,7 @@ Tween& Tween::SetDelay(float seconds) {
 }
 
 Tween& Tween::SetLoops(int loops, LoopType type) {
+    WakeFirst();
     if (TweenState* s = Live()) {
         s->loops = loops < 0 ? -1 : std::max(1, loops);
         s->loopType = type;
@@ -94,12 +104,19 @@ Tween& Tween::SetSpeedBased(bool speedBased) {
 }
 
 Tween& Tween::SetUpdate(bool independentUpdate) {
+    WakeFirst();
     if (TweenState* s = Live()) s->unscaled = independentUpdate;
     return *this;
 }
 
 Tween& Tween::SetRelative(bool relative) {
     if (TweenState* s = Live(); s && !s->started) s->relative = relative;
+    return *this;
+}
+
+Tween& Tween::SetLooksOnly(bool looksOnly) {
+    WakeFirst();
+    if (TweenState* s = Live()) s->looksOnly = looksOnly;
     return *this;
 }
 
@@ -119,11 +136,13 @@ Tween& Tween::OnComplete(std::function<void()> callback) {
 }
 
 Tween& Tween::Pause() {
+    WakeFirst();
     if (TweenState* s = Live()) s->paused = true;
     return *this;
 }
 
 Tween& Tween::Play() {
+    WakeFirst();
     if (TweenState* s = Live()) s->paused = false;
     return *this;
 }
@@ -172,6 +191,7 @@ Tween TweenManager::Add(Object& owner, std::unique_ptr<TweenDriver> driver, floa
     s->manager = this;
     s->owner = Ref<Object>(owner);
     s->ownerId = &owner;
+    s->target = dynamic_cast<const Transform*>(&owner);
     s->key = key;
     s->driver = std::move(driver);
     s->duration = std::max(0.0f, duration);
@@ -182,22 +202,121 @@ Tween TweenManager::Add(Object& owner, std::unique_ptr<TweenDriver> driver, floa
     return Tween(s);
 }
 
+void TweenManager::SetLooksFocus(Transform* focus, float radius) {
+    WakeAll();
+    looksFocus_ = focus ? Ref<Transform>(focus) : Ref<Transform>();
+    looksRadius_ = std::max(0.0f, radius);
+    lastFocus_ = focus ? focus->position() : glm::vec3(0.0f);
+    focusTravel_ = 0.0f;
+}
+
+float TweenManager::RestMargin(const TweenState& t, const glm::vec3& focus) const {
+    // Only a tween that can never end or call back by itself: its clock is all there is to keep.
+    if (!t.looksOnly || !t.started || t.loops >= 0 || !t.target || t.paused) return 0.0f;
+    return glm::distance(t.target->position(), focus) - looksRadius_;
+}
+
+void TweenManager::CatchUp(TweenState& t) const {
+    t.resting = false;
+    for (size_t i = t.restedFrom; i < restedFrames_.size(); ++i)
+        t.elapsed += t.unscaled ? restedFrames_[i].second : restedFrames_[i].first;
+}
+
+void TweenManager::Wake(const std::shared_ptr<TweenState>& t) {
+    if (!t->resting) return;
+    CatchUp(*t);
+    auto it = std::find_if(resting_.begin(), resting_.end(), [&](const Rest& r) { return r.state == t; });
+    if (it != resting_.end()) {
+        resting_.erase(it);
+        std::make_heap(resting_.begin(), resting_.end(), std::greater<>());
+    }
+    tweens_.push_back(t);
+    if (resting_.empty()) restedFrames_.clear();
+}
+
+void TweenManager::WakeAll() {
+    const std::vector<Rest> all = std::move(resting_);
+    resting_.clear();
+    for (const Rest& r : all) {
+        CatchUp(*r.state);
+        tweens_.push_back(r.state);
+    }
+    restedFrames_.clear();
+}
+
+void TweenManager::WakeNear(const glm::vec3& focus) {
+    std::vector<Rest> still;
+    while (!resting_.empty() && resting_.front().wakeTravel <= focusTravel_) {
+        std::pop_heap(resting_.begin(), resting_.end(), std::greater<>());
+        Rest r = std::move(resting_.back());
+        resting_.pop_back();
+        TweenState& t = *r.state;
+        if (t.phase != TweenState::Phase::Active || !t.owner) {
+            // Ended while resting (killed, or its owner destroyed): it leaves with its records.
+            if (t.phase == TweenState::Phase::Active) t.phase = TweenState::Phase::Killed;
+            t.resting = false;
+            Prune(byOwner_, t.ownerId);
+            if (t.key) Prune(byKey_, t.key);
+            continue;
+        }
+        const float margin = RestMargin(t, focus);
+        if (margin > 0.0f) {
+            r.wakeTravel = focusTravel_ + margin;
+            still.push_back(std::move(r));
+            continue;
+        }
+        CatchUp(t);
+        tweens_.push_back(std::move(r.state));
+    }
+    for (Rest& r : still) {
+        resting_.push_back(std::move(r));
+        std::push_heap(resting_.begin(), resting_.end(), std::greater<>());
+    }
+    if (resting_.empty()) restedFrames_.clear();
+}
+
 void TweenManager::Update() {
+    const bool focused = static_cast<bool>(looksFocus_);
+    glm::vec3 focus(0.0f);
+    if (focused) {
+        focus = looksFocus_->position();
+        focusTravel_ += glm::distance(focus, lastFocus_);
+        lastFocus_ = focus;
+        if (!resting_.empty()) WakeNear(focus);
+    } else if (!resting_.empty()) {
+        WakeAll();  // the focus is gone: everything plays
+    }
     ++depth_;
+    bool rested = false;
     // Tweens added by callbacks from here on wait for the next frame.
     const size_t count = tweens_.size();
     for (size_t i = 0; i < count; ++i) {
         // The list only grows while it is walked (Compact waits), so the state stays put.
         TweenState* t = tweens_[i].get();
-        if (t->phase != TweenState::Phase::Active || t->paused) continue;
+        if (!t || t->phase != TweenState::Phase::Active || t->paused) continue;
         if (!t->owner) {
             t->phase = TweenState::Phase::Killed;
             endedSinceUpdate_ = true;
             continue;
         }
+        if (focused && t->looksOnly) {
+            const float margin = RestMargin(*t, focus);
+            if (margin > 0.0f) {
+                // This frame is its first rested one; its time is listed below.
+                t->resting = true;
+                t->restedFrom = restedFrames_.size();
+                resting_.push_back({focusTravel_ + margin, std::move(tweens_[i])});
+                std::push_heap(resting_.begin(), resting_.end(), std::greater<>());
+                rested = true;
+                continue;
+            }
+        }
         Step(*t, t->unscaled ? time_.unscaledDeltaTime : time_.deltaTime);
     }
     --depth_;
+    // The same frame times Step would have added, kept for the tweens that rest.
+    if (!resting_.empty()) restedFrames_.emplace_back(time_.deltaTime, time_.unscaledDeltaTime);
+    if (rested) endedSinceUpdate_ = true;  // Compact drops their places
     if (endedSinceUpdate_) Compact();
 }
 
@@ -310,8 +429,16 @@ void TweenManager::KillAll(bool complete) {
     const size_t count = tweens_.size();
     for (size_t i = 0; i < count; ++i) {
         std::shared_ptr<TweenState> t = tweens_[i];
-        if (t->alive()) Finish(*t, complete);
+        if (t && t->alive()) Finish(*t, complete);
     }
+    // The resting ones too, caught up first so a completion writes from where they stand.
+    const std::vector<Rest> rest = std::move(resting_);
+    resting_.clear();
+    for (const Rest& r : rest) {
+        CatchUp(*r.state);
+        if (r.state->alive()) Finish(*r.state, complete);
+    }
+    restedFrames_.clear();
     --depth_;
     Compact();
 }
@@ -326,8 +453,11 @@ bool TweenManager::IsTweening(const Object& target) const {
 }
 
 int TweenManager::activeCount() const {
-    return static_cast<int>(
-        std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return t->alive(); }));
+    const auto playing =
+        std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return t && t->alive(); });
+    const auto rest =
+        std::count_if(resting_.begin(), resting_.end(), [](const Rest& r) { return r.state->alive(); });
+    return static_cast<int>(playing + rest);
 }
 
 void TweenManager::NoteEnded(size_t count) {
@@ -343,6 +473,7 @@ void TweenManager::Compact() {
     std::vector<const void*> owners;
     std::vector<const void*> keys;
     std::erase_if(tweens_, [&](const std::shared_ptr<TweenState>& t) {
+        if (!t) return true;  // gone to rest
         if (t->alive()) return false;
         owners.push_back(t->ownerId);
         if (t->key) keys.push_back(t->key);

@@ -13,8 +13,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
+#include "platform/core/transform.h"
 #include "platform/motion/ease.h"
 
 namespace platform {
@@ -62,6 +65,12 @@ class Tween {
     Tween& SetSpeedBased(bool speedBased = true);
     // true: advanced by real time, ignoring the time scale.
     Tween& SetUpdate(bool independentUpdate);
+    // The tween only changes how its target looks (a coin's spin): while its target transform is
+    // farther than the manager's look radius from its focus, a started tween that loops forever
+    // rests: its clock runs on, but its value is not written and OnUpdate is not called. When
+    // the target nears it goes on from exactly where it would be (stepped after the tweens that
+    // never rested).
+    Tween& SetLooksOnly(bool looksOnly = true);
     // The end value given is an offset from the start value.
     Tween& SetRelative(bool relative = true);
     // Once, when the tween starts (after its delay).
@@ -87,6 +96,8 @@ class Tween {
     friend class TweenManager;
     explicit Tween(std::weak_ptr<TweenState> state) : state_(std::move(state)) {}
     TweenState* Live() const;
+    // A change to how the tween runs reaches a resting one after it has caught up.
+    void WakeFirst() const;
     std::weak_ptr<TweenState> state_;
 };
 
@@ -106,6 +117,10 @@ class TweenManager : public SceneModule {
     // Adds a tween of `owner` lasting `duration` seconds per loop. `key` is an extra identity to
     // kill by (the material of a colour tween); null when the owner is enough.
     Tween Add(Object& owner, std::unique_ptr<TweenDriver> driver, float duration, const void* key = nullptr);
+
+    // Where the looks-only tweens are seen from (the runner), and how far around it they play;
+    // with no focus, or once it is destroyed, every tween plays.
+    void SetLooksFocus(Transform* focus, float radius);
 
     // The tween phase of a frame. Tweens added during it start at the next one.
     void Update();
@@ -136,10 +151,37 @@ class TweenManager : public SceneModule {
     void NoteEnded(size_t count);
     void Compact();
 
+    // How far `t`'s target stands beyond the look radius, when `t` may rest (see
+    // Tween::SetLooksOnly); 0 or less when it plays.
+    float RestMargin(const TweenState& t, const glm::vec3& focus) const;
+    // Wakes the resting tweens the focus may have come near since they went to rest.
+    void WakeNear(const glm::vec3& focus);
+    // Back into the frame's list: the frames it rested are added to its clock one by one, as it
+    // would have added them itself.
+    void Wake(const std::shared_ptr<TweenState>& t);
+    void CatchUp(TweenState& t) const;
+    void WakeAll();
+
+    // A resting tween is out of tweens_ and costs nothing a frame: it comes back once the focus
+    // has travelled `wakeTravel` (its distance beyond the radius when it went to rest, plus the
+    // focus's travel then), when the distance is checked again.
+    struct Rest {
+        float wakeTravel;
+        std::shared_ptr<TweenState> state;
+        bool operator>(const Rest& other) const { return wakeTravel > other.wakeTravel; }
+    };
+
     const Time& time_;
-    std::vector<std::shared_ptr<TweenState>> tweens_;
-    Index byOwner_;  // the tweens of each owner object
-    Index byKey_;    // the tweens of each kill key
+    Ref<Transform> looksFocus_;
+    float looksRadius_ = 0.0f;
+    glm::vec3 lastFocus_{0.0f};
+    float focusTravel_ = 0.0f;   // the path the focus has run since it was set
+    std::vector<Rest> resting_;  // a heap, nearest wake first
+    // The frame times of every frame since the oldest resting tween went to rest (scaled, real).
+    std::vector<std::pair<float, float>> restedFrames_;
+    std::vector<std::shared_ptr<TweenState>> tweens_;  // null where a tween went to rest this frame
+    Index byOwner_;                                    // the tweens of each owner object
+    Index byKey_;                                      // the tweens of each kill key
     size_t endedSinceCompact_ = 0;
     bool endedSinceUpdate_ = false;  // a tween ended since the last Compact: Update compacts
     int depth_ = 0;                  // nesting of loops over tweens_; the list is compacted only at 0

@@ -11,7 +11,7 @@ namespace platform {
 namespace {
 
 uint8_t ToByte(float v) {
-    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    return ColorByte(v);
 }
 
 float SmoothStep(float e0, float e1, float x) {
@@ -40,22 +40,52 @@ float RoundedBoxDistance(glm::vec2 p, glm::vec2 b, float r) {
 
 }  // namespace
 
+namespace {
+
+void Fill(std::vector<uint8_t>& pixels, size_t count, const glm::vec4& fill) {
+    pixels.resize(count * 4);
+    const uint8_t c[4] = {ToByte(fill.r), ToByte(fill.g), ToByte(fill.b), ToByte(fill.a)};
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        std::copy(c, c + 4, pixels.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+}  // namespace
+
 Texture::Texture(int width, int height, const glm::vec4& fill)
     : width_(std::max(width, 1)), height_(std::max(height, 1)) {
-    pixels_.resize(static_cast<size_t>(width_) * height_ * 4);
-    const uint8_t c[4] = {ToByte(fill.r), ToByte(fill.g), ToByte(fill.b), ToByte(fill.a)};
-    for (size_t i = 0; i < pixels_.size(); i += 4)
-        std::copy(c, c + 4, pixels_.begin() + static_cast<std::ptrdiff_t>(i));
+    Fill(pixels_, static_cast<size_t>(width_) * height_, fill);
+}
+
+std::shared_ptr<Texture> Texture::Deferred(int width, int height, const glm::vec4& fill,
+                                           std::function<void(Texture&)> paint) {
+    auto tex = std::make_shared<Texture>();
+    tex->width_ = std::max(width, 1);
+    tex->height_ = std::max(height, 1);
+    tex->fill_ = fill;
+    tex->paint_ = std::move(paint);
+    return tex;
+}
+
+void Texture::Paint() const {
+    // Taken first: the painter writes through SetPixel and mutablePixels, which must not paint again.
+    auto paint = std::move(paint_);
+    paint_ = nullptr;
+    auto& self = const_cast<Texture&>(*this);
+    Fill(pixels_, static_cast<size_t>(width_) * height_, fill_);
+    // Nothing has seen the pixels before this, so the version stays: the first upload gets these.
+    paint(self);
 }
 
 glm::vec4 Texture::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return glm::vec4(0.0f);
+    if (paint_) Paint();
     const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
     return glm::vec4(p[0], p[1], p[2], p[3]) / 255.0f;
 }
 
 void Texture::SetPixel(int x, int y, const glm::vec4& color) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    if (paint_) Paint();
     uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
     p[0] = ToByte(color.r);
     p[1] = ToByte(color.g);
@@ -184,6 +214,7 @@ std::shared_ptr<Texture> Texture::Circle(const glm::vec4& color, int size, float
 }
 
 bool Texture::SavePng(const std::string& path, std::string* error) const {
+    if (paint_) Paint();
     if (pixels_.empty()) {
         if (error) *error = "the texture is empty";
         return false;

@@ -2,14 +2,27 @@
 // An image made in code: RGBA8 pixels on the CPU. The renderer uploads it on first use and again
 // whenever `version()` changes, so code that edits pixels calls MarkChanged().
 //
+// A texture may be painted later: Deferred() gives one whose pixels are painted when something
+// first reads or writes them (the renderer, a screenshot, a test), so a headless run never pays
+// for images it never shows.
+//
 // Row 0 is the bottom row (v = 0), as GL samples it; PNG files are written top row first.
 #include <cstdint>
+#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace platform {
+
+// A channel in 0..1 as a byte, rounded half away from zero as std::lround does but without a
+// library call per channel: the sum is taken in double, where adding 0.5 to a float in 0..255 is
+// exact, so no value rounds differently. Out of range clamps; NaN reads as 0.
+inline uint8_t ColorByte(float v) {
+    const float c = v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
+    return static_cast<uint8_t>(static_cast<int>(static_cast<double>(c * 255.0f) + 0.5));
+}
 
 enum class TextureFilter : uint8_t { Linear, Nearest };
 enum class TextureWrap : uint8_t { Repeat, Clamp };
@@ -19,10 +32,23 @@ class Texture {
     Texture() = default;
     Texture(int width, int height, const glm::vec4& fill = glm::vec4(1.0f));
 
+    // A width x height texture that `paint` fills on first use of its pixels; `paint` gets the
+    // texture cleared to `fill`. Its size, name and sampling options are known at once.
+    static std::shared_ptr<Texture> Deferred(int width, int height, const glm::vec4& fill,
+                                             std::function<void(Texture&)> paint);
+
     int width() const { return width_; }
     int height() const { return height_; }
-    const std::vector<uint8_t>& pixels() const { return pixels_; }
-    std::vector<uint8_t>& mutablePixels() { return pixels_; }
+    const std::vector<uint8_t>& pixels() const {
+        if (paint_) Paint();
+        return pixels_;
+    }
+    std::vector<uint8_t>& mutablePixels() {
+        if (paint_) Paint();
+        return pixels_;
+    }
+    // false while a deferred texture waits for its first use.
+    bool painted() const { return !paint_; }
     uint64_t version() const { return version_; }
     // Call after editing pixels so the renderer uploads them again.
     void MarkChanged() { ++version_; }
@@ -66,9 +92,14 @@ class Texture {
     static std::shared_ptr<Texture> LoadPng(const std::string& path);
 
   private:
+    // Runs the deferred painter once; const because a first read paints.
+    void Paint() const;
+
     int width_ = 0;
     int height_ = 0;
-    std::vector<uint8_t> pixels_;
+    mutable std::vector<uint8_t> pixels_;
+    mutable std::function<void(Texture&)> paint_;
+    glm::vec4 fill_{0.0f};
     uint64_t version_ = 1;
 };
 

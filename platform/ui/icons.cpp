@@ -181,17 +181,12 @@ std::function<float(vec2)> GlyphMask(const char* utf8, float height) {
 }
 
 uint8_t ToByte(float v) {
-    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    return ColorByte(v);
 }
 
-}  // namespace
-
-std::shared_ptr<Texture> UiIcons::Make(UiIcon icon, int size) {
-    size = std::max(size, 8);
-    auto texture = std::make_shared<Texture>(size, size, glm::vec4(1.0f, 1.0f, 1.0f, 0.0f));
-    texture->wrap = TextureWrap::Clamp;
-    texture->name = "icon";
-    std::vector<uint8_t>& px = texture->mutablePixels();
+void PaintIcon(Texture& texture, UiIcon icon) {
+    const int size = texture.width();
+    std::vector<uint8_t>& px = texture.mutablePixels();
     const float pixelsPerUnit = static_cast<float>(size) * 0.5f;
 
     // The coin: a gold disc with a darker rim and a brown dollar sign.
@@ -221,17 +216,12 @@ std::shared_ptr<Texture> UiIcons::Make(UiIcon icon, int size) {
             o[3] = ToByte(c.w);
         }
     }
-    texture->MarkChanged();
-    return texture;
 }
 
-std::shared_ptr<Texture> UiIcons::Draw(const std::function<float(vec2)>& shape, int size,
-                                       const glm::vec4& fill, const glm::vec4& outline, float outlineWidth) {
-    size = std::max(size, 8);
-    auto texture = std::make_shared<Texture>(size, size, glm::vec4(fill.x, fill.y, fill.z, 0.0f));
-    texture->wrap = TextureWrap::Clamp;
-    texture->name = "icon";
-    std::vector<uint8_t>& px = texture->mutablePixels();
+void PaintShape(Texture& texture, const std::function<float(vec2)>& shape, const glm::vec4& fill,
+                const glm::vec4& outline, float outlineWidth) {
+    const int size = texture.width();
+    std::vector<uint8_t>& px = texture.mutablePixels();
     const float pixelsPerUnit = static_cast<float>(size) * 0.5f;
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
@@ -251,7 +241,29 @@ std::shared_ptr<Texture> UiIcons::Draw(const std::function<float(vec2)>& shape, 
             o[3] = ToByte(alpha);
         }
     }
-    texture->MarkChanged();
+}
+
+}  // namespace
+
+// Both paint on first use of their pixels: a headless run draws no icon it never shows.
+std::shared_ptr<Texture> UiIcons::Make(UiIcon icon, int size) {
+    size = std::max(size, 8);
+    auto texture = Texture::Deferred(size, size, glm::vec4(1.0f, 1.0f, 1.0f, 0.0f),
+                                     [icon](Texture& t) { PaintIcon(t, icon); });
+    texture->wrap = TextureWrap::Clamp;
+    texture->name = "icon";
+    return texture;
+}
+
+std::shared_ptr<Texture> UiIcons::Draw(const std::function<float(vec2)>& shape, int size,
+                                       const glm::vec4& fill, const glm::vec4& outline, float outlineWidth) {
+    size = std::max(size, 8);
+    auto texture = Texture::Deferred(size, size, glm::vec4(fill.x, fill.y, fill.z, 0.0f),
+                                     [shape, fill, outline, outlineWidth](Texture& t) {
+                                         PaintShape(t, shape, fill, outline, outlineWidth);
+                                     });
+    texture->wrap = TextureWrap::Clamp;
+    texture->name = "icon";
     return texture;
 }
 

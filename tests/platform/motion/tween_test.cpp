@@ -672,3 +672,50 @@ TEST(MaterialTest, PropertiesAndIndependentCopies) {
 }
 
 }  // namespace
+
+namespace {
+
+// Coins far down a long level: looks-only tweens rest while their target is out of the focus's
+// radius, and wake exactly where a tween that never rested stands.
+TEST_F(TweenTest, LooksOnlyTweensRestFarFromTheFocusAndWakeWhereTheyWouldBe) {
+    Transform& runner = scene.CreateGameObject("runner").transform();
+    Transform& far = scene.CreateGameObject("far").transform();
+    far.SetPosition({0.0f, 0.0f, 100.0f});
+    Transform& witness = scene.CreateGameObject("witness").transform();
+    witness.SetPosition({0.0f, 0.0f, 100.0f});
+    tweens.SetLooksFocus(&runner, 10.0f);
+    auto bob = [](Transform& t) {
+        return Tweens::LocalMoveY(t, 1.0f, 0.7f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
+    };
+    int restingCalls = 0;
+    bob(far).SetLooksOnly().OnUpdate([&] { ++restingCalls; });
+    bob(witness);
+    // A looks-only tween that ends by itself keeps playing: its completion is not skipped.
+    bool finished = false;
+    Tween once = Tweens::LocalMoveX(target, 5.0f, 0.5f).SetLooksOnly().OnComplete([&] { finished = true; });
+    target.SetPosition({0.0f, 0.0f, 100.0f});
+
+    Frames(2);  // started, then out of reach
+    const int callsWhenFar = restingCalls;
+    const float restingY = far.localPosition().y;
+    Frames(100);
+    EXPECT_EQ(far.localPosition().y, restingY) << "not written while far";
+    EXPECT_EQ(restingCalls, callsWhenFar) << "no OnUpdate while far";
+    EXPECT_NE(witness.localPosition().y, restingY);
+    EXPECT_TRUE(finished);
+    EXPECT_FALSE(once.IsActive());
+    EXPECT_EQ(tweens.activeCount(), 2) << "a resting tween is still active";
+    EXPECT_TRUE(tweens.IsTweening(far));
+
+    runner.SetPosition({0.0f, 0.0f, 95.0f});
+    Frames(1);
+    EXPECT_EQ(far.localPosition().y, witness.localPosition().y) << "the same value, to the bit";
+    EXPECT_GT(restingCalls, callsWhenFar);
+    // Without a focus (gone with its object) everything plays.
+    runner.SetPosition({0.0f, 0.0f, 0.0f});
+    scene.DestroyImmediate(runner.gameObject());
+    Frames(37);
+    EXPECT_EQ(far.localPosition().y, witness.localPosition().y);
+}
+
+}  // namespace

@@ -1,6 +1,10 @@
 // Generated textures, PNG files, material instances on renderers, world text layout and bounds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/motion/tweens.h"
@@ -57,6 +61,45 @@ TEST(Texture, PngFilesRoundTripAndBadFilesAreReported) {
     EXPECT_FALSE(t->SavePng("/no/such/folder/x.png", &error));
     EXPECT_NE(error.find("could not be written"), std::string::npos) << error;
     EXPECT_FALSE(log.Contains("/no/such/folder/x.png"));
+}
+
+TEST(Texture, ChannelBytesRoundAsLroundDoesAtEveryHalfStep) {
+    // The edges where rounding decides: each k + 0.5 step and the floats either side of it, the
+    // ends, values out of range and NaN.
+    std::vector<float> values{0.0f, -0.0f, 1.0f, -1.0f, 2.0f, 1e-30f, 0.99999994f, std::nanf("")};
+    for (int k = 0; k < 256; ++k) {
+        const float half = (static_cast<float>(k) + 0.5f) / 255.0f;
+        values.insert(values.end(), {std::nextafter(half, 0.0f), half, std::nextafter(half, 1.0f)});
+    }
+    for (float v : values) {
+        SCOPED_TRACE(v);
+        const float clamped = std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
+        EXPECT_EQ(ColorByte(v), static_cast<uint8_t>(std::lround(clamped * 255.0f)));
+    }
+}
+
+TEST(Texture, ADeferredTextureIsPaintedOnceWhenItsPixelsAreFirstUsed) {
+    int paints = 0;
+    auto t = Texture::Deferred(4, 2, {0, 0, 1, 1}, [&](Texture& self) {
+        ++paints;
+        self.SetPixel(1, 1, {1, 0, 0, 1});  // writing through itself does not paint again
+    });
+    EXPECT_EQ(t->width(), 4);
+    EXPECT_EQ(t->height(), 2);
+    EXPECT_FALSE(t->painted());
+    EXPECT_EQ(paints, 0) << "nothing is painted before it is needed";
+    const uint64_t version = t->version();
+    EXPECT_EQ(t->GetPixel(1, 1), glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(t->GetPixel(0, 0), glm::vec4(0, 0, 1, 1)) << "the rest keeps the fill";
+    EXPECT_EQ(t->pixels().size(), 4u * 2u * 4u);
+    EXPECT_TRUE(t->painted());
+    EXPECT_EQ(paints, 1);
+    EXPECT_EQ(t->version(), version) << "the first upload already gets the painted pixels";
+    // Every way in paints: a PNG of a texture never read before holds the painted pixels.
+    auto u = Texture::Deferred(4, 2, {0, 0, 1, 1}, [](Texture& self) { self.SetPixel(1, 1, {1, 0, 0, 1}); });
+    const std::string path = std::string(RUNSHOT_BINARY_DIR) + "/texture_deferred.png";
+    ASSERT_TRUE(u->SavePng(path));
+    EXPECT_EQ(Texture::LoadPng(path)->pixels(), t->pixels());
 }
 
 TEST(MeshRenderer, EachRendererOwnsItsMaterials) {

@@ -29,6 +29,7 @@ TEST(UiIconsTest, EveryIconIsAShapeOnAClearBackground) {
     // The coin carries its colours: gold at the edge, the brown dollar at the centre.
     const auto coin = UiIcons::Get(UiIcon::Coin, 64);
     EXPECT_EQ(coin, UiIcons::Get(UiIcon::Coin, 64)) << "shared";
+    EXPECT_FALSE(coin->painted()) << "painted when first drawn, not when asked for";
     const glm::vec4 edge = coin->GetPixel(32, 3);
     EXPECT_GT(edge.x, 0.9f);
     EXPECT_GT(edge.y, 0.7f);
