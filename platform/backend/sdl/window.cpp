@@ -36,14 +36,14 @@ long long Area(glm::ivec2 size) {
     return static_cast<long long>(std::max(size.x, 0)) * std::max(size.y, 0);
 }
 
-glm::ivec2 Overlap(const ScreenRect& a, const ScreenRect& b) {
+glm::ivec2 Overlap(const DesktopRect& a, const DesktopRect& b) {
     const glm::ivec2 low = glm::max(a.position, b.position);
     const glm::ivec2 high = glm::min(a.position + a.size, b.position + b.size);
     return glm::max(high - low, glm::ivec2(0));
 }
 
 // How far the centre of `a` lies from `b` (0 inside it).
-long long Distance(const ScreenRect& a, const ScreenRect& b) {
+long long Distance(const DesktopRect& a, const DesktopRect& b) {
     const glm::ivec2 centre = a.position + a.size / 2;
     const glm::ivec2 nearest = glm::clamp(centre, b.position, b.position + b.size);
     const glm::ivec2 d = centre - nearest;
@@ -51,8 +51,8 @@ long long Distance(const ScreenRect& a, const ScreenRect& b) {
 }
 
 // The displays as SDL knows them, without the panels and docks where it can tell.
-std::vector<ScreenRect> Displays() {
-    std::vector<ScreenRect> displays;
+std::vector<DesktopRect> Displays() {
+    std::vector<DesktopRect> displays;
     for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
         SDL_Rect r;
         if (SDL_GetDisplayUsableBounds(d, &r) != 0 && SDL_GetDisplayBounds(d, &r) != 0) continue;
@@ -91,16 +91,16 @@ std::optional<glm::ivec2> GlxDrawableSize() {
 
 }  // namespace
 
-ScreenRect FitOnDisplays(const ScreenRect& place, const std::vector<ScreenRect>& displays) {
+DesktopRect FitOnDisplays(const DesktopRect& place, const std::vector<DesktopRect>& displays) {
     if (displays.empty()) return place;
-    const ScreenRect* best = &displays.front();
-    for (const ScreenRect& d : displays) {
+    const DesktopRect* best = &displays.front();
+    for (const DesktopRect& d : displays) {
         if (Overlap(place, d) == glm::max(place.size, glm::ivec2(0))) return place;  // whole on it
         const long long overlap = Area(Overlap(place, d)), bestOverlap = Area(Overlap(place, *best));
         if (overlap > bestOverlap || (overlap == bestOverlap && Distance(place, d) < Distance(place, *best)))
             best = &d;
     }
-    ScreenRect fitted;
+    DesktopRect fitted;
     fitted.size = glm::clamp(place.size, glm::ivec2(1), best->size);
     fitted.position = glm::clamp(place.position, best->position, best->position + best->size - fitted.size);
     return fitted;
@@ -121,7 +121,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const SdlWindowConfig& config, std:
     if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     flags |= config.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     std::unique_ptr<SdlWindow> w(new SdlWindow());
-    ScreenRect place{{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED},
+    DesktopRect place{{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED},
                      {std::max(config.width, 1), std::max(config.height, 1)}};
     if (config.position) {
         // A remembered place may lie off every display now (one unplugged, a smaller screen), or
@@ -218,9 +218,9 @@ void SdlWindow::SetFullscreen(bool on) {
     SDL_SetWindowPosition(window_, windowed_.position.x, windowed_.position.y);
 }
 
-ScreenRect SdlWindow::windowedPlace() const {
+DesktopRect SdlWindow::windowedPlace() const {
     if (fullscreen()) return windowed_;
-    ScreenRect place;
+    DesktopRect place;
     SDL_GetWindowPosition(window_, &place.position.x, &place.position.y);
     place.size = windowSize();
     return place;

@@ -12,16 +12,16 @@ struct SDL_Window;
 namespace platform {
 
 // A rectangle of the desktop, in window points: a window's place or a display's bounds.
-struct ScreenRect {
+struct DesktopRect {
     glm::ivec2 position{0, 0};
     glm::ivec2 size{0, 0};
-    bool operator==(const ScreenRect&) const = default;
+    bool operator==(const DesktopRect&) const = default;
 };
 
 // Where a window remembered at `place` opens now that `displays` are there: unchanged when it lies
 // whole on one of them; else on the display it overlaps most (the nearest when it overlaps none),
 // shrunk to that display when larger and moved inside it. Unchanged when there are no displays.
-ScreenRect FitOnDisplays(const ScreenRect& place, const std::vector<ScreenRect>& displays);
+DesktopRect FitOnDisplays(const DesktopRect& place, const std::vector<DesktopRect>& displays);
 
 struct SdlWindowConfig {
     int width = 540;  // window points; portrait 9:16 by default
@@ -62,7 +62,7 @@ class SdlWindow {
     // on reporting the screen's size for it.
     void SetFullscreen(bool on);
     // Where the window stands when not fullscreen (while fullscreen: where it will go back to).
-    ScreenRect windowedPlace() const;
+    DesktopRect windowedPlace() const;
 
     void MakeCurrent();
     void Swap();
@@ -72,7 +72,7 @@ class SdlWindow {
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool gles_ = false;
-    ScreenRect windowed_;  // kept while fullscreen
+    DesktopRect windowed_;  // kept while fullscreen
 };
 
 }  // namespace platform

@@ -222,7 +222,7 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
         // The window, not the screen, is remembered; fullscreen comes back as a flag.
         WindowPlacement placement;
         placement.fullscreen = window->fullscreen();
-        const ScreenRect place = window->windowedPlace();
+        const DesktopRect place = window->windowedPlace();
         placement.position = place.position;
         placement.size = place.size;
         options.onClose(placement);

@@ -6,17 +6,17 @@
 #include <vector>
 
 using platform::FitOnDisplays;
-using platform::ScreenRect;
+using platform::DesktopRect;
 
 namespace {
 
 TEST(FitOnDisplays, ARememberedPlaceComesBackWholeOnADisplay) {
-    const ScreenRect laptop{{0, 0}, {1280, 800}};
-    const ScreenRect right{{1280, 0}, {1920, 1080}};  // a second display to the laptop's right
+    const DesktopRect laptop{{0, 0}, {1280, 800}};
+    const DesktopRect right{{1280, 0}, {1920, 1080}};  // a second display to the laptop's right
     struct Case {
         const char* what;
-        std::vector<ScreenRect> displays;
-        ScreenRect place, expected;
+        std::vector<DesktopRect> displays;
+        DesktopRect place, expected;
     };
     const std::vector<Case> cases = {
         {"whole on the display: kept", {laptop}, {{100, 20}, {540, 760}}, {{100, 20}, {540, 760}}},
@@ -61,7 +61,7 @@ TEST(FitOnDisplays, ARememberedPlaceComesBackWholeOnADisplay) {
         {"no display known: kept", {}, {{5000, 5000}, {540, 960}}, {{5000, 5000}, {540, 960}}},
     };
     for (const Case& c : cases) {
-        const ScreenRect fitted = FitOnDisplays(c.place, c.displays);
+        const DesktopRect fitted = FitOnDisplays(c.place, c.displays);
         EXPECT_EQ(fitted.position, c.expected.position) << c.what;
         EXPECT_EQ(fitted.size, c.expected.size) << c.what;
     }
