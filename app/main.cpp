@@ -24,12 +24,12 @@
 #include "content/level_map.h"
 #include "content/sounds.h"
 #include "core/names.h"
-#include "editor/editor_script.h"
-#include "editor/game_template_reference.h"
 #include "level/level_folder.h"
 #include "platform/backend/sdl/windowed_loop.h"
 #ifndef __EMSCRIPTEN__
+#include "editor/editor_script.h"
 #include "editor/editor_window.h"
+#include "editor/game_template_reference.h"
 #include "platform/backend/imgui/tool_overlay.h"
 #include "platform/backend/sdl/window.h"
 #endif
@@ -93,6 +93,11 @@ std::string NumberedPath(const std::string& path, int frame) {
 
 // --editor-script: the editor's commands on levels, no window and nothing played or stored.
 int RunEditorScript(const app::Options& options) {
+#ifdef __EMSCRIPTEN__
+    (void)options;
+    std::fprintf(stderr, "runshot: --editor-script is for the desktop program\n");
+    return 2;
+#else
     const std::string& file = *options.editorScript;
     std::string fault;
     const platform::TextFileLimit limit{Corvane::Tools::LevelEditor::LevelFolder::kFileLimit.maxBytes,
@@ -112,6 +117,7 @@ int RunEditorScript(const app::Options& options) {
     if (options.levelsDir) levels = *options.levelsDir;
     editor::EditorScript script(session, std::filesystem::path(options.assetsDir) / "Levels", levels);
     return script.Run(*text, file, std::cout, std::cerr);
+#endif
 }
 
 // --editor: the level in the desktop window with the editor's panels over the game's own view of
