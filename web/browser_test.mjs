@@ -8,17 +8,10 @@
 import { existsSync } from 'node:fs';
 import { mkdir, writeFile } from 'node:fs/promises';
 import { dirname, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { inflateSync } from 'node:zlib';
-import puppeteer from 'puppeteer-core';
+import { launchChromium, option, root } from './script_setup.mjs';
 import { serveFolder } from './static_server.mjs';
 
-const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
-const args = process.argv.slice(2);
-function option(name, fallback) {
-  const at = args.indexOf(name);
-  return at >= 0 && at + 1 < args.length ? args[at + 1] : fallback;
-}
 const folder = resolve(option('--dir', resolve(root, 'build-web')));
 const shotPath = resolve(option('--shot', resolve(folder, 'web.png')));
 const chromium = option('--chromium', process.env.CHROMIUM ?? '/usr/bin/chromium');
@@ -93,12 +86,7 @@ if (!existsSync(resolve(folder, 'index.html'))) {
   process.exit(1);
 }
 const { server, url } = await serveFolder(folder);
-const browser = await puppeteer.launch({
-  executablePath: chromium,
-  headless: true,
-  args: ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox',
-         '--mute-audio', '--autoplay-policy=no-user-gesture-required'],
-});
+const browser = await launchChromium(chromium);
 try {
   const page = await browser.newPage();
   await page.setViewport(viewport);

@@ -9,18 +9,11 @@
 //                               [--chromium PATH] [--json FILE]
 import { existsSync, readFileSync, statSync } from 'node:fs';
 import { writeFile } from 'node:fs/promises';
-import { dirname, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { resolve } from 'node:path';
 import { gzipSync } from 'node:zlib';
-import puppeteer from 'puppeteer-core';
+import { launchChromium, option, root } from './script_setup.mjs';
 import { serveFolder } from './static_server.mjs';
 
-const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
-const args = process.argv.slice(2);
-function option(name, fallback) {
-  const at = args.indexOf(name);
-  return at >= 0 && at + 1 < args.length ? args[at + 1] : fallback;
-}
 const folder = resolve(option('--dir', resolve(root, 'build-web')));
 const loads = Number(option('--loads', '3'));
 const seconds = Number(option('--seconds', '8'));
@@ -112,12 +105,7 @@ function sizes() {
 }
 
 const { server, url } = await serveFolder(folder);
-const browser = await puppeteer.launch({
-  executablePath: chromium,
-  headless: true,
-  args: ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox',
-         '--mute-audio', '--autoplay-policy=no-user-gesture-required'],
-});
+const browser = await launchChromium(chromium);
 const result = { folder, viewport, sizes: sizes(), rates: {} };
 try {
   for (const rate of [1, slow]) {

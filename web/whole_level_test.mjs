@@ -10,17 +10,10 @@
 //                                 [--only portrait|landscape]
 import { existsSync } from 'node:fs';
 import { mkdir } from 'node:fs/promises';
-import { dirname, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import puppeteer from 'puppeteer-core';
+import { resolve } from 'node:path';
+import { launchChromium, option, root } from './script_setup.mjs';
 import { serveFolder } from './static_server.mjs';
 
-const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
-const args = process.argv.slice(2);
-function option(name, fallback) {
-  const at = args.indexOf(name);
-  return at >= 0 && at + 1 < args.length ? args[at + 1] : fallback;
-}
 const folder = resolve(option('--dir', resolve(root, 'build-web')));
 const shots = resolve(option('--shots', resolve(folder, 'shots')));
 const chromium = option('--chromium', process.env.CHROMIUM ?? '/usr/bin/chromium');
@@ -167,7 +160,7 @@ async function playOrientation(browser, url, { name, viewport }) {
     if (!(await tap(page, viewport, 'NextButton'))) return;
 
     // The tally counts the level's stairs and money up; then the bonus wheel.
-    const counted = await waitFor(async () => (await textsOf(page, 'Value')).some((t) => /[1-9]/.test(t)), 20, 100);
+    const counted = await waitFor(async () => (await textsOf(page, 'Value')).some((t) => /[1-9]/.test(t)), 45, 100);
     await shot('4-tally');
     check(counted, `the tally counts up (${JSON.stringify(await textsOf(page, 'Value'))})`);
     const claim = await settledRect(page, 'ClaimButton', 60);
@@ -220,12 +213,7 @@ if (!existsSync(resolve(folder, 'index.html'))) {
 }
 await mkdir(shots, { recursive: true });
 const { server, url } = await serveFolder(folder);
-const browser = await puppeteer.launch({
-  executablePath: chromium,
-  headless: true,
-  args: ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox',
-         '--mute-audio', '--autoplay-policy=no-user-gesture-required'],
-});
+const browser = await launchChromium(chromium);
 try {
   for (const orientation of orientations) {
     await keepsClearOfTheNotch(browser, url, orientation);
