@@ -10,6 +10,7 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <vector>
 
 #include "level/level_folder.h"
 #include "platform/core/number_text.h"
@@ -101,11 +102,15 @@ std::string Leftover(const CLI::App& cli) {
     const std::string name = first.substr(0, first.find('='));
     std::string nearest;
     size_t best = 3;  // further than two edits is no suggestion
+    std::vector<std::string> longer;  // the options that begin with what was written
     for (const CLI::Option* option : cli.get_options())
         for (const std::string& known : option->get_lnames()) {
             const size_t distance = EditDistance(name, "--" + known);
             if (distance < best) best = distance, nearest = "--" + known;
+            if (name.size() > 3 && ("--" + known).starts_with(name)) longer.push_back("--" + known);
         }
+    // The start of one option's name is that option (--data is --data-dir, not --dt).
+    if (longer.size() == 1) nearest = longer.front();
     if (nearest.empty()) return fmt::format("unknown option {}", name);
     return fmt::format("unknown option {} (did you mean {}?)", name, nearest);
 }

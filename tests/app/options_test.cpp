@@ -90,6 +90,7 @@ TEST(Options, NonFiniteAndOutOfRangeNumbersAreBadCommandLinesThatSayWhy) {
         // A misspelt option names the nearest one; a stray word is named as it was written.
         {{"--levle", "3"}, "unknown option --levle (did you mean --level?)"},
         {{"--hedless"}, "did you mean --headless?"},
+        {{"--data", "DIR"}, "unknown option --data (did you mean --data-dir?)"},
         {{"--colour=red"}, "unknown option --colour\n"},
         {{"--level", "3", "extra"}, "unexpected argument 'extra'"},
     };
