@@ -5,33 +5,17 @@
 #include <imgui.h>
 #include <cfloat>
 
+#include "platform/backend/imgui/imgui_start.h"
 #include "platform/core/log.h"
 #include "platform/debug/console.h"
 
 namespace platform {
 
-// The UI font, embedded in the binary by the build.
-extern const unsigned char kEmbeddedFontDejaVuSansBold[];
-extern const size_t kEmbeddedFontDejaVuSansBoldSize;
-
 ImGuiConsole::ImGuiConsole(SDL_Window* window, void* glContext, bool gles, DebugConsole& console)
     : console_(console) {
-    IMGUI_CHECKVERSION();
-    ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;  // no imgui.ini next to the game
-    ImGui::StyleColorsDark();
-    ImGuiStyle& style = ImGui::GetStyle();
-    style.WindowRounding = 8.0f;
-    style.FrameRounding = 6.0f;
-    style.ScaleAllSizes(1.25f);
-    // The game's font at a size readable on a phone-sized window; ImGui only reads the bytes.
-    ImFontConfig font;
-    font.FontDataOwnedByAtlas = false;
-    io.Fonts->AddFontFromMemoryTTF(const_cast<unsigned char*>(kEmbeddedFontDejaVuSansBold),
-                                   static_cast<int>(kEmbeddedFontDejaVuSansBoldSize), 17.0f, &font);
-    if (!ImGui_ImplSDL2_InitForOpenGL(window, glContext) ||
-        !ImGui_ImplOpenGL3_Init(gles ? "#version 300 es" : "#version 330 core")) {
+    // The game's font at a size readable on a phone-sized window.
+    const ImGuiLook look{.windowRounding = 8.0f, .frameRounding = 6.0f, .sizeScale = 1.25f, .fontPixels = 17.0f};
+    if (!StartImGui(window, glContext, gles, look)) {
         Log::Warning("debug console unavailable: Dear ImGui could not start");
         return;
     }
@@ -39,11 +23,7 @@ ImGuiConsole::ImGuiConsole(SDL_Window* window, void* glContext, bool gles, Debug
 }
 
 ImGuiConsole::~ImGuiConsole() {
-    if (ready_) {
-        ImGui_ImplOpenGL3_Shutdown();
-        ImGui_ImplSDL2_Shutdown();
-    }
-    ImGui::DestroyContext();
+    StopImGui(ready_);
 }
 
 bool ImGuiConsole::TakeEvent(const SDL_Event& event, EventKind kind) {

@@ -4,33 +4,18 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
+#include "platform/backend/imgui/imgui_start.h"
 #include "platform/core/log.h"
 
 namespace platform {
 
-// The UI font, embedded in the binary by the build.
-extern const unsigned char kEmbeddedFontDejaVuSansBold[];
-extern const size_t kEmbeddedFontDejaVuSansBoldSize;
-
 ImGuiToolOverlay::ImGuiToolOverlay(SDL_Window* window, void* glContext, bool gles,
                                    std::function<void(ToolGui&)> draw)
     : draw_(std::move(draw)) {
-    IMGUI_CHECKVERSION();
-    ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    ImGui::StyleColorsDark();
-    ImGuiStyle& style = ImGui::GetStyle();
-    style.WindowRounding = 6.0f;
-    style.FrameRounding = 4.0f;
-    ImFontConfig font;
-    font.FontDataOwnedByAtlas = false;
     // Latin-1 and the punctuation the level checker writes (… – · ×).
     static const ImWchar kGlyphs[] = {0x0020, 0x00FF, 0x2013, 0x2026, 0x00D7, 0x00D7, 0};
-    io.Fonts->AddFontFromMemoryTTF(const_cast<unsigned char*>(kEmbeddedFontDejaVuSansBold),
-                                   static_cast<int>(kEmbeddedFontDejaVuSansBoldSize), 15.0f, &font, kGlyphs);
-    if (!ImGui_ImplSDL2_InitForOpenGL(window, glContext) ||
-        !ImGui_ImplOpenGL3_Init(gles ? "#version 300 es" : "#version 330 core")) {
+    const ImGuiLook look{.windowRounding = 6.0f, .frameRounding = 4.0f, .fontPixels = 15.0f, .glyphs = kGlyphs};
+    if (!StartImGui(window, glContext, gles, look)) {
         Log::Warning("editor window unavailable: Dear ImGui could not start");
         return;
     }
@@ -38,11 +23,7 @@ ImGuiToolOverlay::ImGuiToolOverlay(SDL_Window* window, void* glContext, bool gle
 }
 
 ImGuiToolOverlay::~ImGuiToolOverlay() {
-    if (ready_) {
-        ImGui_ImplOpenGL3_Shutdown();
-        ImGui_ImplSDL2_Shutdown();
-    }
-    ImGui::DestroyContext();
+    StopImGui(ready_);
 }
 
 bool ImGuiToolOverlay::TakeEvent(const SDL_Event& event, EventKind kind) {
