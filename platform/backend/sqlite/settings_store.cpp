@@ -493,16 +493,20 @@ void SqliteSettingsStore::Change(const std::string& key, std::optional<SettingVa
     if (!InBatch()) Flush();
 }
 
+void SqliteSettingsStore::TakePending() {
+    for (auto& [key, value] : pending_)
+        if (value)
+            committed_[key] = *value;
+        else
+            committed_.erase(key);
+    pending_.clear();
+}
+
 bool SqliteSettingsStore::Flush() {
     if (pending_.empty()) return true;
     if (InBatch()) return false;
     if (!persistent_ || !db_) {
-        for (auto& [key, value] : pending_)
-            if (value)
-                committed_[key] = *value;
-            else
-                committed_.erase(key);
-        pending_.clear();
+        TakePending();
         return true;
     }
     // All the pending changes in one transaction: what went together stays together.
@@ -529,12 +533,7 @@ bool SqliteSettingsStore::Flush() {
     }
     if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) {
-        for (auto& [key, value] : pending_)
-            if (value)
-                committed_[key] = *value;
-            else
-                committed_.erase(key);
-        pending_.clear();
+        TakePending();
         PersistWrite(persistent_);
         if (heldBack_)
             Log::Info("settings store {}: no longer locked; the held back changes are stored", Name());

@@ -57,6 +57,8 @@ class SqliteSettingsStore : public SettingsStore {
     void Write(const std::string& key, const SettingValue& value) override;
 
   private:
+    // The pending changes become what the store holds (after they are written, where they are).
+    void TakePending();
     struct OpenResult {
         bool ok = false;
         int code = 0;  // SQLite primary result code of the fault
