@@ -9,7 +9,7 @@ import { existsSync } from 'node:fs';
 import { mkdir, writeFile } from 'node:fs/promises';
 import { dirname, resolve } from 'node:path';
 import { inflateSync } from 'node:zlib';
-import { launchChromium, option, root } from './script_setup.mjs';
+import { launchChromium, option, root, workerKeepsTheGame } from './script_setup.mjs';
 import { serveFolder } from './static_server.mjs';
 
 const folder = resolve(option('--dir', resolve(root, 'build-web')));
@@ -179,15 +179,7 @@ try {
   const encoding = await page.evaluate(async () =>
     (await fetch('index.wasm', { cache: 'no-store' })).headers.get('content-encoding'));
   check(encoding === 'br' || encoding === 'gzip', `index.wasm is sent compressed (${encoding})`);
-  const kept = await page
-    .waitForFunction(async () => {
-      const registration = await navigator.serviceWorker?.ready;
-      const names = await caches.keys();
-      return registration?.active && names.some((n) => n.startsWith('runshot-')) &&
-        (await (await caches.open(names.find((n) => n.startsWith('runshot-')))).keys()).length >= 6;
-    }, { timeout: 30000, polling: 200 })
-    .then(() => true)
-    .catch(() => false);
+  const kept = await workerKeepsTheGame(page);
   check(kept, 'the offline worker keeps the game\'s files');
   await page.setOfflineMode(true);
   await page.reload({ waitUntil: 'load' });

@@ -21,3 +21,15 @@ export function launchChromium(executablePath) {
            '--mute-audio', '--autoplay-policy=no-user-gesture-required'],
   });
 }
+
+// Whether the page's offline worker is running and holds the game's files in its cache.
+export function workerKeepsTheGame(page) {
+  return page
+    .waitForFunction(async () => {
+      const registration = await navigator.serviceWorker?.ready;
+      const name = (await caches.keys()).find((n) => n.startsWith('runshot-'));
+      return Boolean(registration?.active && name && (await (await caches.open(name)).keys()).length >= 6);
+    }, { timeout: 30000, polling: 200 })
+    .then(() => true)
+    .catch(() => false);
+}

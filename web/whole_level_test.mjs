@@ -11,7 +11,7 @@
 import { existsSync } from 'node:fs';
 import { mkdir } from 'node:fs/promises';
 import { resolve } from 'node:path';
-import { launchChromium, option, root } from './script_setup.mjs';
+import { launchChromium, option, root, workerKeepsTheGame } from './script_setup.mjs';
 import { serveFolder } from './static_server.mjs';
 
 const folder = resolve(option('--dir', resolve(root, 'build-web')));
@@ -181,14 +181,7 @@ async function playOrientation(browser, url, { name, viewport }) {
     await shot('7-reloaded');
 
     // A second visit with no network at all: the offline worker has kept every file.
-    const kept = await page
-      .waitForFunction(async () => {
-        await navigator.serviceWorker?.ready;
-        const name = (await caches.keys()).find((n) => n.startsWith('runshot-'));
-        return name && (await (await caches.open(name)).keys()).length >= 6;
-      }, { timeout: 30000, polling: 200 })
-      .then(() => true)
-      .catch(() => false);
+    const kept = await workerKeepsTheGame(page);
     check(kept, 'the offline worker keeps the game\'s files');
     await page.setOfflineMode(true);
     await page.reload({ waitUntil: 'load' });
