@@ -111,7 +111,7 @@ void RunFrame(void* arg) {
     Input& input = engine.input();
     const WindowOptions& options = loop.options;
 
-    ApplyRenderScale(loop);
+    // The drawing size is the one the last frame set (or RunWindowed); a resize sets it again.
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
